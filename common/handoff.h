@@ -1,0 +1,57 @@
+// The files that pass the caller between the three programs: the one-shot
+// batch files Temp.bat and Temp1.bat, the markers Active.dat and End.Dat,
+// and the upload state Temp.dat. Text lines end with CR LF; a number line is
+// the number with a blank (or minus) before it and a blank after it.
+#ifndef BOARDFOLIO_COMMON_HANDOFF_H_
+#define BOARDFOLIO_COMMON_HANDOFF_H_
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace bbs {
+
+enum class TempBat {
+  kAdd,       // main program, "Add to BBS List"
+  kModify,    // main program, "Modify BBS Information"
+  kSearch,    // main program, "Search List"
+  kHandBack,  // add/edit program, back to the main program
+  kUpload,    // add/edit program, into an upload batch file
+};
+
+// Writes Temp.bat for the variant; dropType is the writer's DropType.
+bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error);
+// Temp1.bat: "Xu_modem.bat" (or Y, Z) then "Temp.bat". protocol is X, Y or Z.
+bool WriteTemp1Bat(char protocol, std::string* error);
+// Active.dat holding one word: ADD, EDIT, RETURN or PROT.
+bool WriteActive(std::string_view word, std::string* error);
+// The first item of Active.dat upper-cased; false when it is missing.
+bool ReadActiveWord(std::string* word, std::string* error);
+// End.Dat holding "END".
+bool WriteEndDat(std::string* error);
+
+struct UploadState {
+  int recordNumber = 0;
+  int editFlag = 0;
+  int addFlag = 0;
+  std::string fileName;  // upper-cased
+};
+bool WriteTempDat(const UploadState& state, std::string* error);
+bool ReadTempDat(UploadState* state, std::string* error);
+
+// Deletes a DOS-named file if it exists.
+void DeleteIfExists(std::string_view dosName);
+// Writes a text file of CR LF lines through the DOS-name resolver, via a
+// temporary file renamed into place.
+bool WriteLines(std::string_view dosName, std::initializer_list<std::string_view> lines,
+                std::string* error);
+// " 12 " for 12, "-3 " for -3.
+std::string NumberLine(long value);
+
+// The main program's quit path: deletes Active.dat, Temp.bat, Temp1.bat and
+// Temp.dat, then Active.dat once more, and creates End.Dat.
+bool QuitPathFiles(std::string* error);
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_HANDOFF_H_

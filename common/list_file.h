@@ -1,0 +1,48 @@
+// The list file, List.dat: BbsRecords back to back, read and written by
+// record number (1-based). Reads past the end give zero bytes; a walk of the
+// list stops at the first record whose RecordNumber is 0. Sequential reads
+// are buffered, so a walk costs about what reading the file does.
+#ifndef BOARDFOLIO_COMMON_LIST_FILE_H_
+#define BOARDFOLIO_COMMON_LIST_FILE_H_
+
+#include <cstdio>
+#include <string>
+
+#include "common/bbs_record.h"
+
+namespace bbs {
+
+inline constexpr const char* kListName = "List.dat";
+
+class ListFile {
+ public:
+  ListFile() = default;
+  ~ListFile();
+  ListFile(const ListFile&) = delete;
+  ListFile& operator=(const ListFile&) = delete;
+
+  // Opens a DOS name for reading and writing by record, creating a missing
+  // file empty. On failure returns false and says why in *error.
+  bool Open(const std::string& dosName, std::string* error);
+  bool Open(std::string* error) { return Open(kListName, error); }
+  bool IsOpen() const { return file_ != nullptr; }
+  // File length / 746, not rounded.
+  double RecordCount() const;
+  // Record n >= 1; bytes past the end read as zero. n < 1 is an error:
+  // "Bad record number 0".
+  bool Read(long n, BbsRecord* record, std::string* error);
+  // Writing past the end lengthens the file.
+  bool Write(long n, const BbsRecord& record, std::string* error);
+  // Flushes written records to the file system (before a rename over it).
+  bool Flush(std::string* error);
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  long position_ = -1;  // byte offset of the stream, -1 unknown
+};
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_LIST_FILE_H_

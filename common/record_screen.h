@@ -1,0 +1,23 @@
+// The record screen: one board shown in full (heading, flags, fields,
+// networks, description), drawn the same by all three programs. Every value
+// a caller typed goes out verbatim.
+#ifndef BOARDFOLIO_COMMON_RECORD_SCREEN_H_
+#define BOARDFOLIO_COMMON_RECORD_SCREEN_H_
+
+#include <string>
+
+#include "common/bbs_record.h"
+
+namespace bbs {
+
+// The heading: BbsName up to and including the first run of four blanks.
+std::string RecordHeading(const BbsRecord& record);
+
+// Draws the record screen. carrierCheck is the calling program's carrier
+// check, run first. The first empty network slot and every later one become
+// "No Network" in *record (the file is not changed).
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)());
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_RECORD_SCREEN_H_

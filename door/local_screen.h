@@ -1,0 +1,58 @@
+// The sysop's 80 by 25 text screen, laid out like PC video memory: for each
+// cell a code page 437 character byte then an attribute byte (background
+// times 16 plus foreground, bit 7 blink), 4000 bytes in all. Window 1 (rows
+// 1-23) carries program output, window 2 (rows 24-25) the status line; each
+// has its own cursor and attribute.
+#ifndef BOARDFOLIO_DOOR_LOCAL_SCREEN_H_
+#define BOARDFOLIO_DOOR_LOCAL_SCREEN_H_
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace door {
+
+struct Window {
+  int top = 1, bottom = 23;  // screen rows, 1-based
+  int row = 1, col = 1;      // cursor, relative to the window, 1-based
+  std::uint8_t attribute = 0x07;
+};
+
+class LocalScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr int kBytes = kColumns * kRows * 2;
+
+  LocalScreen();
+
+  void SelectWindow(int n);  // 1 or 2
+  int CurrentWindow() const { return current_; }
+  Window& window(int n) { return windows_[n - 1]; }
+  const Window& window(int n) const { return windows_[n - 1]; }
+
+  // fg 16-31 is the blinking form of fg - 16.
+  void SetAttribute(int fg, int bg);
+  // Writes into the current window: CR, LF (scrolls), BS, TAB, BEL, FF and
+  // wrapping past column 80 as a PC text screen does.
+  void Write(std::string_view text);
+  void ClearWindow();
+  void MoveCursor(int row, int col);  // within the current window
+  int CursorRow() const { return windows_[current_ - 1].row; }
+  int CursorColumn() const { return windows_[current_ - 1].col; }
+
+  std::array<std::uint8_t, kBytes>& Cells() { return cells_; }
+  const std::array<std::uint8_t, kBytes>& Cells() const { return cells_; }
+
+ private:
+  std::array<std::uint8_t, kBytes> cells_{};
+  std::array<Window, 2> windows_;
+  int current_ = 1;
+};
+
+// The process's local screen.
+LocalScreen& Screen();
+
+}  // namespace door
+
+#endif  // BOARDFOLIO_DOOR_LOCAL_SCREEN_H_

@@ -1,0 +1,51 @@
+// Output to the caller and the local screen: colour codes ("@X1F"),
+// macros ("@USER@"), centring, paging prompts and text-file display. Every
+// byte for the caller leaves through SendToCaller.
+#ifndef BOARDFOLIO_DOOR_OUTPUT_H_
+#define BOARDFOLIO_DOOR_OUTPUT_H_
+
+#include <string>
+#include <string_view>
+
+namespace door {
+
+inline constexpr int kKeepColour = -5;
+
+// Sets the colour, centres a pending CenterText, runs the time check, writes
+// `text` with its codes, rings the bell when beep is 1, then NewLines.
+void PrintLine(std::string_view text, int beep, int newLines, int colour);
+// Pending centring and the text with its codes; no colour, bell or time check.
+void PrintText(std::string_view text, int newLines);
+// Writes caller-typed text exactly as typed: no codes or macros are read,
+// and control characters (0-31, 127) are shown as a placeholder instead of
+// reaching any terminal. Colour as PrintLine's (kKeepColour keeps it).
+void PrintVerbatim(std::string_view text, int newLines, int colour);
+void NewLines(int count);
+// Sets CenterColumn from the visible length of a colour-coded text.
+void CenterText(std::string_view text);
+// The same for caller-typed text, counted as PrintVerbatim shows it.
+void CenterVerbatim(std::string_view text);
+void ClearScreen();
+void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd);
+
+// Sets the local attribute and sends the ANSI sequence to an ANSI caller.
+void SetColour(int fg, int bg);
+// The ANSI sequence for a colour ("\x1b[1;37;44m" for 15 on 1).
+std::string AnsiColour(int fg, int bg);
+// Visible length of a colour-coded text (the strip rule).
+int VisibleLength(std::string_view text);
+// Expansion of one macro name such as "@USER@"; "" for unknown names.
+std::string ExpandMacro(std::string_view name);
+// Name case: "O'BRIEN" becomes "O'Brien".
+std::string NameCase(std::string_view name);
+void Bell();
+void MorePrompt();
+void PressAnyKeyPrompt();
+
+// The one path to the caller (nothing in local mode): waits while the text
+// and the bytes already queued exceed the transmit buffer, then queues it.
+void SendToCaller(std::string_view bytes);
+
+}  // namespace door
+
+#endif  // BOARDFOLIO_DOOR_OUTPUT_H_
