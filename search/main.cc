@@ -1,1 +1,8 @@
-int main() { return 0; }  // the program lands with its own change
+// Until the program's own screens land it starts the door and ends.
+#include "door/open_door.h"
+#include "door/session.h"
+
+int main(int argc, char** argv) {
+  door::OpenDoor(argc, argv);
+  door::CloseDoor();
+}

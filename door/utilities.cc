@@ -1,0 +1,23 @@
+// Placeholder until the utilities land.
+#include "door/utilities.h"
+
+namespace door {
+
+int FileExists(std::string_view) {
+  return 0;
+}
+std::string TrimText(std::string_view text) {
+  return std::string(text);
+}
+int MinutesLeft() {
+  return 0;
+}
+std::string DeleteText(std::string_view text, int, int) {
+  return std::string(text);
+}
+void ShellCommand(const std::string&) {}
+int RunOnLine(const std::vector<std::string>&) {
+  return -1;
+}
+
+}  // namespace door
