@@ -1,8 +1,21 @@
-// Until the program's own screens land it starts the door and ends.
+// listseek: the search program of the door.
+#include <string>
+
+#include "common/handoff.h"
+#include "common/name_alias.h"
+#include "door/door_state.h"
 #include "door/open_door.h"
-#include "door/session.h"
+#include "door/output.h"
+#include "search/search_session.h"
 
 int main(int argc, char** argv) {
   door::OpenDoor(argc, argv);
-  door::CloseDoor();
+  std::string error;
+  bbs::WriteEndDat(&error);
+  door::Door().ProgramName = "Boardfolio (BETA)";
+  door::Door().ProgramVersion = "2.1";
+  door::ClearScreen();
+  door::CloseConfigFile();
+  bbs::ApplyNameAlias(&door::Door().UserName);
+  search::RunSearchMenu();
 }

@@ -1,0 +1,61 @@
+#include "search/search_kinds.h"
+
+#include <array>
+#include <cstddef>
+
+namespace search {
+namespace {
+
+constexpr const char* kNoMore = "                            No more matches found";
+constexpr const char* kNone = "                               No matches found";
+
+// Offsets and widths of the fields the searches read.
+constexpr std::array<SearchKind, 9> kSearches = {{
+    {'A', Ask::kTyped, "Full or Partial BBS name to search for:", 112, 30, kNoMore},
+    {'B', Ask::kTyped, "Full or Partial SysOp name to search for:", 82, 30, kNone},
+    {'C', Ask::kTyped, "Full or Partial Co-SysOp name to search for:", 156, 30, kNone},
+    {'D', Ask::kTyped, "Full or Partial BBS Number to search for:", 142, 14, kNone},
+    {'E', Ask::kTyped, "Full or Partial Location to search for:", 186, 20, kNone},
+    {'F', Ask::kSoftware, nullptr, 221, 30, kNone},
+    {'G', Ask::kBaudRate, nullptr, 214, 7, kNone},
+    {'H', Ask::kTyped, "BBS Hours to search By:", 482, 17, kNone},
+    {'I', Ask::kStats, nullptr, 0, 2, kNone},
+}};
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+}  // namespace
+
+const SearchKind* FindSearch(char key) {
+  for (const SearchKind& kind : kSearches)
+    if (kind.key == key) return &kind;
+  return nullptr;
+}
+
+bool Contains(std::string_view field, std::string_view text) {
+  if (text.size() > field.size()) return false;
+  // Fields are at most 30 characters: upper-case into a small buffer once.
+  char upper[64];
+  std::size_t n = field.size() < sizeof upper ? field.size() : sizeof upper;
+  for (std::size_t i = 0; i < n; ++i) upper[i] = Upper(field[i]);
+  char wanted[64];
+  std::size_t m = text.size() < sizeof wanted ? text.size() : sizeof wanted;
+  for (std::size_t i = 0; i < m; ++i) wanted[i] = Upper(text[i]);
+  return std::string_view(upper, n).find(std::string_view(wanted, m)) != std::string_view::npos;
+}
+
+bool Matches(const Criterion& criterion, const bbs::BbsRecord& record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  if (criterion.kind->ask == Ask::kStats) {
+    int value =
+        static_cast<short>(bytes[criterion.statOffset] | (bytes[criterion.statOffset + 1] << 8));
+    return value == criterion.statValue;
+  }
+  std::string_view field(reinterpret_cast<const char*>(bytes) + criterion.kind->offset,
+                         static_cast<std::size_t>(criterion.kind->width));
+  return Contains(field, criterion.text);
+}
+
+}  // namespace search

@@ -1,0 +1,208 @@
+#include "search/search_screens.h"
+
+#include <array>
+#include <string>
+
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/utilities.h"
+
+namespace search {
+namespace {
+
+using door::NewLines;
+using door::PrintLine;
+
+constexpr int kNoBeep = 0;
+
+std::string Run(char c, int n) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+const std::string kDoubleRule = Run('\xCD', 79);
+
+void Line(const std::string& text, int colour) {
+  PrintLine(text, kNoBeep, 1, colour);
+}
+void Open(const std::string& text, int colour) {
+  PrintLine(text, kNoBeep, 0, colour);
+}
+
+// Typed text: the prompt in colour 10, no new line after it, 30 at most.
+std::string Typed(const char* prompt) {
+  door::InputLine(prompt, 0, 30, 10);
+  return door::Door().InputText;
+}
+
+bool AskSoftware(Criterion* criterion) {
+  static constexpr std::array<const char*, 4> kNames = {"RemoteAccess 2.xx", "Renegade", "Wildcat",
+                                                        "Spitfire"};
+  Line("Which BBS Software do you wish to search for:", 10);
+  NewLines(1);
+  const std::string indent(29, ' ');
+  for (const char* label : {"1@X09]@X05 RemoteAccess 2.xx", "2@X09]@X05 Renegade",
+                            "3@X09]@X05 Wildcat", "4@X09]@X05 Spitfire", "5@X09]@X05 Other"})
+    Line(indent + "@X09[@X06" + label, 15);
+  char key = PollKey("12345");
+  if (key != '5') {
+    criterion->text = kNames[static_cast<std::size_t>(key - '1')];
+    return true;
+  }
+  NewLines(1);
+  criterion->text = Typed("What type Software do you wish to search on?:");
+  return !criterion->text.empty();
+}
+
+bool AskBaudRate(Criterion* criterion) {
+  static constexpr std::array<const char*, 7> kLabels = {"300",  "1200",   "2400",  "4800",
+                                                         "9600", "14.400", "28.800"};
+  static constexpr std::array<const char*, 7> kStored = {"300",  "1200",  "2400", "4800",
+                                                         "9600", "14400", "28800"};
+  Line("                  What is the baudrate you wish to search for? :@X07", 6);
+  NewLines(1);
+  for (std::size_t i = 0; i < kLabels.size(); ++i)
+    Line(
+        std::string(34, ' ') + "@X09[@X0E" + static_cast<char>('1' + i) + "@X09]@X05 " + kLabels[i],
+        15);
+  criterion->text = kStored[static_cast<std::size_t>(PollKey("1234567") - '1')];
+  return true;
+}
+
+// Record offsets of the four board flags.
+constexpr int kAccessKind = 206;
+constexpr int kCostKind = 208;
+constexpr int kAudienceKind = 210;
+constexpr int kNodeKind = 212;
+
+struct YesNoStat {
+  const char* question;
+  int colour;
+  int offset;
+  int yesValue;
+  int noValue;
+};
+
+constexpr std::array<YesNoStat, 3> kYesNoStats = {{
+    {"Search for a Public BBS? (Y/N) :", 1, kAccessKind, 1, 2},
+    {"Search for a Pay BBS? (Y/N) :", 2, kCostKind, 2, 1},
+    {"Search for a Multi Node BBS? (Y/N)", 1, kNodeKind, 2, 1},
+}};
+
+bool AskStats(Criterion* criterion) {
+  Line("                  What Stat Do you wish to Search By??? :@X07", 14);
+  NewLines(1);
+  const std::string indent(28, ' ');
+  for (const char* label : {"1@X09]@X05 Public/Private", "2@X09]@X05 Pay/NonPay",
+                            "3@X09]@X05 Single/Multi node", "4@X09]@X05 Family/Adult"})
+    Line(indent + "@X09[@X0E" + label, 15);
+  NewLines(1);
+  char choice = PollKey("1234");
+  if (choice != '4') {
+    const YesNoStat& stat = kYesNoStats[static_cast<std::size_t>(choice - '1')];
+    Line(stat.question, stat.colour);
+    criterion->statOffset = stat.offset;
+    criterion->statValue = PollKey("YN") == 'Y' ? stat.yesValue : stat.noValue;
+    return true;
+  }
+  Line("                 What type of Board do you wish to search for?", 14);
+  NewLines(1);
+  Line(
+      "               @X09[@X061@X09]@X05 Family  @X09[@X062@X09] @X05Some Adult Areas  "
+      "@X09[@X063@X09] @X05Adult Only",
+      15);
+  criterion->statOffset = kAudienceKind;
+  criterion->statValue = PollKey("123") - '0';
+  return true;
+}
+
+}  // namespace
+
+void TitleBlock() {
+  door::ClearScreen();
+  Line("@X09" + kDoubleRule, 9);
+  Line("@X04" + Run('\xB0', 5) + Run('\xB1', 5) + Run('\xB2', 4) + Run('\xDB', 2) +
+           "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 @X04" + Run('\xDB', 2) +
+           Run('\xB2', 4) + Run('\xB1', 5) + Run('\xB0', 5) + "@X09",
+       9);
+  Line(kDoubleRule, 9);
+  NewLines(1);
+}
+
+void DrawSearchMenu() {
+  const std::string shade = "\xDC";
+  const std::string shadow =
+      "         @X08 " + Run('\xDF', 19) + "    " + Run('\xDF', 18) + "    " + Run('\xDF', 19);
+  TitleBlock();
+  Line("                         @X1B" + Run('\xB0', 3) + Run('\xB1', 3) + Run('\xB2', 2) +
+           " Search Menu " + Run('\xB2', 2) + Run('\xB1', 3) + Run('\xB0', 3) + "@X08" + shade,
+       10);
+  Line(std::string(26, ' ') + Run('\xDF', 29), 8);
+  NewLines(1);
+  NewLines(1);
+  Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" + shade +
+           "   @X1F[C] Co-SysOp Name  @X08" + shade,
+       9);
+  Line(shadow, 8);
+  Line("         @X1F[D] Board Number   @X08" + shade + "   @X1F[E] Location      @X08" + shade +
+           "   @X1F[F] Board Software @X08" + shade,
+       15);
+  Line(shadow, 8);
+  Line("         @X1F[G] Baud Rate      @X08" + shade + "   @X1F[H] Board Hours   @X08" + shade +
+           "   @X1F[I] Board Stats    @X08" + shade,
+       15);
+  Line(shadow, 8);
+  NewLines(1);
+  Open("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 15);
+  NewLines(6);
+  int minutes = door::MinutesLeft();
+  std::string number = (minutes < 0 ? "" : " ") + std::to_string(minutes);
+  Open("Choose thy Fate (@X09Time Left:@X0F" + number + "@X04)", 4);
+}
+
+char PollKey(std::string_view keys) {
+  for (;;) {
+    std::string key = door::GetKey();
+    if (key.size() != 1) continue;
+    char c = key[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != '\0' && keys.find(c) != std::string_view::npos) return c;
+  }
+}
+
+bool AskCriterion(const SearchKind& kind, Criterion* criterion) {
+  *criterion = Criterion{};
+  criterion->kind = &kind;
+  TitleBlock();
+  NewLines(1);
+  switch (kind.ask) {
+    case Ask::kTyped:
+      criterion->text = Typed(kind.prompt);
+      return !criterion->text.empty();
+    case Ask::kSoftware:
+      return AskSoftware(criterion);
+    case Ask::kBaudRate:
+      return AskBaudRate(criterion);
+    case Ask::kStats:
+      return AskStats(criterion);
+  }
+  return false;
+}
+
+void EndMessage(const SearchKind& kind) {
+  TitleBlock();
+  NewLines(3);
+  Line(kind.endMessage, 10);
+  NewLines(3);
+  door::PrintText("@WAIT@", 0);
+}
+
+void EmptyListMessage() {
+  TitleBlock();
+  NewLines(3);
+  Line("                There are no Accounts to Search at this time...", 11);
+  NewLines(2);
+  door::PrintText("@WAIT@", 0);
+}
+
+}  // namespace search
