@@ -1,14 +1,8 @@
 // Placeholder until the session code lands.
 #include "door/session.h"
 
-#include <cstdlib>
-
 namespace door {
 
-void CloseDoor() {
-  std::exit(0);
-}
-void TimeLimitCheck() {}
 void RedrawStatusLine() {}
 bool HandleSysopKey(int) {
   return false;

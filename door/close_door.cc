@@ -1,0 +1,85 @@
+#include "door/close_door.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "door/console.h"
+#include "door/day_clock.h"
+#include "door/door_state.h"
+#include "door/drop_file.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+// CloseDoor can be entered again from inside itself: the carrier may drop
+// during the closing dots, or the time check of a closing line may find
+// the time used up. The nested call skips what has been begun, so the door
+// still writes its drop file and ends exactly once.
+enum class Stage { kRunning, kClosingLines, kFinishing };
+Stage stage = Stage::kRunning;
+
+void GiveBackLine() {
+  const DoorState& d = Door();
+  if (d.BaudRate != 1 && d.CommPortName != "COM0:") {
+    serial::SetCtsFlow(d.PortNumber, false);
+    serial::Close(d.PortNumber);
+  }
+  // After a lost carrier the port is still open; restore it all the same.
+  serial::CloseAll();
+}
+
+[[noreturn]] void FinishAndExit() {
+  stage = Stage::kFinishing;
+  std::string error;
+  bool written = WriteDropFile(&error);
+  GiveBackLine();
+  CloseConsole();
+  if (!written) {
+    // The host would otherwise read back a stale drop file as if all went well.
+    std::fprintf(stderr, "Drop file not written: %s\n", error.c_str());
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+}  // namespace
+
+void WaitOneSecondWatchingCarrier() {
+  const int start = SecondOfDay();
+  while (SecondsSince(start, SecondOfDay()) < 1) {
+    if (PeekKey() == 0) CarrierLost();
+    IdleWait(10);
+  }
+}
+
+void ShowClosingLines() {
+  const DoorState& d = Door();
+  if (d.ExitText1.find_last_not_of(' ') != std::string::npos) {
+    PrintLine(d.ExitText1, 0, 1, 10);
+    PrintLine(d.ExitText2, 0, 1, 13);
+    return;
+  }
+  PrintLine("Closing Door ", 0, 0, 10);
+  for (int dot = 0; dot < 3; ++dot) {
+    WaitOneSecondWatchingCarrier();
+    PrintLine(". ", 0, 0, 13);
+  }
+  PrintLine("@X0CClick!", 0, 1, 12);
+  PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
+}
+
+void CloseDoor() {
+  if (stage == Stage::kRunning) {
+    stage = Stage::kClosingLines;
+    ShowClosingLines();
+  }
+  if (stage == Stage::kFinishing) std::_Exit(0);  // the outer call is already ending the run
+  FinishAndExit();
+}
+
+}  // namespace door
