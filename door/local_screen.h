@@ -3,6 +3,12 @@
 // times 16 plus foreground, bit 7 blink), 4000 bytes in all. Window 1 (rows
 // 1-23) carries program output, window 2 (rows 24-25) the status line; each
 // has its own cursor and attribute.
+//
+// Wrapping is deferred as on an ANSI terminal: after a character lands in
+// column 80 the cursor column reads 81 until the next character, which
+// first moves to the start of the next row. A full last row therefore does
+// not scroll, and a line of exactly 80 characters followed by CR LF leaves
+// no blank line, just as the caller's terminal shows it.
 #ifndef BOARDFOLIO_DOOR_LOCAL_SCREEN_H_
 #define BOARDFOLIO_DOOR_LOCAL_SCREEN_H_
 
@@ -12,9 +18,12 @@
 
 namespace door {
 
+// Rung for BEL (7) written into a window.
+using BellHook = void (*)();
+
 struct Window {
   int top = 1, bottom = 23;  // screen rows, 1-based
-  int row = 1, col = 1;      // cursor, relative to the window, 1-based
+  int row = 1, col = 1;      // cursor, relative to the window, 1-based; col 81 = wrap pending
   std::uint8_t attribute = 0x07;
 };
 
@@ -37,15 +46,30 @@ class LocalScreen {
   // wrapping past column 80 as a PC text screen does.
   void Write(std::string_view text);
   void ClearWindow();
-  void MoveCursor(int row, int col);  // within the current window
+  void MoveCursor(int row, int col);  // within the current window, clamped to it
   int CursorRow() const { return windows_[current_ - 1].row; }
   int CursorColumn() const { return windows_[current_ - 1].col; }
 
   std::array<std::uint8_t, kBytes>& Cells() { return cells_; }
   const std::array<std::uint8_t, kBytes>& Cells() const { return cells_; }
+  // Character and attribute at a 1-based screen position.
+  std::uint8_t CharAt(int row, int col) const { return cells_[Offset(row, col)]; }
+  std::uint8_t AttributeAt(int row, int col) const { return cells_[Offset(row, col) + 1]; }
+
+  // nullptr: BEL is silent.
+  void SetBell(BellHook ring) { bell_ = ring; }
 
  private:
+  static int Offset(int row, int col) { return ((row - 1) * kColumns + (col - 1)) * 2; }
+  Window& Current() { return windows_[current_ - 1]; }
+  void PutChar(std::uint8_t c);
+  void LineFeed();
+  void Tab();
+  void ScrollUp();
+  void BlankRows(int first, int last);
+
   std::array<std::uint8_t, kBytes> cells_{};
+  BellHook bell_ = nullptr;
   std::array<Window, 2> windows_;
   int current_ = 1;
 };
