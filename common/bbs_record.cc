@@ -1,19 +1,50 @@
-// Placeholder until the record code lands.
+// The record's rules: the advertisement name, the name match, the
+// ownership test and empty network slots.
 #include "common/bbs_record.h"
 
+#include <cctype>
+
 namespace bbs {
+namespace {
+
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+std::string_view TrimRight(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+}  // namespace
 
 std::string AdvertName(int recordNumber) {
   return "AD_" + std::to_string(recordNumber);
 }
-bool NameMatches(std::string_view, const BbsRecord&) {
-  return false;
+
+bool NameMatches(std::string_view typedName, const BbsRecord& record) {
+  FixedText<30> fitted;
+  fitted = typedName;
+  return EqualIgnoringCase(fitted.view(), record.BbsName.view());
 }
-bool MayChange(std::string_view, const BbsRecord&, std::string_view, std::string_view) {
-  return false;
+
+bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_view userName,
+               std::string_view sysopName) {
+  if (!NameMatches(typedName, record)) return false;
+  if (EqualIgnoringCase(userName, sysopName)) return true;
+  return EqualIgnoringCase(TrimRight(userName), TrimRight(record.Owner.view()));
 }
-bool NetworkSlotEmpty(const BbsRecord&, int) {
-  return true;
+
+bool NetworkSlotEmpty(const BbsRecord& record, int slot) {
+  const FixedText<30>& name = record.NetworkName[slot];
+  return name.IsBlank() || TrimRight(name.view()) == "No Network";
 }
 
 }  // namespace bbs

@@ -1,28 +1,139 @@
-// Placeholder until the list file lands.
+// List.dat through one stdio stream with a large buffer: a sequential walk
+// neither seeks nor makes a system call per record.
 #include "common/list_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "door/dos_name.h"
+
 namespace bbs {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr long kMaxRecord = LONG_MAX / kRecordSize;
+
+bool CheckNumber(long n, std::string* error) {
+  if (n >= 1 && n <= kMaxRecord) return true;
+  *error = "Bad record number " + std::to_string(n);
+  return false;
+}
+
+}  // namespace
 
 ListFile::~ListFile() {
   Close();
 }
-bool ListFile::Open(const std::string&, std::string* error) {
-  *error = "not yet";
-  return false;
+
+bool ListFile::Open(const std::string& dosName, std::string* error) {
+  Close();
+  path_ = door::ResolveName(dosName);
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Failed("open", error);
+  file_ = ::fdopen(fd, "r+b");
+  if (file_ == nullptr) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return Failed("open", error);
+  }
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
+  position_ = 0;
+  writing_ = false;
+  writtenEnd_ = 0;
+  return true;
 }
+
 double ListFile::RecordCount() const {
-  return 0;
+  if (file_ == nullptr) return 0;
+  struct stat st;
+  long length = 0;
+  if (::fstat(::fileno(file_), &st) == 0) length = static_cast<long>(st.st_size);
+  if (writtenEnd_ > length) length = writtenEnd_;  // records still in the buffer
+  return static_cast<double>(length) / kRecordSize;
 }
-bool ListFile::Read(long, BbsRecord* record, std::string*) {
-  record->Clear();
+
+bool ListFile::Read(long n, BbsRecord* record, std::string* error) {
+  if (!CheckNumber(n, error) || !CheckOpen(error)) {
+    record->Clear();
+    return false;
+  }
+  long offset = (n - 1) * kRecordSize;
+  if (!SeekFor(offset, false, error)) {
+    record->Clear();
+    return false;
+  }
+  auto* bytes = reinterpret_cast<char*>(record);
+  std::size_t got = ::fread_unlocked(bytes, 1, kRecordSize, file_);
+  position_ = offset + static_cast<long>(got);
+  if (got < static_cast<std::size_t>(kRecordSize)) {
+    // Past the end is not an error: the rest of the record reads as zeros.
+    std::memset(bytes + got, 0, kRecordSize - got);
+    if (std::ferror(file_)) {
+      position_ = -1;
+      return Failed("read", error);
+    }
+    std::clearerr(file_);
+  }
   return true;
 }
-bool ListFile::Write(long, const BbsRecord&, std::string*) {
+
+bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
+  if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
+  long offset = (n - 1) * kRecordSize;
+  if (!SeekFor(offset, true, error)) return false;
+  if (::fwrite_unlocked(&record, 1, kRecordSize, file_) != static_cast<std::size_t>(kRecordSize)) {
+    position_ = -1;
+    return Failed("write", error);
+  }
+  position_ = offset + kRecordSize;
+  if (position_ > writtenEnd_) writtenEnd_ = position_;
+  return true;
+}
+
+bool ListFile::Flush(std::string* error) {
+  if (file_ == nullptr) return true;
+  if (std::fflush(file_) != 0) return Failed("write", error);
+  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failed("write", error);
+  return true;
+}
+
+void ListFile::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  position_ = -1;
+  writing_ = false;
+  writtenEnd_ = 0;
+}
+
+// stdio needs a positioning call between a write and a read; otherwise a
+// seek happens only when the wanted record is not the next one.
+bool ListFile::SeekFor(long offset, bool writing, std::string* error) {
+  if (offset == position_ && writing == writing_) return true;
+  if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    position_ = -1;
+    return Failed("seek in", error);
+  }
+  position_ = offset;
+  writing_ = writing;
+  return true;
+}
+
+bool ListFile::CheckOpen(std::string* error) const {
+  if (file_ != nullptr) return true;
+  *error = "List file not open";
   return false;
 }
-bool ListFile::Flush(std::string*) {
-  return true;
+
+bool ListFile::Failed(const char* what, std::string* error) {
+  *error = std::string("Cannot ") + what + " " + path_ + ": " + std::strerror(errno);
+  return false;
 }
-void ListFile::Close() {}
 
 }  // namespace bbs

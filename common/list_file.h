@@ -6,6 +6,7 @@
 #define BOARDFOLIO_COMMON_LIST_FILE_H_
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "common/bbs_record.h"
@@ -28,8 +29,8 @@ class ListFile {
   bool IsOpen() const { return file_ != nullptr; }
   // File length / 746, not rounded.
   double RecordCount() const;
-  // Record n >= 1; bytes past the end read as zero. n < 1 is an error:
-  // "Bad record number 0".
+  // Record n >= 1; bytes past the end read as zero. n < 1 (or a number
+  // whose offset cannot be reached) is an error: "Bad record number 0".
   bool Read(long n, BbsRecord* record, std::string* error);
   // Writing past the end lengthens the file.
   bool Write(long n, const BbsRecord& record, std::string* error);
@@ -38,9 +39,16 @@ class ListFile {
   void Close();
 
  private:
+  bool SeekFor(long offset, bool writing, std::string* error);
+  bool CheckOpen(std::string* error) const;
+  bool Failed(const char* what, std::string* error);
+
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's, outlives it
   std::string path_;
-  long position_ = -1;  // byte offset of the stream, -1 unknown
+  long position_ = -1;    // byte offset of the stream, -1 unknown
+  bool writing_ = false;  // the last transfer was a write
+  long writtenEnd_ = 0;   // end of the furthest write, buffered or not
 };
 
 }  // namespace bbs
