@@ -1,13 +1,138 @@
-// Placeholder until the record screen lands.
+// The record screen. Labels and rules are program text with colour codes;
+// every field value is caller-typed and goes out verbatim, so a board name
+// such as "@X0C@USER@" reaches other callers as those characters.
 #include "common/record_screen.h"
 
+#include <string>
+#include <string_view>
+
 namespace bbs {
+namespace {
+
+const std::string kDoubleRule(79, '\xCD');
+const std::string kSingle29(29, '\xC4');
+const std::string kSingle30(30, '\xC4');
+const std::string kNoNetwork = "No Network";
+
+// Board flag labels by value 1, 2, 3; "" where a value has no label.
+struct FlagLabels {
+  const char* byValue[3];
+};
+constexpr FlagLabels kAccessLabels = {
+    {"@X01[@X0BPublic BBS@X01]  ", "@X01[@X0BPrivate BBS@X01]  ", ""}};
+constexpr FlagLabels kCostLabels = {
+    {"@X01[@X0BFree Access@X01]  ", "@X01[@X0BPay Board@X01]  ", ""}};
+constexpr FlagLabels kAudienceLabels = {
+    {"@X01[@X0BFamily Board@X01]  ", "@X01[@X0BAdult Areas@X01]  ", "@X01[@X0BAdults Only@X01]  "}};
+constexpr FlagLabels kNodeLabels = {{"@X01[@X0BSingle Node@X01]", "@X01[@X0BMulti-Node@X01]", ""}};
+
+std::string Label(const FlagLabels& labels, int value) {
+  if (value < 1 || value > 3) return "";
+  return labels.byValue[value - 1];
+}
+
+std::string FlagText(const BbsRecord& r) {
+  return Label(kAccessLabels, r.AccessKind) + Label(kCostLabels, r.CostKind) +
+         Label(kAudienceLabels, r.AudienceKind) + Label(kNodeLabels, r.NodeKind);
+}
+
+// One label and value of a field row; the row ends after its last value.
+struct FieldCell {
+  const char* label;
+  int colour;
+  std::string_view (*value)(const BbsRecord&);
+  bool endsRow;
+};
+const FieldCell kFieldCells[] = {
+    {"SysOp Name    :", 9, [](const BbsRecord& r) { return r.BbsSysop.view(); }, false},
+    {" BBS Number    :", 10, [](const BbsRecord& r) { return r.BbsNumber.view(); }, true},
+    {"Co-SysOp Name :", 11, [](const BbsRecord& r) { return r.BbsCoSysop.view(); }, false},
+    {" BBS Hours     :", 12, [](const BbsRecord& r) { return r.Hours.view(); }, true},
+    {"BBS Software  :", 13, [](const BbsRecord& r) { return r.Software.view(); }, false},
+    {" Max Baud Rate :", 14, [](const BbsRecord& r) { return r.MaxBaud.view(); }, true},
+    {"BBS Location  :", 10, [](const BbsRecord& r) { return r.Location.view(); }, true},
+};
+
+void DrawFields(const BbsRecord& r, ScreenWriter& out) {
+  for (const FieldCell& cell : kFieldCells) {
+    out.Line(cell.label, 0, cell.colour);
+    out.Verbatim(cell.value(r), cell.endsRow ? 1 : 0, 15);
+  }
+}
+
+bool IsNoNetwork(const FixedText<30>& name) {
+  FixedText<30> noNetwork;
+  noNetwork = kNoNetwork;
+  return name.view() == noNetwork.view();
+}
+
+// New lines after the last network shown, so that the description keeps
+// its row whatever the number of networks.
+constexpr int kFillAfterSlot[kNetworkSlots] = {0, 4, 3, 2, 1};
+constexpr int kSlotColour[kNetworkSlots] = {9, 10, 11, 12, 13};
+
+void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
+  for (int k = 0; k < kNetworkSlots; ++k) {
+    if (r->NetworkName[k].IsBlank())
+      for (int later = k; later < kNetworkSlots; ++later) r->NetworkName[later] = kNoNetwork;
+    if (IsNoNetwork(r->NetworkName[k])) {
+      if (k == 0) {
+        out.NewLines(2);
+        out.Line("                         No Message Networks Available", 1, 10);
+        out.NewLines(2);
+      } else {
+        out.NewLines(kFillAfterSlot[k]);
+      }
+      return;
+    }
+    const int c = kSlotColour[k];
+    out.Line("Network  #" + std::to_string(k + 1) + "   :", 0, c);
+    out.Verbatim(r->NetworkName[k].view(), 0, 15);
+    out.Line(" Node Number  :", 0, c);
+    out.Verbatim(r->NodeNumber[k].view(), 1, 15);
+  }
+}
+
+void DrawDescription(const BbsRecord& r, ScreenWriter& out) {
+  out.NewLines(1);
+  out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, 1, 9);
+  out.NewLines(1);
+  for (int i = 0; i < 3; ++i) {
+    out.Line("@X0B" + std::to_string(i + 1) + "@X09>", 0, 11);
+    out.Verbatim(r.Description[i].view(), 1, 11);
+  }
+}
+
+}  // namespace
 
 std::string RecordHeading(const BbsRecord& record) {
-  return record.BbsName.str();
+  std::string heading;
+  for (char c : record.BbsName.view()) {
+    heading += c;
+    if (heading.find("    ") != std::string::npos) break;
+  }
+  return heading;
 }
-void DrawRecordScreen(BbsRecord*, void (*carrierCheck)()) {
+
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out) {
   carrierCheck();
+  out.Clear();
+  const std::string heading = RecordHeading(*record);
+  out.CenterTyped(heading);
+  out.Verbatim(heading, 1, 14);
+  out.Line("@X09" + kDoubleRule, 1, 9);
+  const std::string flags = FlagText(*record);
+  out.Center(flags);
+  out.Line(flags, 1, 1);
+  out.NewLines(1);
+  DrawFields(*record, out);
+  out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, 1, 9);
+  DrawNetworks(record, out);
+  DrawDescription(*record, out);
+}
+
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)()) {
+  DrawRecordScreen(record, carrierCheck, DoorWriter());
 }
 
 }  // namespace bbs

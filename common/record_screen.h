@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/screen_writer.h"
 
 namespace bbs {
 
@@ -17,6 +18,8 @@ std::string RecordHeading(const BbsRecord& record);
 // check, run first. The first empty network slot and every later one become
 // "No Network" in *record (the file is not changed).
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)());
+// The same onto any writer.
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out);
 
 }  // namespace bbs
 

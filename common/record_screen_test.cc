@@ -1,0 +1,152 @@
+#include "common/record_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/transcript_writer.h"
+
+namespace bbs {
+namespace {
+
+void NoCarrierCheck() {}
+
+BbsRecord Board(std::string_view name) {
+  BbsRecord r;
+  r.Clear();
+  r.RecordNumber = 1;
+  r.BbsName = name;
+  r.BbsSysop = "Ann Ode";
+  r.BbsNumber = "(555)123-4567";
+  r.BbsCoSysop = "Bo Ode";
+  r.Location = "Dayton, OH";
+  r.AccessKind = 1;
+  r.CostKind = 2;
+  r.AudienceKind = 3;
+  r.NodeKind = 1;
+  r.MaxBaud = "14400";
+  r.Software = "Renegade";
+  r.Description[0] = "Line one";
+  r.Description[1] = "";
+  r.Description[2] = "Line three";
+  r.Hours = "24 hours";
+  for (auto& n : r.NetworkName) n = "";
+  return r;
+}
+
+std::string Pad(std::string_view s, std::size_t width) {
+  std::string out(s);
+  out.resize(width, ' ');
+  return out;
+}
+
+TEST(RecordHeading, TakesNameUpToFourBlanksInARow) {
+  struct Case {
+    std::string_view name;
+    std::string heading;
+  } cases[] = {
+      {"The Pit", "The Pit    "},
+      {"A    B", "A    "},
+      {"Exactly thirty characters long", "Exactly thirty characters long"},
+      {"Twenty-seven characters ok.", "Twenty-seven characters ok.   "},
+      {"", "    "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecordHeading(Board(c.name)), c.heading) << c.name;
+}
+
+TEST(RecordScreen, DrawsWholeScreenWithTypedValuesVerbatim) {
+  BbsRecord r = Board("@X0C@USER@ Pit");
+  r.NetworkName[0] = "FidoNet";
+  r.NodeNumber[0] = "1:234/5";
+  TranscriptWriter out;
+  DrawRecordScreen(&r, NoCarrierCheck, out);
+
+  const std::string rule = "@X09" + std::string(79, '\xCD');
+  const std::string single29(29, '\xC4');
+  const std::string expected =
+      "[CLS]^<@X0C@USER@ Pit    >^<14>@X0C@USER@ Pit    \n"
+      "{9}" +
+      rule +
+      "\n"
+      "^@X01[@X0BPublic BBS@X01]  @X01[@X0BPay Board@X01]  @X01[@X0BAdults Only@X01]  "
+      "@X01[@X0BSingle Node@X01]^"
+      "{1}@X01[@X0BPublic BBS@X01]  @X01[@X0BPay Board@X01]  @X01[@X0BAdults Only@X01]  "
+      "@X01[@X0BSingle Node@X01]\n"
+      "\n"
+      "{9}SysOp Name    :<15>" +
+      Pad("Ann Ode", 30) +
+      "{10} BBS Number    :<15>(555)123-4567 \n"
+      "{11}Co-SysOp Name :<15>" +
+      Pad("Bo Ode", 30) + "{12} BBS Hours     :<15>" + Pad("24 hours", 17) +
+      "\n"
+      "{13}BBS Software  :<15>" +
+      Pad("Renegade", 30) +
+      "{14} Max Baud Rate :<15>14400  \n"
+      "{10}BBS Location  :<15>" +
+      Pad("Dayton, OH", 20) +
+      "\n"
+      "{9}@X01" +
+      single29 + "@X07[@X0BNetwork Information@X07]@X01" + single29 +
+      "\n"
+      "{9}Network  #1   :<15>" +
+      Pad("FidoNet", 30) + "{9} Node Number  :<15>" + Pad("1:234/5", 19) +
+      "\n"
+      "\n\n\n\n"
+      "\n"
+      "{9}@X01" +
+      single29 + "@X07[@X0BDescription of BBS@X07]@X01" + std::string(30, '\xC4') +
+      "\n"
+      "\n"
+      "{11}@X0B1@X09><11>" +
+      Pad("Line one", 77) +
+      "\n"
+      "{11}@X0B2@X09><11>" +
+      Pad("", 77) +
+      "\n"
+      "{11}@X0B3@X09><11>" +
+      Pad("Line three", 77) + "\n";
+  EXPECT_EQ(out.out, expected);
+  // The blank slot 2 and every later one read "No Network" in memory.
+  for (int k = 1; k < kNetworkSlots; ++k) EXPECT_EQ(r.NetworkName[k].str(), Pad("No Network", 30));
+  EXPECT_EQ(r.NetworkName[0].str(), Pad("FidoNet", 30));
+}
+
+// Everything between the network rule and the description rule.
+std::string NetworkPart(const std::string& screen) {
+  std::size_t from = screen.find("Network Information");
+  from = screen.find('\n', from) + 1;
+  std::size_t to = screen.find("{9}@X01", from);
+  return screen.substr(from, to - from);
+}
+
+TEST(RecordScreen, KeepsDescriptionRowWhateverTheNumberOfNetworks) {
+  for (int used = 0; used <= kNetworkSlots; ++used) {
+    BbsRecord r = Board("Net Board");
+    for (int k = 0; k < used; ++k) r.NetworkName[k] = "Net" + std::to_string(k + 1);
+    if (used < kNetworkSlots) r.NetworkName[used] = "No Network";
+    TranscriptWriter out;
+    DrawRecordScreen(&r, NoCarrierCheck, out);
+    const std::string part = NetworkPart(out.out);
+    std::size_t lines = 0;
+    for (char c : part) lines += c == '\n';
+    EXPECT_EQ(lines, 6u) << used << " networks:\n" << part;  // five rows, then one empty line
+    EXPECT_EQ(part.find("No Message Networks Available") != std::string::npos, used == 0);
+  }
+}
+
+TEST(RecordScreen, StopsAtFirstEmptySlotAndDropsUnlabelledFlags) {
+  BbsRecord r = Board("Gap Board");
+  r.NetworkName[0] = "One";
+  r.NetworkName[1] = "No Network";
+  r.NetworkName[2] = "Three";  // after the gap: never shown
+  r.AccessKind = 7;
+  r.NodeKind = 0;
+  TranscriptWriter out;
+  DrawRecordScreen(&r, NoCarrierCheck, out);
+  EXPECT_EQ(out.out.find("Three"), std::string::npos);
+  EXPECT_NE(out.out.find("^@X01[@X0BPay Board@X01]  @X01[@X0BAdults Only@X01]  ^"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace bbs

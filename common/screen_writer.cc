@@ -1,0 +1,31 @@
+// Forwards the screen calls to the door kit.
+#include "common/screen_writer.h"
+
+#include "door/output.h"
+
+namespace bbs {
+namespace {
+
+class DoorKitWriter : public ScreenWriter {
+ public:
+  void Line(std::string_view coded, int newLines, int colour) override {
+    door::PrintLine(coded, 0, newLines, colour);
+  }
+  void Verbatim(std::string_view typed, int newLines, int colour) override {
+    door::PrintVerbatim(typed, newLines, colour);
+  }
+  void Text(std::string_view coded, int newLines) override { door::PrintText(coded, newLines); }
+  void NewLines(int count) override { door::NewLines(count); }
+  void Center(std::string_view coded) override { door::CenterText(coded); }
+  void CenterTyped(std::string_view typed) override { door::CenterVerbatim(typed); }
+  void Clear() override { door::ClearScreen(); }
+};
+
+}  // namespace
+
+ScreenWriter& DoorWriter() {
+  static DoorKitWriter writer;
+  return writer;
+}
+
+}  // namespace bbs

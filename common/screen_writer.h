@@ -1,0 +1,31 @@
+// The door kit's output calls the screens of the three programs use, behind
+// a small interface, so that a screen can be drawn into a transcript in the
+// unit tests and onto the caller's line in the programs.
+#ifndef BOARDFOLIO_COMMON_SCREEN_WRITER_H_
+#define BOARDFOLIO_COMMON_SCREEN_WRITER_H_
+
+#include <string_view>
+
+namespace bbs {
+
+class ScreenWriter {
+ public:
+  virtual ~ScreenWriter() = default;
+  // Colour-coded program text (PrintLine without a bell).
+  virtual void Line(std::string_view coded, int newLines, int colour) = 0;
+  // Caller-typed text, shown exactly as typed (PrintVerbatim).
+  virtual void Verbatim(std::string_view typed, int newLines, int colour) = 0;
+  // Colour-coded text and macros such as "@WAIT@" (PrintText).
+  virtual void Text(std::string_view coded, int newLines) = 0;
+  virtual void NewLines(int count) = 0;
+  virtual void Center(std::string_view coded) = 0;       // CenterText
+  virtual void CenterTyped(std::string_view typed) = 0;  // CenterVerbatim
+  virtual void Clear() = 0;                              // ClearScreen
+};
+
+// The writer that goes through the door kit.
+ScreenWriter& DoorWriter();
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_SCREEN_WRITER_H_
