@@ -1,38 +1,234 @@
-// Placeholder until the hand-off files land.
+// The hand-off files, written whole to a temporary file and renamed into
+// place so that the batch runner, which reopens Temp.bat for every line,
+// never reads a half-written file.
 #include "common/handoff.h"
 
-namespace bbs {
+#include <fcntl.h>
+#include <unistd.h>
 
-bool WriteTempBat(TempBat, std::string_view, std::string*) {
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "door/dos_name.h"
+
+namespace bbs {
+namespace {
+
+struct TempBatLayout {
+  TempBat variant;
+  const char* program;
+  std::vector<const char*> rest;  // lines 2 onwards
+};
+
+const std::vector<TempBatLayout>& TempBatLayouts() {
+  static const std::vector<TempBatLayout> layouts = {
+      {TempBat::kAdd, "LISTEDIT.EXE", {"If Exist End.Dat goto End ", "BFOLIO.BAT", "", ":End"}},
+      {TempBat::kModify,
+       "LISTEDIT.EXE",
+       {"If Exist End.Dat goto End1", "If Exist Temp1.bat goto Temp", "Goto End", "", ":Temp",
+        "Temp1.bat", "", ":End", "BFOLIO.BAT", "", ":End1"}},
+      {TempBat::kSearch, "LISTSEEK.EXE", {"If Exist End.dat goto End", "BFOLIO.BAT", "", ":End"}},
+      {TempBat::kHandBack, "LISTEDIT.EXE", {"If Exist End.Dat goto End", "BFOLIO.BAT", "", ":End"}},
+      {TempBat::kUpload, "LISTEDIT.EXE", {"Temp1.bat", "BFOLIO.BAT"}},
+  };
+  return layouts;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Directory(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Fail(const std::string& what, const std::string& path, std::string* error) {
+  *error = "Cannot " + what + " " + path + ": " + std::strerror(errno);
   return false;
 }
-bool WriteTemp1Bat(char, std::string*) {
-  return false;
+
+// Replaces `path` by `bytes`; the temporary file sits beside it so that the
+// rename stays on one file system.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+  std::string base = path.substr(Directory(path).size());
+  std::string temp = Directory(path) + "." + base + "." + std::to_string(::getpid()) + ".tmp";
+  ::unlink(temp.c_str());  // left by a run that died mid-write
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail("write", path, error);
+  bool written = WriteAll(fd, bytes);
+  int saved = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  if (!written) {
+    ::unlink(temp.c_str());
+    errno = saved;
+    return Fail("write", path, error);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return Fail("write", path, error);
+  }
+  return true;
 }
-bool WriteActive(std::string_view, std::string*) {
-  return false;
+
+template <typename Lines>
+bool WriteLineRange(std::string_view dosName, const Lines& lines, std::string* error) {
+  std::string bytes;
+  for (std::string_view line : lines) {
+    bytes.append(line);
+    bytes.append("\r\n");
+  }
+  return ReplaceFile(door::ResolveName(dosName), bytes, error);
 }
-bool ReadActiveWord(std::string*, std::string*) {
-  return false;
+
+// The file's lines without their CR LF or LF; false when it cannot be read.
+bool ReadLines(std::string_view dosName, std::vector<std::string>* lines, std::string* error) {
+  std::string path = door::ResolveName(dosName);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("open", path, error);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines->push_back(line);
+  }
+  return true;
 }
-bool WriteEndDat(std::string*) {
-  return false;
+
+// A line written by NumberLine, read the way BASIC's INPUT # reads a number.
+bool ParseNumber(const std::string& line, int lineNumber, int* value, std::string* error) {
+  const char* start = line.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(start, &end, 10);
+  while (*end == ' ') ++end;
+  if (end == start || *end != '\0' || errno != 0 || n < -32768 || n > 32767) {
+    *error = "Bad number in Temp.dat line " + std::to_string(lineNumber) + ": \"" + line + "\"";
+    return false;
+  }
+  *value = static_cast<int>(n);
+  return true;
 }
-bool WriteTempDat(const UploadState&, std::string*) {
-  return false;
+
+// The first item of a line as INPUT # takes it: leading blanks skipped, a
+// quoted string to its closing quote, else up to a comma, trailing blanks
+// dropped.
+std::string FirstItem(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  line.remove_prefix(start);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  line = line.substr(0, line.find(','));
+  std::size_t end = line.find_last_not_of(" \t");
+  return std::string(line.substr(0, end + 1));
 }
-bool ReadTempDat(UploadState*, std::string*) {
-  return false;
-}
-void DeleteIfExists(std::string_view) {}
-bool WriteLines(std::string_view, std::initializer_list<std::string_view>, std::string*) {
-  return false;
-}
+
+}  // namespace
+
 std::string NumberLine(long value) {
-  return " " + std::to_string(value) + " ";
+  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
 }
-bool QuitPathFiles(std::string*) {
+
+bool WriteLines(std::string_view dosName, std::initializer_list<std::string_view> lines,
+                std::string* error) {
+  return WriteLineRange(dosName, lines, error);
+}
+
+void DeleteIfExists(std::string_view dosName) {
+  // More than one spelling may exist side by side; none may survive.
+  for (int i = 0; i < 16; ++i)
+    if (::unlink(door::ResolveName(dosName).c_str()) != 0) return;
+}
+
+bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error) {
+  for (const TempBatLayout& layout : TempBatLayouts()) {
+    if (layout.variant != variant) continue;
+    std::vector<std::string> lines;
+    lines.push_back(std::string(layout.program) + " BFOLIO.CFG " + std::string(dropType));
+    lines.insert(lines.end(), layout.rest.begin(), layout.rest.end());
+    return WriteLineRange("Temp.bat", lines, error);
+  }
+  *error = "Unknown Temp.bat variant " + std::to_string(static_cast<int>(variant));
   return false;
+}
+
+bool WriteTemp1Bat(char protocol, std::string* error) {
+  char p = static_cast<char>(std::toupper(static_cast<unsigned char>(protocol)));
+  if (p != 'X' && p != 'Y' && p != 'Z') {
+    *error = std::string("Unknown protocol \"") + protocol + "\"";
+    return false;
+  }
+  std::string upload = std::string(1, p) + "u_modem.bat";
+  return WriteLines("Temp1.bat", {upload, "Temp.bat"}, error);
+}
+
+bool WriteActive(std::string_view word, std::string* error) {
+  return WriteLines("Active.dat", {word}, error);
+}
+
+bool ReadActiveWord(std::string* word, std::string* error) {
+  std::vector<std::string> lines;
+  if (!ReadLines("Active.dat", &lines, error)) return false;
+  *word = Upper(lines.empty() ? "" : FirstItem(lines[0]));
+  return true;
+}
+
+bool WriteEndDat(std::string* error) {
+  return WriteLines("End.Dat", {"END"}, error);
+}
+
+bool WriteTempDat(const UploadState& state, std::string* error) {
+  return WriteLines("Temp.dat",
+                    {NumberLine(state.recordNumber), NumberLine(state.editFlag),
+                     NumberLine(state.addFlag), Upper(state.fileName)},
+                    error);
+}
+
+bool ReadTempDat(UploadState* state, std::string* error) {
+  std::vector<std::string> lines;
+  if (!ReadLines("Temp.dat", &lines, error)) return false;
+  if (lines.size() < 4) {
+    *error = "Temp.dat ends before line " + std::to_string(lines.size() + 1);
+    return false;
+  }
+  UploadState read;
+  if (!ParseNumber(lines[0], 1, &read.recordNumber, error) ||
+      !ParseNumber(lines[1], 2, &read.editFlag, error) ||
+      !ParseNumber(lines[2], 3, &read.addFlag, error))
+    return false;
+  read.fileName = lines[3];
+  *state = read;
+  return true;
+}
+
+bool QuitPathFiles(std::string* error) {
+  for (const char* name : {"Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat", "Active.dat"})
+    DeleteIfExists(name);
+  return WriteEndDat(error);
 }
 
 }  // namespace bbs

@@ -1,0 +1,146 @@
+#include "common/handoff.h"
+
+#include <gtest/gtest.h>
+
+#include "common/scratch_dir_for_test.h"
+
+namespace bbs {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HandoffTest, TempBatVariantsByteForByte) {
+  struct Case {
+    TempBat variant;
+    const char* drop;
+    const char* bytes;
+  } cases[] = {
+      {TempBat::kAdd, "DOORSYS",
+       "LISTEDIT.EXE BFOLIO.CFG DOORSYS\r\nIf Exist End.Dat goto End \r\nBFOLIO.BAT\r\n\r\n"
+       ":End\r\n"},
+      {TempBat::kModify, "LOCAL",
+       "LISTEDIT.EXE BFOLIO.CFG LOCAL\r\nIf Exist End.Dat goto End1\r\n"
+       "If Exist Temp1.bat goto Temp\r\nGoto End\r\n\r\n:Temp\r\nTemp1.bat\r\n\r\n:End\r\n"
+       "BFOLIO.BAT\r\n\r\n:End1\r\n"},
+      {TempBat::kSearch, "PCB14",
+       "LISTSEEK.EXE BFOLIO.CFG PCB14\r\nIf Exist End.dat goto End\r\nBFOLIO.BAT\r\n\r\n"
+       ":End\r\n"},
+      {TempBat::kHandBack, "LOCAL",
+       "LISTEDIT.EXE BFOLIO.CFG LOCAL\r\nIf Exist End.Dat goto End\r\nBFOLIO.BAT\r\n\r\n:End\r\n"},
+      {TempBat::kUpload, "RBBS", "LISTEDIT.EXE BFOLIO.CFG RBBS\r\nTemp1.bat\r\nBFOLIO.BAT\r\n"},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(WriteTempBat(c.variant, c.drop, &error)) << error;
+    EXPECT_EQ(ScratchDir::Slurp("Temp.bat"), c.bytes) << static_cast<int>(c.variant);
+  }
+  // Only the temp file's rename happened: nothing else is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST(HandoffTest, Temp1BatNamesTheProtocolsUploadFile) {
+  ScratchDir dir;
+  std::string error;
+  for (char p : {'X', 'Y', 'z'}) {
+    ASSERT_TRUE(WriteTemp1Bat(p, &error)) << error;
+    std::string want =
+        std::string(1, static_cast<char>(std::toupper(p))) + "u_modem.bat\r\nTemp.bat\r\n";
+    EXPECT_EQ(ScratchDir::Slurp("Temp1.bat"), want);
+  }
+  EXPECT_FALSE(WriteTemp1Bat('K', &error));
+  EXPECT_EQ(error, "Unknown protocol \"K\"");
+}
+
+TEST(HandoffTest, NumberLinesCarryASignPositionAndATrailingBlank) {
+  EXPECT_EQ(NumberLine(12), " 12 ");
+  EXPECT_EQ(NumberLine(0), " 0 ");
+  EXPECT_EQ(NumberLine(-3), "-3 ");
+}
+
+TEST(HandoffTest, TempDatRoundTrip) {
+  ScratchDir dir;
+  std::string error;
+  UploadState state{12, 1, 0, "myad.ans"};
+  ASSERT_TRUE(WriteTempDat(state, &error)) << error;
+  EXPECT_EQ(ScratchDir::Slurp("Temp.dat"), " 12 \r\n 1 \r\n 0 \r\nMYAD.ANS\r\n");
+  UploadState back;
+  ASSERT_TRUE(ReadTempDat(&back, &error)) << error;
+  EXPECT_EQ(back.recordNumber, 12);
+  EXPECT_EQ(back.editFlag, 1);
+  EXPECT_EQ(back.addFlag, 0);
+  EXPECT_EQ(back.fileName, "MYAD.ANS");
+}
+
+TEST(HandoffTest, TempDatErrorsNameTheBadLine) {
+  ScratchDir dir;
+  struct Case {
+    const char* bytes;
+    const char* error;
+  } cases[] = {
+      {" 12 \n 1 \n", "Temp.dat ends before line 3"},
+      {" 12 \n one \n 0 \nA.B\n", "Bad number in Temp.dat line 2: \" one \""},
+      {" 99999 \n 1 \n 0 \nA.B\n", "Bad number in Temp.dat line 1: \" 99999 \""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir::Put("Temp.dat", c.bytes);
+    UploadState state;
+    std::string error;
+    EXPECT_FALSE(ReadTempDat(&state, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  fs::remove("Temp.dat");
+  UploadState state;
+  std::string error;
+  EXPECT_FALSE(ReadTempDat(&state, &error));
+  EXPECT_EQ(error, "Cannot open Temp.dat: No such file or directory");
+}
+
+TEST(HandoffTest, ActiveWordIsTheFirstItemUpperCased) {
+  ScratchDir dir;
+  std::string error, word;
+  ASSERT_TRUE(WriteActive("RETURN", &error)) << error;
+  EXPECT_EQ(ScratchDir::Slurp("Active.dat"), "RETURN\r\n");
+  struct Case {
+    const char* bytes;
+    const char* word;
+  } cases[] = {
+      {"RETURN\r\n", "RETURN"},
+      {"  add, more\n", "ADD"},
+      {"\"edit\"\r\n", "EDIT"},
+      {"prot  ", "PROT"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir::Put("Active.dat", c.bytes);
+    ASSERT_TRUE(ReadActiveWord(&word, &error)) << error;
+    EXPECT_EQ(word, c.word) << c.bytes;
+  }
+  fs::remove("Active.dat");
+  EXPECT_FALSE(ReadActiveWord(&word, &error));
+  EXPECT_EQ(error, "Cannot open Active.dat: No such file or directory");
+}
+
+TEST(HandoffTest, QuitPathLeavesOnlyEndDat) {
+  ScratchDir dir;
+  for (const char* name : {"Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat", "List.dat"})
+    ScratchDir::Put(name, "x\r\n");
+  std::string error;
+  ASSERT_TRUE(QuitPathFiles(&error)) << error;
+  for (const char* name : {"Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat"})
+    EXPECT_FALSE(fs::exists(name)) << name;
+  EXPECT_EQ(ScratchDir::Slurp("End.Dat"), "END\r\n");
+  EXPECT_TRUE(fs::exists("List.dat"));
+}
+
+TEST(HandoffTest, WriteFailureSaysWhy) {
+  ScratchDir dir;
+  fs::create_directory("Temp.bat");  // a directory cannot be renamed over
+  std::string error;
+  EXPECT_FALSE(WriteTempBat(TempBat::kAdd, "LOCAL", &error));
+  EXPECT_EQ(error, "Cannot write Temp.bat: Is a directory");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace bbs
