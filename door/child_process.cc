@@ -1,9 +1,190 @@
-// Placeholder until the child-process code lands.
+#include "door/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/dos_name.h"
+#include "door/local_screen.h"
+#include "door/screen_save.h"
+#include "door/serial_port.h"
 #include "door/utilities.h"
 
-namespace door {
+extern char** environ;
 
-void ShellCommand(const std::string&) {}
-int RunOnLine(const std::vector<std::string>&) { return -1; }
+namespace door {
+namespace {
+
+bool IsCommandCom(const std::string& command) {
+  std::size_t first = command.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  std::string word = command.substr(first, command.find_last_not_of(' ') + 1 - first);
+  if (word.size() != 11) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) != "command.com"[i]) return false;
+  }
+  return true;
+}
+
+// The line is opened non-blocking; a child such as a file-transfer program
+// expects ordinary blocking reads. The flag lives on the shared open file,
+// so it is cleared for the child's run and put back afterwards.
+class BlockingWhileChildRuns {
+ public:
+  explicit BlockingWhileChildRuns(int fd) : fd_(fd), flags_(fcntl(fd, F_GETFL)) {
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK)) fcntl(fd_, F_SETFL, flags_ & ~O_NONBLOCK);
+  }
+  ~BlockingWhileChildRuns() {
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK)) fcntl(fd_, F_SETFL, flags_);
+  }
+
+ private:
+  int fd_;
+  int flags_;
+};
+
+// The door shares the terminal's process group with the child: Ctrl-C or
+// Ctrl-\ typed to the child must not end the door.
+class IgnoreInterruptsWhileChildRuns {
+ public:
+  IgnoreInterruptsWhileChildRuns() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+  }
+  ~IgnoreInterruptsWhileChildRuns() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldQuit_ {};
+};
+
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+// Line (or console) descriptors for a child that talks to the caller.
+ChildStreams CallerStreams() {
+  ChildStreams streams;
+  const DoorState& d = Door();
+  int line = d.BaudRate != 1 ? serial::Descriptor(d.PortNumber) : -1;
+  if (line > 1) {  // 0 or 1: the caller is on our own standard input and output
+    streams.in = streams.out = line;
+    streams.hideFd = line;
+  }
+  return streams;
+}
+
+void RemoveScreenSave() {
+  std::remove(ResolveName(kScreenSaveName).c_str());
+}
+
+}  // namespace
+
+std::vector<std::string> CommandArgv(const std::string& command) {
+  if (IsCommandCom(command)) {
+    const char* shell = std::getenv("SHELL");
+    return {shell != nullptr && *shell != '\0' ? shell : "/bin/sh"};
+  }
+  return {"/bin/sh", "-c", command};
+}
+
+int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams,
+             std::string* error) {
+  if (argv.empty()) {
+    *error = "no program to run";
+    return -1;
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (streams.in != 0) posix_spawn_file_actions_adddup2(&actions, streams.in, 0);
+  if (streams.out != 1) posix_spawn_file_actions_adddup2(&actions, streams.out, 1);
+  if (streams.hideFd > 2) posix_spawn_file_actions_addclose(&actions, streams.hideFd);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigfillset(&defaults);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  int status = -1;
+  {
+    BlockingWhileChildRuns inBlocking(streams.in);
+    BlockingWhileChildRuns outBlocking(streams.out);
+    IgnoreInterruptsWhileChildRuns noInterrupts;
+    pid_t pid = 0;
+    int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    if (failed != 0) {
+      *error = "cannot run " + argv[0] + ": " + std::strerror(failed);
+    } else {
+      status = WaitForChild(pid);
+    }
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+void ShellCommand(const std::string& command) {
+  std::string error;
+  SaveScreen(kScreenSaveName, &error);
+  const int port = Door().PortNumber;
+  serial::LineSettings settings;
+  const bool lineOpen = Door().BaudRate != 1 && serial::GetSettings(port, &settings) == serial::kOk;
+  if (lineOpen) serial::Close(port);  // the command may use the port itself
+  Console* console = TheConsole();
+  if (console != nullptr) console->Suspend();
+  RunChild(CommandArgv(command), ChildStreams{}, &error);
+  if (lineOpen) {
+    if (settings.address != 0 && settings.irq != 0) {
+      serial::SetPortIrqAddress(port, settings.address, settings.irq);
+    }
+    // CTS flow control is deliberately left off, as it is after every reopen.
+    serial::Open(port, settings.rate, settings.parity, settings.stopBits, settings.dataBits);
+  }
+  LoadScreen(kScreenSaveName, &error);
+  RemoveScreenSave();
+  if (console != nullptr) console->Resume(Screen());
+}
+
+int RunOnLine(const std::vector<std::string>& argv) {
+  const DoorState& d = Door();
+  const bool remote = d.BaudRate != 1;
+  ChildStreams streams = CallerStreams();
+  Console* console = TheConsole();
+  if (console != nullptr) console->Suspend();
+  if (remote) serial::Suspend(d.PortNumber);
+  std::string error;
+  int status = RunChild(argv, streams, &error);
+  if (status < 0) std::fprintf(stderr, "%s\n", error.c_str());
+  if (remote) serial::Resume(d.PortNumber);
+  if (console != nullptr) console->Resume(Screen());
+  return status;
+}
 
 }  // namespace door

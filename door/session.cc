@@ -1,11 +1,8 @@
-// Placeholder until the session code lands.
+// Placeholder until the chat lands.
 #include "door/session.h"
 
 namespace door {
 
-bool HandleSysopKey(int) {
-  return false;
-}
 void Chat() {}
-void DosShell() {}
+
 }  // namespace door

@@ -15,9 +15,4 @@ int MinutesLeft() {
 std::string DeleteText(std::string_view text, int, int) {
   return std::string(text);
 }
-void ShellCommand(const std::string&) {}
-int RunOnLine(const std::vector<std::string>&) {
-  return -1;
-}
-
 }  // namespace door

@@ -1,0 +1,49 @@
+// F5: the sysop leaves for a shell on the console while the caller waits.
+#include <cstdio>
+#include <string>
+
+#include "door/child_process.h"
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/dos_name.h"
+#include "door/output.h"
+#include "door/screen_save.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+
+namespace door {
+namespace {
+
+// The shell needs the sysop's terminal; without a console there is none to
+// give it, and the shell returns at once as a failed one does.
+void RunSysopShell() {
+  Console* console = TheConsole();
+  if (console == nullptr) return;
+  console->Suspend();
+  ChildStreams streams;
+  if (Door().BaudRate != 1) streams.hideFd = serial::Descriptor(Door().PortNumber);
+  std::string error;
+  if (RunChild(CommandArgv("Command.Com"), streams, &error) < 0) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+  }
+}
+
+}  // namespace
+
+void DosShell() {
+  NewLines(2);
+  PrintLine("Sysop has exited to DOS, please wait...", 0, 1, 11);
+  std::string error;
+  SaveScreen(kScreenSaveName, &error);
+  const bool remote = Door().BaudRate != 1;
+  if (remote) serial::Suspend(Door().PortNumber);
+  RunSysopShell();
+  if (remote) serial::Resume(Door().PortNumber);
+  LoadScreen(kScreenSaveName, &error);
+  std::remove(ResolveName(kScreenSaveName).c_str());
+  if (TheConsole() != nullptr) TheConsole()->Resume(Screen());
+  NewLines(2);
+  PrintLine("Thank you for waiting!", 0, 1, 11);
+}
+
+}  // namespace door
