@@ -1,48 +1,384 @@
-// Placeholder until the serial driver lands: no port ever opens.
+// The driver's two open-port slots over the line devices. There is no
+// interrupt handler: every operation that looks at the buffers first moves
+// bytes between them and the kernel with non-blocking reads and writes.
 #include "door/serial_port.h"
 
-namespace door::serial {
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-int SetPortIrqAddress(int, int, int) {
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "door/byte_ring.h"
+#include "door/line_device.h"
+#include "door/line_termios.h"
+#include "door/port_table.h"
+#include "door/uart.h"
+
+namespace door::serial {
+namespace {
+
+constexpr std::array<std::int32_t, 18> kRates = {50,   75,    110,   134,   150,   300,
+                                                 600,  1200,  1800,  2000,  2400,  4800,
+                                                 9600, 14400, 19200, 38400, 57600, 115200};
+constexpr auto kFlushLimit = std::chrono::seconds(3);
+constexpr std::size_t kReadChunk = 4096;
+constexpr int kReadsPerPump = 4;
+
+struct Slot {
+  int port = 0;  // 0: free
+  LineEnds ends;
+  int readFlags = 0;  // file status flags found at open
+  int writeFlags = 0;
+  SavedTerminal readTerminal;
+  SavedTerminal writeTerminal;  // only when standard output is another terminal
+  SavedUart uart;
+  bool modemLines = false;  // TIOCMGET answers: a real serial device
+  bool hungUp = false;
+  bool suspended = false;
+  bool cts = false;
+  int lastStatus = 0;
+  LineSettings settings;
+  ByteRing received;
+  std::string queued;  // transmit buffer; bytes before sentUpTo are gone
+  std::size_t sentUpTo = 0;
+};
+
+std::array<Slot, 2> slots;
+std::string lastError;
+bool exitHookSet = false;
+
+int Fail(int code, std::string message) {
+  lastError = std::move(message);
+  return code;
+}
+
+Slot* FindSlot(int port) {
+  for (Slot& s : slots)
+    if (s.port != 0 && s.port == port) return &s;
+  return nullptr;
+}
+
+Slot* OpenSlot(int port) {
+  Slot* s = (port >= 1 && port <= kPortCount) ? FindSlot(port) : nullptr;
+  if (!s) lastError = "port " + std::to_string(port) + " is not open";
+  return s;
+}
+
+std::size_t Pending(const Slot& s) {
+  return s.queued.size() - s.sentUpTo;
+}
+
+// A write to a pipe or socket whose reader has gone must be a lost carrier,
+// not a SIGPIPE that ends the door before it can tidy up.
+ssize_t WriteQuietly(int fd, const char* bytes, std::size_t count) {
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  ssize_t written = write(fd, bytes, count);
+  int error = errno;
+  if (written < 0 && error == EPIPE) {
+    timespec now{};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return written;
+}
+
+void DrainOut(Slot& s) {
+  while (Pending(s) > 0 && !s.hungUp) {
+    ssize_t n = WriteQuietly(s.ends.writeFd, s.queued.data() + s.sentUpTo, Pending(s));
+    if (n > 0) {
+      s.sentUpTo += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      break;
+    } else {
+      s.hungUp = true;
+    }
+  }
+  if (s.hungUp || Pending(s) == 0) {
+    s.queued.clear();
+    s.sentUpTo = 0;
+  } else if (s.sentUpTo >= kBufferSize) {
+    s.queued.erase(0, s.sentUpTo);
+    s.sentUpTo = 0;
+  }
+}
+
+void ReadIn(Slot& s) {
+  char chunk[kReadChunk];
+  for (int i = 0; i < kReadsPerPump && !s.hungUp; ++i) {
+    ssize_t n = read(s.ends.readFd, chunk, sizeof chunk);
+    if (n > 0) {
+      s.received.Push(std::string_view(chunk, static_cast<std::size_t>(n)));
+      if (static_cast<std::size_t>(n) < sizeof chunk) return;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return;
+    } else {
+      s.hungUp = true;  // end of file, EIO after a hang-up, or worse
+    }
+  }
+}
+
+// A hang-up that no read or write has met yet: the far end of a pipe or
+// socket closed while nothing was waiting in either direction.
+void WatchHangUp(Slot& s) {
+  pollfd fds[2] = {{s.ends.readFd, POLLIN, 0}, {s.ends.writeFd, 0, 0}};
+  nfds_t count = s.ends.writeFd == s.ends.readFd ? 1 : 2;
+  if (poll(fds, count, 0) <= 0) return;
+  if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) s.hungUp = true;
+  if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR))) s.hungUp = true;
+}
+
+void Pump(Slot& s) {
+  if (s.suspended || s.hungUp) return;
+  DrainOut(s);
+  ReadIn(s);
+  if (!s.hungUp) WatchHangUp(s);
+}
+
+void Flush(Slot& s) {
+  auto deadline = std::chrono::steady_clock::now() + kFlushLimit;
+  DrainOut(s);
+  while (Pending(s) > 0 && !s.hungUp && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd = {s.ends.writeFd, POLLOUT, 0};
+    poll(&fd, 1, 50);
+    DrainOut(s);
+  }
+}
+
+void SetNonBlocking(const Slot& s, bool on) {
+  for (int fd : {s.ends.readFd, s.ends.writeFd}) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK));
+  }
+}
+
+bool SameTerminal(int a, int b) {
+  return ttyname(a) && ttyname(b) && std::string(ttyname(a)) == ttyname(b);
+}
+
+// Saves what the line has and puts its terminal ends in raw mode.
+bool TakeLine(Slot& s, const Framing& framing) {
+  s.readFlags = fcntl(s.ends.readFd, F_GETFL);
+  s.writeFlags = fcntl(s.ends.writeFd, F_GETFL);
+  if (SaveTerminal(s.ends.readFd, &s.readTerminal) &&
+      !ApplyFraming(s.ends.readFd, framing, &lastError))
+    return false;
+  if (s.ends.writeFd != s.ends.readFd && !SameTerminal(s.ends.readFd, s.ends.writeFd) &&
+      SaveTerminal(s.ends.writeFd, &s.writeTerminal) &&
+      !ApplyFraming(s.ends.writeFd, framing, &lastError))
+    return false;
+  SetNonBlocking(s, true);
+  int bits = 0;
+  s.modemLines = ioctl(s.ends.readFd, TIOCMGET, &bits) == 0;
+  return true;
+}
+
+void GiveBackLine(Slot& s) {
+  if (s.writeTerminal.valid) RestoreTerminal(s.ends.writeFd, s.writeTerminal);
+  if (s.readTerminal.valid) RestoreTerminal(s.ends.readFd, s.readTerminal);
+  RestoreUart(s.ends.readFd, s.uart);
+  if (!s.ends.owned) {
+    if (s.readFlags >= 0) fcntl(s.ends.readFd, F_SETFL, s.readFlags);
+    if (s.writeFlags >= 0) fcntl(s.ends.writeFd, F_SETFL, s.writeFlags);
+  }
+  CloseLine(s.ends);
+  s = Slot();
+}
+
+int CheckFraming(std::int32_t rate, int parity, int stopBits, int dataBits) {
+  if (std::find(kRates.begin(), kRates.end(), rate) == kRates.end())
+    return Fail(kBadRate, "rate " + std::to_string(rate) + " is not a line rate");
+  if (parity < 0 || parity > 4)
+    return Fail(kBadParity, "parity " + std::to_string(parity) + " is not 0 to 4");
+  if (stopBits != 1 && stopBits != 2)
+    return Fail(kBadStopBits, "stop bits " + std::to_string(stopBits) + " are not 1 or 2");
+  if (dataBits < 5 || dataBits > 8)
+    return Fail(kBadDataBits, "data bits " + std::to_string(dataBits) + " are not 5 to 8");
   return kOk;
 }
-void UsePs2Table() {}
-int Open(int, std::int32_t, int, int, int) {
-  return kNoUart;
+
+void ApplyTableEntry(Slot& s) {
+  const PortEntry& entry = TableEntry(s.port);
+  s.settings.address = entry.address;
+  s.settings.irq = entry.irq;
+  if (entry.chosenBySysop && s.readTerminal.valid &&
+      !ApplyUartResources(s.ends.readFd, entry.address, entry.irq, &s.uart))
+    lastError = "the device kept its own address and IRQ";
 }
-int Close(int) {
-  return kNotOpen;
+
+Slot* FreeSlot(int port) {
+  if (Slot* s = FindSlot(port)) {
+    Close(port);
+    return s;
+  }
+  for (Slot& s : slots)
+    if (s.port == 0) return &s;
+  return nullptr;
 }
-int SetCtsFlow(int, bool) {
-  return kNotOpen;
+
+}  // namespace
+
+int SetPortIrqAddress(int port, int address, int irq) {
+  if (port < 1 || port > kPortCount)
+    return Fail(kBadPort, "port " + std::to_string(port) + " is not 1 to 16");
+  if (irq < 0 || irq > 15) return Fail(kBadIrq, "IRQ " + std::to_string(irq) + " is not 0 to 15");
+  PortEntry& entry = TableEntry(port);
+  entry.address = address;
+  entry.irq = irq;
+  entry.chosenBySysop = true;
+  return kOk;
 }
-int Send(int, std::string_view) {
-  return kNotOpen;
+
+void UsePs2Table() {
+  LoadPs2Table();
 }
-std::string Receive(int, int) {
-  return "";
+
+int Open(int port, std::int32_t rate, int parity, int stopBits, int dataBits) {
+  if (port < 1 || port > kPortCount)
+    return Fail(kBadPort, "port " + std::to_string(port) + " is not 1 to 16");
+  Slot* s = FreeSlot(port);
+  if (!s) return Fail(kNoSlot, "two ports are open already");
+  LineEnds ends;
+  std::string name = LineName(port);
+  if (!OpenLine(name, &ends, &lastError)) return kNoUart;
+  if (int code = CheckFraming(rate, parity, stopBits, dataBits); code != kOk) {
+    CloseLine(ends);
+    return code;
+  }
+  s->port = port;
+  s->ends = ends;
+  s->settings = {rate, parity, stopBits, dataBits, 0, 0};
+  if (!TakeLine(*s, {rate, parity, stopBits, dataBits})) {
+    std::string why = name + ": " + lastError;
+    GiveBackLine(*s);
+    return Fail(kNoUart, why);
+  }
+  ApplyTableEntry(*s);
+  s->lastStatus = kCarrierDetect;
+  if (!exitHookSet) exitHookSet = std::atexit(CloseAll) == 0;
+  return kOk;
 }
-int ReceiveCount(int) {
-  return 0;
+
+int Close(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  if (!s->suspended) Flush(*s);
+  GiveBackLine(*s);
+  return kOk;
 }
-int TransmitCount(int) {
-  return 0;
+
+int SetCtsFlow(int port, bool on) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  s->cts = on;
+  if (s->readTerminal.valid) SetHardwareFlow(s->ends.readFd, on, &lastError);
+  if (s->writeTerminal.valid) SetHardwareFlow(s->ends.writeFd, on, &lastError);
+  return kOk;
 }
-int ModemStatus(int) {
-  return kCarrierDetect;
+
+int Send(int port, std::string_view text) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  if (s->hungUp) return kOk;  // nobody is there to receive it
+  s->queued.append(text);
+  if (!s->suspended) DrainOut(*s);
+  return kOk;
 }
-int Suspend(int) {
-  return kNotOpen;
+
+std::string Receive(int port, int count) {
+  Slot* s = OpenSlot(port);
+  if (!s || count <= 0) return "";
+  Pump(*s);
+  return s->received.Take(static_cast<std::size_t>(count));
 }
-int Resume(int) {
-  return kNotOpen;
+
+int ReceiveCount(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return 0;
+  Pump(*s);
+  return static_cast<int>(s->received.Count());
 }
-int Descriptor(int) {
-  return -1;
+
+int TransmitCount(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return 0;
+  Pump(*s);
+  return static_cast<int>(Pending(*s));
 }
-int GetSettings(int, LineSettings*) {
-  return kNotOpen;
+
+int ModemStatus(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return 0;
+  if (s->suspended) return s->lastStatus;
+  Pump(*s);
+  int status = kCarrierDetect | kDataSetReady | kClearToSend;
+  int bits = 0;
+  if (s->modemLines && ioctl(s->ends.readFd, TIOCMGET, &bits) == 0) {
+    status = ((bits & TIOCM_CTS) ? kClearToSend : 0) | ((bits & TIOCM_DSR) ? kDataSetReady : 0) |
+             ((bits & TIOCM_RI) ? kRingIndicator : 0) | ((bits & TIOCM_CD) ? kCarrierDetect : 0);
+  }
+  if (s->hungUp) status &= ~kCarrierDetect;
+  s->lastStatus = status;
+  return status;
 }
-void CloseAll() {}
+
+int Suspend(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  if (s->suspended) return kOk;
+  Flush(*s);
+  SetNonBlocking(*s, false);
+  s->suspended = true;
+  return kOk;
+}
+
+int Resume(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  if (!s->suspended) return kOk;
+  SetNonBlocking(*s, true);
+  s->suspended = false;
+  return kOk;
+}
+
+int Descriptor(int port) {
+  Slot* s = OpenSlot(port);
+  return s ? s->ends.readFd : -1;
+}
+
+int OutputDescriptor(int port) {
+  Slot* s = OpenSlot(port);
+  return s ? s->ends.writeFd : -1;
+}
+
+int GetSettings(int port, LineSettings* settings) {
+  Slot* s = OpenSlot(port);
+  if (!s) return kNotOpen;
+  *settings = s->settings;
+  return kOk;
+}
+
+void CloseAll() {
+  for (Slot& s : slots)
+    if (s.port != 0) Close(s.port);
+}
+
+const std::string& LastError() {
+  return lastError;
+}
 
 }  // namespace door::serial

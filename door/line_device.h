@@ -1,0 +1,25 @@
+// Reaching the caller's line by its name: "stdio" (standard input and
+// output, as Linux hosts run their doors), "fd:N" (a descriptor the host
+// left open: a socket, a pipe or a terminal), or the path of a tty device.
+#ifndef BOARDFOLIO_DOOR_LINE_DEVICE_H_
+#define BOARDFOLIO_DOOR_LINE_DEVICE_H_
+
+#include <string>
+
+namespace door::serial {
+
+struct LineEnds {
+  int readFd = -1;
+  int writeFd = -1;
+  bool owned = false;  // opened here, so closed here
+};
+
+// Fills *error, naming the value, when the line cannot be reached: a device
+// that cannot be opened or is not a terminal, an inherited descriptor that
+// is closed or neither a terminal, a pipe nor a socket.
+bool OpenLine(const std::string& name, LineEnds* ends, std::string* error);
+void CloseLine(const LineEnds& ends);
+
+}  // namespace door::serial
+
+#endif  // BOARDFOLIO_DOOR_LINE_DEVICE_H_

@@ -1,0 +1,69 @@
+#include "door/port_table.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace door::serial {
+namespace {
+
+constexpr std::array<int, 4> kFirstFour = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
+constexpr std::array<int, 6> kPs2Addresses = {0x3220, 0x3228, 0x4220, 0x4228, 0x5220, 0x5228};
+
+std::array<PortEntry, kPortCount> table;
+bool filled = false;
+
+PortEntry DefaultEntry(int port) {
+  PortEntry e;
+  e.address = port <= 8 ? kFirstFour[(port - 1) % 4] : 0x3F8;
+  e.irq = (port == 2 || port == 4) ? 3 : 4;
+  return e;
+}
+
+// The I/O address the kernel lists for the device behind a line name, 0
+// when it lists none (not a UART, or not a device path).
+int KernelAddress(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path device = std::filesystem::canonical(name, ec);
+  if (ec) return 0;
+  std::ifstream in("/sys/class/tty/" + device.filename().string() + "/port");
+  std::string text;
+  if (!(in >> text)) return 0;
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 0));
+}
+
+void Fill() {
+  for (int port = 1; port <= kPortCount; ++port) table[port - 1] = DefaultEntry(port);
+  for (int port = 1; port <= 4; ++port) {
+    std::string name = LineName(port);
+    if (name.empty() || name[0] != '/') continue;
+    if (int address = KernelAddress(name); address != 0) table[port - 1].address = address;
+  }
+  filled = true;
+}
+
+}  // namespace
+
+PortEntry& TableEntry(int port) {
+  if (!filled) Fill();
+  return table[port - 1];
+}
+
+void ResetPortTable() {
+  Fill();
+}
+
+void LoadPs2Table() {
+  if (!filled) Fill();
+  for (int i = 0; i < 6; ++i) table[2 + i].address = kPs2Addresses[i];
+  for (int port = 2; port <= kPortCount; ++port) table[port - 1].irq = 3;
+}
+
+std::string LineName(int port) {
+  std::string variable = "DOOR_COM" + std::to_string(port);
+  if (const char* value = std::getenv(variable.c_str()); value && *value) return value;
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+}  // namespace door::serial
