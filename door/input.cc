@@ -1,28 +1,100 @@
-// Placeholder until the input code lands: no keys ever arrive.
+// Key polling from both keyboards, the carrier test, the idle wait and the
+// lost-carrier exit. Line input is in line_input.cc.
 #include "door/input.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+
+#include "door/console.h"
 #include "door/door_state.h"
+#include "door/hangup.h"
+#include "door/local_screen.h"
+#include "door/output.h"
+#include "door/serial_port.h"
 #include "door/session.h"
 
 namespace door {
+namespace {
 
-void InputLine(std::string_view, int, int, int) {
-  Door().InputText.clear();
+constexpr int kLongestIdle = 10;  // ms; a key still arrives well within 20
+
+bool Remote() {
+  return Door().BaudRate != 1;
 }
-std::string GetKey() {
-  return "";
+
+std::string Merge(std::string caller, std::string console) {
+  return console.empty() ? caller : console;
 }
+
+}  // namespace
+
 int PeekKey() {
-  return 1;
+  WatchHangup();
+  if (HangupSignalled()) return 0;
+  if (!Remote()) return 1;
+  return (serial::ModemStatus(Door().PortNumber) & serial::kCarrierDetect) ? 1 : 0;
 }
+
 std::string PollConsoleKey() {
-  return "";
+  Console* console = TheConsole();
+  return console ? console->ReadKey() : std::string();
 }
+
 std::string PollCallerByte() {
-  return "";
+  if (!Remote()) {
+    if (HangupSignalled()) CarrierLost();
+    return "";
+  }
+  int port = Door().PortNumber;
+  if (!PeekKey()) CarrierLost();
+  if (serial::ReceiveCount(port) <= 0) return "";
+  if (!PeekKey()) CarrierLost();
+  return serial::Receive(port, 1);
 }
-void IdleWait(int) {}
+
+std::string GetKey() {
+  FlushCaller();
+  std::string key = Merge(PollCallerByte(), PollConsoleKey());
+  if (key.empty()) {
+    IdleWait(kLongestIdle);
+    key = Merge(PollCallerByte(), PollConsoleKey());
+  }
+  Door().InputText = key;
+  return key;
+}
+
+void IdleWait(int ms) {
+  WatchHangup();
+  FlushCaller();
+  if (HangupSignalled()) CarrierLost();
+  std::array<pollfd, 2> fds{};
+  nfds_t count = 0;
+  if (Console* console = TheConsole(); console && console->Descriptor() >= 0) {
+    fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
+  }
+  if (Remote()) {
+    int port = Door().PortNumber;
+    if (serial::ReceiveCount(port) > 0) return;
+    int line = serial::Descriptor(port);
+    short events = POLLIN;
+    if (serial::TransmitCount(port) > 0) events |= POLLOUT;  // keep draining
+    if (line >= 0) fds[count++] = pollfd{line, events, 0};
+  }
+  poll(fds.data(), count, std::clamp(ms, 0, kLongestIdle));
+  if (HangupSignalled()) CarrierLost();
+}
+
 void CarrierLost() {
+  ClearHangup();  // handled now; the exit's own carrier tests must not come back here
+  DoorState& d = Door();
+  d.BaudRate = 1;  // nothing more goes to the line
+  SetColour(12, 0);
+  Screen().SelectWindow(1);
+  Screen().Write("\r\n");
+  Screen().Write("Carrier Dropped...\r\n");
+  PaintConsole();
   CloseDoor();
 }
 

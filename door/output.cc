@@ -1,45 +1,325 @@
-// Placeholder until the output code lands: writes text to the local screen only.
+// Output operations: colour, centring, paging, the coded-text writer and the
+// caller chokepoint. Each operation gathers its caller bytes and hands them
+// over once at its end, and before anything that may wait or end the door.
 #include "door/output.h"
 
+#include <poll.h>
+
+#include <array>
+#include <cmath>
+
+#include "door/code_walker.h"
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/input.h"
 #include "door/local_screen.h"
+#include "door/macro_table.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+#include "door/utilities.h"
+#include "door/verbatim.h"
 
 namespace door {
+namespace {
 
-void PrintLine(std::string_view text, int, int newLines, int) {
-  Screen().Write(text);
-  NewLines(newLines);
+constexpr int kWidth = 80;
+constexpr int kMoreColour = 14;
+constexpr std::string_view kMoreText = "More [@X0CY@X0E]es, [@X0CN@X0E]o, [@X0CC@X0E]ontinous? ";
+constexpr std::string_view kAnyKeyText =
+    "                         Press [@X0CANY KEY@X0E] to continue:";
+constexpr std::array<int, 8> kAnsiIndex{0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string pending;  // caller bytes gathered by the running operation
+// The colour the caller's terminal shows, when known.
+bool callerColourKnown = false;
+int callerFg = 0;
+int callerBg = 0;
+
+bool Remote() {
+  return Door().BaudRate != 1;
 }
+
+void Queue(std::string_view bytes) {
+  if (!Remote()) return;
+  pending.append(bytes);
+  if (pending.size() >= static_cast<std::size_t>(serial::kBufferSize)) FlushCaller();
+}
+
+void Local(std::string_view text) {
+  Screen().SelectWindow(1);
+  Screen().Write(text);
+}
+
+void Both(std::string_view text) {
+  Local(text);
+  Queue(text);
+}
+
+void Finish() {
+  FlushCaller();
+  PaintConsole();
+}
+
+void ApplyColour(int fg, int bg) {
+  if (fg == kKeepColour) return;
+  Screen().SetAttribute(fg, bg);
+  if (Door().Graphics != 0 && Remote() &&
+      (!callerColourKnown || fg != callerFg || bg != callerBg)) {
+    Queue(AnsiColour(fg, bg));
+    callerColourKnown = true;
+    callerFg = fg;
+    callerBg = bg;
+  }
+  Door().CurrentFg = fg;
+  Door().CurrentBg = bg;
+}
+
+// BASIC's INT: towards minus infinity.
+int FloorHalf(int n) {
+  return static_cast<int>(std::floor(n / 2.0));
+}
+
+void ApplyCentring() {
+  DoorState& d = Door();
+  if (d.CenterColumn == 0) return;
+  int blanks = d.CenterColumn - Screen().window(1).col;
+  d.CenterColumn = 0;
+  if (blanks > 0) Both(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void TimeCheck() {
+  DoorState& d = Door();
+  if (d.WarningGate == "N") {
+    d.WarningGate = "Y";
+    return;
+  }
+  d.TimeLeft = MinutesLeft();
+  TimeLimitCheck();
+}
+
+void LocalStyleAttribute(LocalStyle style) {
+  const DoorState& d = Door();
+  int fg = d.CurrentFg % 16;
+  switch (style) {
+    case LocalStyle::kBlink:
+      Screen().SetAttribute(fg + 16, d.CurrentBg);
+      break;
+    case LocalStyle::kInverse:
+      Screen().SetAttribute(d.CurrentBg, fg);
+      break;
+    case LocalStyle::kNormal:
+      Screen().SetAttribute(d.CurrentFg, d.CurrentBg);
+      break;
+  }
+}
+
+class Writer : public CodeSink {
+ public:
+  void Text(std::string_view text) override {
+    // Raw sequences (ANSI screens) leave the caller's colour unknown.
+    if (text.find('\x1b') != std::string_view::npos) callerColourKnown = false;
+    Both(text);
+  }
+  void Colour(int fg, int bg) override { ApplyColour(fg, bg); }
+  void Style(LocalStyle style) override { LocalStyleAttribute(style); }
+  void Macro(std::string_view name) override {
+    std::string expansion = ExpandMacro(name);
+    if (expansion.empty()) {
+      Finish();  // an action may prompt, wait or clear
+      RunMacroAction(name);
+      return;
+    }
+    Both(VerbatimShown(expansion));
+  }
+};
+
+class Counter : public CodeSink {
+ public:
+  int count = 0;
+  void Text(std::string_view text) override { count += static_cast<int>(text.size()); }
+  void Colour(int, int) override {}
+  void Style(LocalStyle) override {}
+  void Macro(std::string_view name) override {
+    count += static_cast<int>(ExpandMacro(name).size());
+  }
+};
+
+}  // namespace
+
+void WriteCoded(std::string_view text) {
+  RedrawStatusLine();
+  Writer writer;
+  WalkCodes(text, writer);
+  FlushCaller();
+  if (Remote() && !PeekKey()) CarrierLost();
+  PaintConsole();
+}
+
+namespace {
+
+void WaitForRoom(std::size_t size) {
+  int port = Door().PortNumber;
+  while (size + static_cast<std::size_t>(serial::TransmitCount(port)) >
+         static_cast<std::size_t>(serial::kBufferSize)) {
+    pollfd line{serial::Descriptor(port), POLLOUT, 0};
+    poll(&line, line.fd >= 0 ? 1 : 0, 10);
+    if (!PeekKey()) CarrierLost();
+  }
+}
+
+void ErasePromptLine() {
+  std::string erase;
+  for (int col = Screen().window(1).col; col > 1; --col) erase += "\b \b";
+  WriteBoth(erase);
+}
+
+}  // namespace
+
+void SendToCaller(std::string_view bytes) {
+  Queue(bytes);
+  FlushCaller();
+}
+
+void FlushCaller() {
+  if (!Remote()) {
+    pending.clear();
+    return;
+  }
+  if (pending.empty()) return;
+  if (!PeekKey()) CarrierLost();
+  std::string bytes;
+  bytes.swap(pending);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    std::string_view piece = rest.substr(0, serial::kBufferSize);
+    WaitForRoom(piece.size());
+    serial::Send(Door().PortNumber, piece);
+    rest.remove_prefix(piece.size());
+  }
+}
+
+void ForgetCallerColour() {
+  callerColourKnown = false;
+}
+
+void WriteBoth(std::string_view bytes) {
+  Both(bytes);
+  Finish();
+}
+
+void EchoTyped(std::string_view typed) {
+  WriteBoth(VerbatimShown(typed));
+}
+
+std::string AnsiColour(int fg, int bg) {
+  int f = ((fg % 16) + 16) % 16;  // blinking forms show their colour
+  int b = ((bg % 8) + 8) % 8;     // backgrounds 8-15: their dim form
+  int bold = f > 7 ? 1 : 0;
+  if (bold) f -= 8;
+  return "\x1b[" + std::to_string(bold) + ";" + std::to_string(30 + kAnsiIndex[f]) + ";" +
+         std::to_string(40 + kAnsiIndex[b]) + "m";
+}
+
+void SetColour(int fg, int bg) {
+  ApplyColour(fg, bg);
+  FlushCaller();
+}
+
+void PrintLine(std::string_view text, int beep, int newLines, int colour) {
+  ApplyColour(colour, Door().CurrentBg);
+  ApplyCentring();
+  FlushCaller();  // the time check may end the door
+  TimeCheck();
+  WriteCoded(text);
+  if (beep == 1) Bell();
+  if (newLines > 0) NewLines(newLines);
+  Finish();
+}
+
 void PrintText(std::string_view text, int newLines) {
-  Screen().Write(text);
-  NewLines(newLines);
+  ApplyCentring();
+  WriteCoded(text);
+  if (newLines > 0) NewLines(newLines);
+  Finish();
 }
-void PrintVerbatim(std::string_view text, int newLines, int) {
-  Screen().Write(text);
-  NewLines(newLines);
+
+void PrintVerbatim(std::string_view text, int newLines, int colour) {
+  ApplyColour(colour, Door().CurrentBg);
+  ApplyCentring();
+  FlushCaller();
+  TimeCheck();
+  RedrawStatusLine();
+  Both(VerbatimShown(text));
+  if (newLines > 0) NewLines(newLines);
+  Finish();
 }
+
 void NewLines(int count) {
-  for (int i = 0; i < count; ++i) Screen().Write("\r\n");
+  DoorState& d = Door();
+  if (d.LineCount > 23) {
+    Finish();
+    if (d.PauseMode == 1) {
+      MorePrompt();
+    } else if (d.PauseMode == 2) {
+      PressAnyKeyPrompt();
+    } else {
+      d.LineCount = 0;
+    }
+  }
+  for (int i = 0; i < count; ++i) Both("\r\n");
+  d.LineCount += count;
+  Finish();
 }
-void CenterText(std::string_view) {}
-void CenterVerbatim(std::string_view) {}
-void ClearScreen() {}
-void ShowFile(const std::string&, int, int, int) {}
-void SetColour(int, int) {}
-std::string AnsiColour(int, int) {
-  return "";
-}
+
 int VisibleLength(std::string_view text) {
-  return static_cast<int>(text.size());
+  Counter counter;
+  WalkCodes(text, counter);
+  return counter.count;
 }
-std::string ExpandMacro(std::string_view) {
-  return "";
+
+void CenterText(std::string_view text) {
+  Door().CenterColumn = FloorHalf(kWidth - VisibleLength(text));
 }
-std::string NameCase(std::string_view name) {
-  return std::string(name);
+
+void CenterVerbatim(std::string_view text) {
+  Door().CenterColumn = FloorHalf(kWidth - static_cast<int>(text.size()));
 }
-void Bell() {}
-void MorePrompt() {}
-void PressAnyKeyPrompt() {}
-void SendToCaller(std::string_view) {}
+
+void ClearScreen() {
+  Screen().SelectWindow(1);
+  Door().LineCount = 0;
+  Screen().ClearWindow();
+  Queue("\f");
+  FlushCaller();
+  RedrawStatusLine();
+  PaintConsole();
+}
+
+void Bell() {
+  if (Door().PageBell == -1 && TheConsole()) TheConsole()->Bell();
+  Queue("\a");
+  Finish();
+}
+
+void MorePrompt() {
+  DoorState& d = Door();
+  d.LineCount = 0;
+  d.SkipNextNewLine = 1;
+  PrintLine(kMoreText, 0, 0, kMoreColour);
+  InputLine("", 0, kOneKey, kMoreColour);
+  std::string& answer = d.InputText;
+  if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z') answer[0] -= 'a' - 'A';
+  if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
+  ErasePromptLine();
+}
+
+void PressAnyKeyPrompt() {
+  DoorState& d = Door();
+  d.LineCount = 0;
+  d.SkipNextNewLine = 1;
+  PrintLine(kAnyKeyText, 0, 0, kMoreColour);
+  InputLine("", 0, kOneKey, kMoreColour);
+  ErasePromptLine();
+}
 
 }  // namespace door

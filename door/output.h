@@ -42,9 +42,23 @@ void Bell();
 void MorePrompt();
 void PressAnyKeyPrompt();
 
-// The one path to the caller (nothing in local mode): waits while the text
-// and the bytes already queued exceed the transmit buffer, then queues it.
+// The one path to the caller (nothing in local mode): tests the carrier,
+// waits while the text and the bytes already queued exceed the transmit
+// buffer, then queues it. A text longer than the buffer goes in pieces.
 void SendToCaller(std::string_view bytes);
+
+// Kit-internal pieces shared with input, chat and the child processes.
+// A text with its codes: status line redrawn, no centring or new lines.
+void WriteCoded(std::string_view text);
+// Bytes written locally and sent to the caller as they are (BS, CR LF).
+void WriteBoth(std::string_view bytes);
+// Characters a caller or the sysop typed, shown as PrintVerbatim shows them.
+void EchoTyped(std::string_view typed);
+// Hands the bytes that output operations have gathered to the caller.
+void FlushCaller();
+// Something else wrote to the line (a child process): the next colour is
+// sent again even when it has not changed.
+void ForgetCallerColour();
 
 }  // namespace door
 

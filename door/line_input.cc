@@ -1,0 +1,174 @@
+// InputLine (declared in input.h): a line typed by the caller or the sysop,
+// with echo, backspace, the keyboard time-out, the caller's time limit, the
+// status line and the sysop's function keys served while it waits.
+#include <climits>
+#include <ctime>
+
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/session.h"
+#include "door/utilities.h"
+
+namespace door {
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kChatKey = 68;   // F10
+constexpr int kWarnBelow = 7;  // minutes left from which the time limit is checked
+constexpr int kIdleSlice = 10;
+constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
+
+std::time_t Now() {
+  return std::time(nullptr);
+}
+
+std::string ClockText() {
+  std::time_t now = Now();
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[8];
+  std::strftime(text, sizeof text, "%H:%M", &parts);
+  return text;
+}
+
+// What the status line last showed of the clock and the time left.
+struct Shown {
+  std::string clock;
+  int timeLeft = INT_MIN;
+};
+
+void RefreshStatusLine(Shown& shown) {
+  std::string clock = ClockText();
+  if (clock == shown.clock && Door().TimeLeft == shown.timeLeft) return;
+  shown.clock = clock;
+  shown.timeLeft = Door().TimeLeft;
+  RedrawStatusLine();
+}
+
+void ShowPrompt(std::string_view prompt, int newLinesAfterPrompt, int colour) {
+  DoorState& d = Door();
+  d.LineCount = 0;
+  PrintLine(prompt, 0, 0, colour);
+  if (newLinesAfterPrompt > 0) NewLines(newLinesAfterPrompt);
+  SetColour(d.InputColour, d.CurrentBg);
+  if (!d.InputText.empty()) EchoTyped(d.InputText);
+}
+
+// The chat borrows the input state; the line goes on as it was.
+void ChatWithin() {
+  DoorState& d = Door();
+  std::string text = d.InputText;
+  auto allowed = d.AllowedKeys;
+  Chat();
+  d.InputText = text;
+  d.AllowedKeys = allowed;
+}
+
+bool IsFunctionKey(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+
+class LineReader {
+ public:
+  LineReader(std::string_view prompt, int newLinesAfterPrompt, int maxLen, int colour)
+      : prompt_(prompt), newLines_(newLinesAfterPrompt), maxLen_(maxLen), colour_(colour) {}
+
+  void Run() {
+    Door().InputText.clear();
+    ShowPrompt(prompt_, newLines_, colour_);
+    RestartDeadline();
+    while (!Step()) {
+    }
+    DoorState& d = Door();
+    if (d.SkipNextNewLine == 1) {
+      d.SkipNextNewLine = 0;
+    } else {
+      NewLines(1);
+    }
+  }
+
+ private:
+  void RestartDeadline() { deadline_ = Now() + Door().KeyboardTimeout; }
+
+  void Watch() {
+    DoorState& d = Door();
+    d.TimeLeft = MinutesLeft();
+    if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
+    if (Now() >= deadline_) {
+      PrintLine(kTimeoutText, 1, 1, 12);
+      CloseDoor();
+    }
+    RefreshStatusLine(shown_);
+  }
+
+  void SysopKey(int scanCode) {
+    if (scanCode != kChatKey) {
+      if (HandleSysopKey(scanCode)) RestartDeadline();
+      return;
+    }
+    ChatWithin();
+    ShowPrompt(prompt_, newLines_, colour_);
+    RestartDeadline();  // a long chat must not count as an idle keyboard
+  }
+
+  // One pass of the wait; true when the line has ended.
+  bool Step() {
+    Watch();
+    std::string key = PollConsoleKey();
+    if (IsFunctionKey(key)) {
+      SysopKey(static_cast<unsigned char>(key[1]));
+      return false;
+    }
+    if (key.empty()) key = PollCallerByte();
+    if (key.empty()) {
+      IdleWait(kIdleSlice);
+      return false;
+    }
+    return Typed(key.substr(0, 1));
+  }
+
+  bool Typed(const std::string& key) {
+    DoorState& d = Door();
+    unsigned char c = static_cast<unsigned char>(key[0]);
+    if (c == kEnter) return true;
+    if (c == kBackspace) {
+      if (!d.InputText.empty()) {
+        d.InputText.pop_back();
+        WriteBoth("\b \b");
+      }
+      return false;
+    }
+    if (!d.AllowedKeys.test(c)) return false;
+    if (maxLen_ == kOneKey) {
+      d.InputText = key;
+      EchoTyped(key);
+      return true;
+    }
+    if (maxLen_ > 0 && d.InputText.size() >= static_cast<std::size_t>(maxLen_)) return false;
+    d.InputText += key;
+    EchoTyped(key);
+    RestartDeadline();
+    return false;
+  }
+
+  std::string_view prompt_;
+  int newLines_;
+  int maxLen_;
+  int colour_;
+  std::time_t deadline_ = 0;
+  Shown shown_;
+};
+
+}  // namespace
+
+void InputLine(std::string_view prompt, int newLinesAfterPrompt, int maxLen, int colour) {
+  if (newLinesAfterPrompt == kChatOnly) {
+    Chat();
+    return;
+  }
+  LineReader(prompt, newLinesAfterPrompt, maxLen, colour).Run();
+}
+
+}  // namespace door

@@ -1,0 +1,85 @@
+// ShowFile (declared in output.h): a text file with its codes, paged every
+// 24 lines, stopped by a blank, Ctrl-K or Ctrl-X from either keyboard.
+#include <cstdio>
+#include <memory>
+
+#include "door/door_state.h"
+#include "door/dos_name.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/utilities.h"
+
+namespace door {
+namespace {
+
+constexpr int kPageLines = 24;
+constexpr int kNoMorePrompts = 25;
+constexpr char kEndOfText = 0x1a;  // DOS text files end at Ctrl-Z
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+bool IsStopKey(const std::string& key) {
+  return key == " " || key == "\x0b" || key == "\x18";
+}
+
+// One line without its CR LF or LF; false at the end of the text.
+bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
+  if (ended) return false;
+  line.clear();
+  int c;
+  while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
+  if (c == EOF && line.empty()) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (std::size_t end = line.find(kEndOfText); end != std::string::npos) {
+    ended = true;
+    line.resize(end);
+    return !line.empty();
+  }
+  return true;
+}
+
+// The graphics form of "NAME" is "NAMEG." in DOS terms, a file NAMEG.
+std::string ChooseName(const std::string& fileName, int tryGraphics) {
+  if (tryGraphics != 1 || Door().Graphics != 1) return fileName;
+  std::string graphics = fileName + "G";
+  return FileExists(graphics) == -1 ? graphics : fileName;
+}
+
+void ShowLines(std::FILE* file, int pause) {
+  DoorState& d = Door();
+  int page = 0;
+  bool ended = false;
+  std::string line;
+  while (ReadTextLine(file, line, ended)) {
+    WriteCoded(line);
+    d.LineCount -= 1;
+    NewLines(1);
+    std::string caller = PollCallerByte();
+    std::string console = PollConsoleKey();
+    if (IsStopKey(caller) || IsStopKey(console)) return;
+    if (++page != kPageLines) continue;
+    if (pause == 0) {
+      page = kNoMorePrompts;
+      continue;
+    }
+    MorePrompt();
+    if (d.InputText == "N") return;
+    page = d.InputText == "C" ? kNoMorePrompts : 0;
+  }
+}
+
+}  // namespace
+
+void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd) {
+  std::string name = ResolveName(ChooseName(fileName, tryGraphics));
+  File file(std::fopen(name.c_str(), "rb"), std::fclose);
+  if (!file) {
+    PrintLine(Door().FileNotFoundText, 1, 1, 12);
+  } else {
+    ShowLines(file.get(), pause);
+    file.reset();
+  }
+  if (waitAtEnd == 1) PressAnyKeyPrompt();
+}
+
+}  // namespace door
