@@ -1,8 +1,7 @@
-// Until the program's own screens land it starts the door and ends.
-#include "door/open_door.h"
-#include "door/session.h"
+// listedit: adds a board to the directory, edits one, or installs its
+// advertisement screen.
+#include "addedit/startup.h"
 
 int main(int argc, char** argv) {
-  door::OpenDoor(argc, argv);
-  door::CloseDoor();
+  addedit::RunListEdit(argc, argv);
 }

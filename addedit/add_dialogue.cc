@@ -1,0 +1,111 @@
+// The add dialogue.
+#include "addedit/add_dialogue.h"
+
+#include <cctype>
+
+#include "addedit/advert_upload.h"
+#include "addedit/choice_dialogues.h"
+#include "addedit/duplicate_check.h"
+#include "addedit/field_dialogues.h"
+#include "addedit/flow.h"
+#include "addedit/return_path.h"
+#include "addedit/title_block.h"
+#include "door/door_state.h"
+#include "door/output.h"
+
+namespace addedit {
+namespace {
+
+[[noreturn]] void DuplicateMessage(EditRun& run) {
+  CarrierCheck(run);
+  TitleBlock();
+  door::NewLines(2);
+  door::PrintLine("           The Information for that board already exists here!!", 0, 1, 11);
+  door::NewLines(2);
+  door::PrintText("@WAIT@", 1);
+  ReturnPath(run);
+}
+
+// Finds the new board's position, or ends the run with the duplicate
+// message. The list stays open until the record is written.
+void DuplicateCheck(EditRun& run, const std::string& typedName) {
+  CarrierCheck(run);
+  OpenList(run);
+  std::string error;
+  switch (
+      FindNewPosition(run.list, run.typedNumber, typedName, &run.record, &run.position, &error)) {
+    case WalkResult::kError:
+      StopWithError(error);
+    case WalkResult::kDuplicate:
+      DuplicateMessage(run);
+    case WalkResult::kFreePosition:
+      break;
+  }
+}
+
+void Networks(EditRun& run) {
+  for (int n = 0; n < bbs::kNetworkSlots; ++n) {
+    if (n > 0) door::ClearScreen();
+    NetworkNameDialogue(run, n);
+    if (run.record.NetworkName[n].IsBlank()) {
+      FillNoNetwork(run.record, n);
+      return;
+    }
+    NodeNumberDialogue(run, n);
+  }
+}
+
+bool AdvertsAllowed(const std::string& advertSwitch) {
+  std::string upper = advertSwitch;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == "YES";
+}
+
+}  // namespace
+
+void FillNoNetwork(bbs::BbsRecord& record, int fromSlot) {
+  for (int n = fromSlot; n < bbs::kNetworkSlots; ++n) record.NetworkName[n] = "No Network";
+}
+
+void AddDialogue(EditRun& run) {
+  run.addFlag = 1;
+  run.editFlag = 0;
+  door::ClearScreen();
+  run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+  door::ClearScreen();
+  std::string typedName = RunFieldDialogue(run, Field::kName);
+  DuplicateCheck(run, typedName);
+  run.record.BbsNumber = run.typedNumber;
+  run.record.BbsName = typedName;
+  // The remaining questions, each on a cleared screen.
+  door::ClearScreen();
+  RunFieldDialogue(run, Field::kSysop);
+  door::ClearScreen();
+  RunFieldDialogue(run, Field::kCoSysop);
+  door::ClearScreen();
+  RunFieldDialogue(run, Field::kLocation);
+  door::ClearScreen();
+  RunChoiceDialogue(run, Choice::kBaud);
+  door::ClearScreen();
+  RunFieldDialogue(run, Field::kHours);
+  for (Choice c :
+       {Choice::kSoftware, Choice::kPublic, Choice::kPay, Choice::kMultiNode, Choice::kBoardType}) {
+    door::ClearScreen();
+    RunChoiceDialogue(run, c);
+  }
+  door::ClearScreen();
+  Networks(run);
+  door::ClearScreen();
+  DescriptionDialogue(run);
+  run.record.RecordNumber = static_cast<int>(run.position);
+  run.record.Owner = door::Door().UserName;
+  WriteWorkingRecord(run);
+  run.list.Close();
+  if (AdvertsAllowed(run.advertSwitch)) {
+    Next next = AdvertOffer(run);
+    if (next == Next::kEditMenu || next == Next::kReturnPath) GoTo(run, next);
+  }
+  GoTo(run, Next::kReview);
+}
+
+}  // namespace addedit

@@ -1,0 +1,19 @@
+// The add dialogue: the new board's questions in order, the duplicate
+// check, the record written at the end of the list, the advertisement offer
+// and the review.
+#ifndef BOARDFOLIO_ADDEDIT_ADD_DIALOGUE_H_
+#define BOARDFOLIO_ADDEDIT_ADD_DIALOGUE_H_
+
+#include "addedit/edit_run.h"
+
+namespace addedit {
+
+[[noreturn]] void AddDialogue(EditRun& run);
+
+// After network slot n (0-4) was answered blank: that slot and every later
+// one become "No Network"; their node numbers are left as they are.
+void FillNoNetwork(bbs::BbsRecord& record, int fromSlot);
+
+}  // namespace addedit
+
+#endif  // BOARDFOLIO_ADDEDIT_ADD_DIALOGUE_H_

@@ -1,0 +1,30 @@
+// The add dialogue's duplicate check: a new board is refused when its typed
+// number occurs inside a listed board's number, or its typed name (letter
+// case ignored) inside a listed board's name. The walk also finds the new
+// board's position, the list's terminating zero record.
+#ifndef BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
+#define BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
+
+#include <string>
+#include <string_view>
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+
+namespace addedit {
+
+bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
+                 std::string_view typedName);
+
+enum class WalkResult { kFreePosition, kDuplicate, kError };
+
+// Walks the open list from record 1, reading each record into *record.
+// kFreePosition leaves *position at the zero record and *record cleared;
+// kDuplicate leaves them at the listed board; kError says why in *error.
+WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
+                           std::string_view typedName, bbs::BbsRecord* record, long* position,
+                           std::string* error);
+
+}  // namespace addedit
+
+#endif  // BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_

@@ -1,0 +1,222 @@
+// The edit entry, the edit menu and the save.
+#include "addedit/edit_menu.h"
+
+#include <cctype>
+
+#include "addedit/advert_upload.h"
+#include "addedit/choice_dialogues.h"
+#include "addedit/field_dialogues.h"
+#include "addedit/flow.h"
+#include "addedit/network_editor.h"
+#include "addedit/return_path.h"
+#include "addedit/review_screen.h"
+#include "addedit/title_block.h"
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/utilities.h"
+
+namespace addedit {
+namespace {
+
+constexpr char kLowerHalf = '\xDC';
+constexpr char kUpperHalf = '\xDF';
+constexpr char kFullBlock = '\xDB';
+
+// What the menu does after a key: wait for the next key, or start over
+// from its first step.
+enum class After { kNextKey, kRestart };
+
+After RunField(EditRun& run, Field field) {
+  door::ClearScreen();
+  RunFieldDialogue(run, field);
+  return After::kNextKey;
+}
+
+After RunChoice(EditRun& run, Choice choice) {
+  door::ClearScreen();
+  RunChoiceDialogue(run, choice);
+  return After::kNextKey;
+}
+
+After BoardStats(EditRun& run) {
+  for (Choice c : {Choice::kPublic, Choice::kPay, Choice::kMultiNode, Choice::kBoardType})
+    RunChoice(run, c);
+  return After::kNextKey;
+}
+
+After Description(EditRun& run) {
+  door::ClearScreen();
+  DescriptionDialogue(run);
+  return After::kNextKey;
+}
+
+After Networks(EditRun& run) {
+  door::ClearScreen();
+  NetworkEditor(run);
+  return After::kRestart;
+}
+
+After View(EditRun& run) {
+  ReviewScreen(run);
+  return After::kNextKey;
+}
+
+void DisabledMessage() {
+  TitleBlock();
+  door::NewLines(1);
+  door::PrintLine("                   Sorry your SysOp has disabled this option", 0, 1, 10);
+  door::NewLines(3);
+  door::PrintText("@WAIT@", 0);
+}
+
+// Unlike the add dialogue, the menu compares the switch exactly.
+After Upload(EditRun& run) {
+  if (run.advertSwitch == "YES") {
+    Next next = AdvertOffer(run);
+    if (next != Next::kEditMenu) GoTo(run, next);
+    return After::kRestart;
+  }
+  if (run.advertSwitch == "NO") {
+    DisabledMessage();
+    return After::kRestart;
+  }
+  return After::kNextKey;
+}
+
+[[noreturn]] void Save(EditRun& run) {
+  run.list.Close();
+  WriteWorkingRecord(run);
+  run.list.Close();
+  ReturnPath(run);
+}
+
+After SaveKey(EditRun& run) {
+  Save(run);
+}
+
+struct MenuKey {
+  char key;
+  After (*action)(EditRun&);
+};
+
+const MenuKey kMenuKeys[] = {
+    {'A', [](EditRun& r) { return RunField(r, Field::kName); }},
+    {'B', [](EditRun& r) { return RunField(r, Field::kSysop); }},
+    {'C', [](EditRun& r) { return RunField(r, Field::kCoSysop); }},
+    {'D', [](EditRun& r) { return RunField(r, Field::kNumber); }},
+    {'E', [](EditRun& r) { return RunField(r, Field::kLocation); }},
+    {'F', [](EditRun& r) { return RunChoice(r, Choice::kSoftware); }},
+    {'G', [](EditRun& r) { return RunChoice(r, Choice::kBaud); }},
+    {'H', [](EditRun& r) { return RunField(r, Field::kHours); }},
+    {'I', Networks},
+    {'J', BoardStats},
+    {'K', Description},
+    {'V', View},
+    {'U', Upload},
+    {'Q', SaveKey},
+};
+
+const MenuKey* FindKey(const std::string& key) {
+  if (key.size() != 1) return nullptr;
+  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  for (const MenuKey& k : kMenuKeys)
+    if (k.key == upper) return &k;
+  return nullptr;
+}
+
+std::string BoxLine(const char* text, char end) {
+  return std::string(11, ' ') + text + "@X08" + end;
+}
+
+void MenuScreen() {
+  door::Door().Graphics = 1;
+  door::ClearScreen();
+  BannerLines();
+  door::NewLines(1);
+  door::PrintLine(
+      "                          @X1B" + ShadeFrame(3, 3, 2, " Edit Menu ") + "@X08" + kLowerHalf,
+      0, 1, 10);
+  door::PrintLine(std::string(27, ' ') + std::string(27, kUpperHalf), 0, 1, 8);
+  door::NewLines(1);
+  const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
+  const std::string box[] = {
+      BoxLine("@X5F[A] @X5EBoard Name     @X5F[B] @X5ESysOp Name       @X5F[C] @X5ECo-SysOp Name  ",
+              kLowerHalf),
+      empty,
+      BoxLine("@X5F[D] @X5EBoard Number   @X5F[E] @X5ELocation         @X5F[F] @X5EBoard Software ",
+              kFullBlock),
+      empty,
+      BoxLine("@X5F[G] @X5EBaud Rate      @X5F[H] @X5EBoard Hours      @X5F[I] @X5ENetwork Info   ",
+              kFullBlock),
+      empty,
+      BoxLine("@X5F[J] @X5EBoard Stats    @X5F[K] @X5EBBS Description  @X5F[V] @X5EView BBS Info  ",
+              kFullBlock),
+      empty,
+      BoxLine("@X5F              [U] @X5EUpload Ansi advertisement                ", kFullBlock),
+      std::string(11, ' ') + "@X08 " + std::string(59, kUpperHalf),
+  };
+  for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);
+  door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 0, 15);
+  door::NewLines(4);
+  door::PrintLine(TimeLeftLine(door::MinutesLeft()), 0, 0, 4);
+}
+
+[[noreturn]] void Refusal(EditRun& run) {
+  TitleBlock();
+  door::NewLines(3);
+  door::PrintLine("            You can not EDIT or DELETE entries you did not add...", 0, 1, 14);
+  door::NewLines(1);
+  door::PrintText("@WAIT@", 0);
+  run.list.Close();
+  ReturnPath(run);
+}
+
+}  // namespace
+
+std::string TimeLeftLine(int minutesLeft) {
+  std::string minutes =
+      minutesLeft < 0 ? std::to_string(minutesLeft) : " " + std::to_string(minutesLeft);
+  return "Choose thy Fate (@X09Time Left:@X0F" + minutes + "@X04)";
+}
+
+long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
+                  const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
+  for (long position = 1;; ++position) {
+    if (!list.Read(position, record, error)) return -1;
+    if (bbs::MayChange(typedName, *record, userName, sysopName)) return position;
+    if (record->RecordNumber == 0) return 0;
+  }
+}
+
+void EditEntry(EditRun& run) {
+  CarrierCheck(run);
+  TitleBlock();
+  std::string name = AskLine("Name of BBS you wish to Edit? :", 30, 14);
+  if (name.empty()) ReturnPath(run);
+  OpenList(run);
+  std::string error;
+  long found = FindEditable(run.list, name, door::Door().UserName, door::Door().SysopName,
+                            &run.record, &error);
+  if (found < 0) StopWithError(error);
+  if (found == 0) Refusal(run);
+  run.position = found;
+  EditMenu(run);
+}
+
+void EditMenu(EditRun& run) {
+  for (;;) {
+    run.editFlag = 1;
+    run.addFlag = 0;  // also when an add's local upload comes here
+    MenuScreen();
+    CarrierCheck(run);
+    for (;;) {
+      const MenuKey* key = FindKey(door::GetKey());
+      if (!key) continue;
+      if (key->action(run) == After::kRestart) break;
+      if (key->key != 'U') MenuScreen();
+    }
+  }
+}
+
+}  // namespace addedit

@@ -1,0 +1,31 @@
+// The state of one listedit run: the working record and where it lives in
+// the list, the add and edit flags, and what start-up read. Nothing of it
+// outlives the run; what must survive goes to the hand-off files.
+#ifndef BOARDFOLIO_ADDEDIT_EDIT_RUN_H_
+#define BOARDFOLIO_ADDEDIT_EDIT_RUN_H_
+
+#include <string>
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+
+namespace addedit {
+
+struct EditRun {
+  bbs::BbsRecord record{};   // the one record image filled, shown and written
+  long position = 1;         // its position in List.dat
+  int addFlag = 0;           // 1 from the add dialogue's start to its question
+  int editFlag = 0;          // 1 while an existing board is being edited
+  std::string typedNumber;   // the board-number answer, kept for the check
+  std::string advertSwitch;  // fifth configuration line; "" when missing
+  std::string modeWord;      // first item of Active.dat, upper-cased
+  std::string configName;    // the configuration file named on the command line
+  bbs::ListFile list;
+};
+
+// The run of this process; the record screen's carrier check reaches it here.
+EditRun& Run();
+
+}  // namespace addedit
+
+#endif  // BOARDFOLIO_ADDEDIT_EDIT_RUN_H_

@@ -1,0 +1,60 @@
+// The return path, the carrier check and the error stop.
+#include "addedit/return_path.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/handoff.h"
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+
+namespace addedit {
+
+void ReturnPath(EditRun& run) {
+  run.list.Close();
+  // With the carrier gone any output ends the door inside the kit before
+  // the hand-back files are written, and the chain would stop here.
+  if (door::PeekKey() == 1) door::NewLines(1);
+  door::Door().ExitText1 = "@X0D";
+  std::string error;
+  if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
+    StopWithError(error);
+  bbs::DeleteIfExists("End.dat");
+  if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  door::CloseDoor();
+}
+
+void CarrierCheck(EditRun& run) {
+  if (door::PeekKey() == 0 && door::Door().BaudRate > 1) ReturnPath(run);
+}
+
+void CarrierCheckHook() {
+  CarrierCheck(Run());
+}
+
+void StopWithError(const std::string& reason) {
+  if (door::PeekKey() == 1) door::PrintLine(reason, 0, 1, 12);
+  std::fprintf(stderr, "listedit: %s\n", reason.c_str());
+  door::serial::CloseAll();
+  door::CloseConsole();
+  std::exit(1);
+}
+
+void OpenList(EditRun& run) {
+  if (run.list.IsOpen()) return;
+  std::string error;
+  if (!run.list.Open(&error)) StopWithError(error);
+}
+
+void WriteWorkingRecord(EditRun& run) {
+  OpenList(run);
+  std::string error;
+  if (!run.list.Write(run.position, run.record, &error) || !run.list.Flush(&error))
+    StopWithError(error);
+}
+
+}  // namespace addedit

@@ -1,0 +1,32 @@
+// The ways a listedit run ends: the return path back to the main program,
+// the carrier check that takes it, and the stop on a failed file operation.
+#ifndef BOARDFOLIO_ADDEDIT_RETURN_PATH_H_
+#define BOARDFOLIO_ADDEDIT_RETURN_PATH_H_
+
+#include <string>
+
+#include "addedit/edit_run.h"
+
+namespace addedit {
+
+// Writes the hand-back Temp.bat, removes End.Dat, writes Active.dat
+// "RETURN" and ends through CloseDoor.
+[[noreturn]] void ReturnPath(EditRun& run);
+
+// A remote caller whose carrier is gone is handed back at once.
+void CarrierCheck(EditRun& run);
+// The same on Run(), for the record screen's callback.
+void CarrierCheckHook();
+
+// Prints the reason locally, to the caller and on standard error, gives the
+// line and the console back and exits with status 1. End.Dat stays.
+[[noreturn]] void StopWithError(const std::string& reason);
+
+// Opens the list when it is not open and writes the working record at its
+// position; stops the run when that fails.
+void WriteWorkingRecord(EditRun& run);
+void OpenList(EditRun& run);
+
+}  // namespace addedit
+
+#endif  // BOARDFOLIO_ADDEDIT_RETURN_PATH_H_

@@ -1,0 +1,69 @@
+// Start-up and the mode dispatch.
+#include "addedit/startup.h"
+
+#include <cctype>
+
+#include "addedit/add_dialogue.h"
+#include "addedit/advert_upload.h"
+#include "addedit/edit_menu.h"
+#include "addedit/edit_run.h"
+#include "addedit/return_path.h"
+#include "common/handoff.h"
+#include "door/door_state.h"
+#include "door/open_door.h"
+#include "door/output.h"
+
+namespace addedit {
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct ModeName {
+  const char* word;
+  Mode mode;
+};
+const ModeName kModes[] = {{"ADD", Mode::kAdd}, {"EDIT", Mode::kEdit}, {"RETURN", Mode::kReturn}};
+
+}  // namespace
+
+std::string AliasedName(const std::string& userName) {
+  return Upper(userName) == "CARL BENSON" ? "LORD HALVAR" : userName;
+}
+
+Mode ModeOf(const std::string& modeWord) {
+  for (const ModeName& m : kModes)
+    if (Upper(modeWord) == m.word) return m.mode;
+  return Mode::kUpload;
+}
+
+void RunListEdit(int argc, char** argv) {
+  door::OpenDoor(argc, argv);
+  EditRun& run = Run();
+  if (argc > 1) run.configName = argv[1];
+  std::string error;
+  if (!bbs::WriteEndDat(&error)) StopWithError(error);
+  door::Door().ProgramName = "Boardfolio (BETA)";
+  door::Door().ProgramVersion = "2.1";
+  run.advertSwitch = door::NextConfigLine();
+  door::CloseConfigFile();
+  door::ClearScreen();
+  door::Door().UserName = AliasedName(door::Door().UserName);
+  bbs::DeleteIfExists("Temp1.bat");
+  if (!bbs::ReadActiveWord(&run.modeWord, &error)) StopWithError(error);
+  switch (ModeOf(run.modeWord)) {
+    case Mode::kEdit:
+      EditEntry(run);
+    case Mode::kAdd:
+      AddDialogue(run);
+    case Mode::kReturn:
+      ReturnPath(run);
+    case Mode::kUpload:
+      UploadResume(run);
+  }
+  ReturnPath(run);
+}
+
+}  // namespace addedit

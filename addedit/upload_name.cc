@@ -1,0 +1,75 @@
+// The upload file-name check.
+#include "addedit/upload_name.h"
+
+#include <cctype>
+
+namespace addedit {
+namespace {
+
+// Files of the door by name, and by extension (batch files and programs).
+const char* const kDoorNames[] = {"LIST.DAT", "LIST.BAK", "LIST.TXT", "DLIST.TXT", "ACTIVE.DAT",
+                                  "END.DAT",  "TEMP.DAT", "HW40.BSV", "BFOLIO.CFG"};
+const char* const kDoorExtensions[] = {"BAT", "EXE", "COM"};
+
+bool NameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string LastComponent(std::string_view path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool PlainDosName(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+  for (char c : base)
+    if (!NameChar(c)) return false;
+  for (char c : ext)
+    if (!NameChar(c)) return false;
+  return true;
+}
+
+bool AdvertFile(const std::string& upper) {
+  if (upper.size() < 4 || upper.compare(0, 3, "AD_") != 0) return false;
+  for (std::size_t i = 3; i < upper.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(upper[i]))) return false;
+  return true;
+}
+
+bool DoorFile(const std::string& upper, const DoorFiles& files) {
+  for (const char* name : kDoorNames)
+    if (upper == name) return true;
+  std::size_t dot = upper.find('.');
+  if (dot != std::string::npos)
+    for (const char* ext : kDoorExtensions)
+      if (upper.compare(dot + 1, std::string::npos, ext) == 0) return true;
+  if (AdvertFile(upper)) return true;
+  return upper == Upper(LastComponent(files.configName)) ||
+         upper == Upper(LastComponent(files.dropFilePath));
+}
+
+}  // namespace
+
+bool CheckUploadName(std::string_view name, const DoorFiles& files, std::string* error) {
+  if (!PlainDosName(name)) {
+    *error = "Not a plain file name: " + std::string(name);
+    return false;
+  }
+  if (DoorFile(Upper(name), files)) {
+    *error = "That name belongs to the door: " + std::string(name);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace addedit
