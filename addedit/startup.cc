@@ -9,6 +9,7 @@
 #include "addedit/edit_run.h"
 #include "addedit/return_path.h"
 #include "common/handoff.h"
+#include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
@@ -29,10 +30,6 @@ const ModeName kModes[] = {{"ADD", Mode::kAdd}, {"EDIT", Mode::kEdit}, {"RETURN"
 
 }  // namespace
 
-std::string AliasedName(const std::string& userName) {
-  return Upper(userName) == "CARL BENSON" ? "LORD HALVAR" : userName;
-}
-
 Mode ModeOf(const std::string& modeWord) {
   for (const ModeName& m : kModes)
     if (Upper(modeWord) == m.word) return m.mode;
@@ -50,7 +47,7 @@ void RunListEdit(int argc, char** argv) {
   run.advertSwitch = door::NextConfigLine();
   door::CloseConfigFile();
   door::ClearScreen();
-  door::Door().UserName = AliasedName(door::Door().UserName);
+  bbs::ApplyNameAlias(&door::Door().UserName);
   bbs::DeleteIfExists("Temp1.bat");
   if (!bbs::ReadActiveWord(&run.modeWord, &error)) StopWithError(error);
   switch (ModeOf(run.modeWord)) {

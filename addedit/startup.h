@@ -8,9 +8,6 @@
 
 namespace addedit {
 
-// The caller name the run uses: CARL BENSON (any case) becomes LORD HALVAR.
-std::string AliasedName(const std::string& userName);
-
 enum class Mode { kAdd, kEdit, kReturn, kUpload };
 // ADD, EDIT and RETURN by name; every other word resumes an upload.
 Mode ModeOf(const std::string& modeWord);

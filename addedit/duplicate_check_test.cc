@@ -1,0 +1,71 @@
+#include "addedit/duplicate_check.h"
+
+#include <gtest/gtest.h>
+
+#include "addedit/list_fixture_for_test.h"
+
+namespace addedit {
+namespace {
+
+class DuplicateCheckTest : public ListFixture {
+ protected:
+  WalkResult Walk(const char* number, const char* name) {
+    std::string error;
+    WalkResult result = FindNewPosition(list_, number, name, &record_, &position_, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return result;
+  }
+  bbs::BbsRecord record_;
+  long position_ = 0;
+};
+
+TEST_F(DuplicateCheckTest, AMissingListGivesPositionOneAndAZeroRecord) {
+  OpenList();
+  EXPECT_EQ(Walk("(217)555-0100", "Starbase"), WalkResult::kFreePosition);
+  EXPECT_EQ(position_, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&record_), bbs::kRecordSize),
+            std::string(bbs::kRecordSize, '\0'));
+}
+
+TEST_F(DuplicateCheckTest, NumberAndNameSubstringsAreDuplicates) {
+  WriteBoards({{"Starbase BBS", "(800)555-1234", "A"}, {"The Pit", "(217)555-0199", "B"}});
+  OpenList();
+  const struct {
+    const char* number;
+    const char* name;
+    WalkResult result;
+    long position;
+  } cases[] = {
+      {"555-1234", "Other Board", WalkResult::kDuplicate, 1},
+      {"(312)555-0000", "star", WalkResult::kDuplicate, 1},
+      {"(312)555-0000", "PIT", WalkResult::kDuplicate, 2},
+      {"(312)555-0000", "Starbase BBS II", WalkResult::kFreePosition, 3},
+      {"(312)555-0000", "New Board", WalkResult::kFreePosition, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Walk(c.number, c.name), c.result) << c.number << " " << c.name;
+    EXPECT_EQ(position_, c.position) << c.number << " " << c.name;
+  }
+}
+
+TEST_F(DuplicateCheckTest, TheNumberTestKeepsLetterCase) {
+  WriteBoards({{"One", "1-800-CALL-ME", "A"}});
+  OpenList();
+  EXPECT_EQ(Walk("call-me", "Two"), WalkResult::kFreePosition);
+  EXPECT_EQ(Walk("CALL-ME", "Two"), WalkResult::kDuplicate);
+}
+
+TEST_F(DuplicateCheckTest, ACutOffLastRecordStillGivesAZeroedNewRecord) {
+  WriteBoards({{"One", "111", "A"}});
+  // Half a record of blanks after the end: RecordNumber reads 0x2020, not 0,
+  // so start it with zero bytes and leave text behind it.
+  bbs::ScratchDir::Put("List.dat", bbs::ScratchDir::Slurp("List.dat") + std::string(2, '\0') +
+                                       std::string(300, 'x'));
+  OpenList();
+  EXPECT_EQ(Walk("222", "Two"), WalkResult::kFreePosition);
+  EXPECT_EQ(position_, 2);
+  EXPECT_EQ(record_.BbsSysop.str(), std::string(30, '\0'));
+}
+
+}  // namespace
+}  // namespace addedit
