@@ -2,15 +2,62 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "door/door_state.h"
+#include "door/local_screen.h"
+#include "door/output.h"
 #include "door/session.h"
 
 namespace door {
 namespace {
 
+std::string ScreenRow(int row) {
+  std::string text;
+  for (int col = 0; col < 80; ++col)
+    text += static_cast<char>(Screen().Cells()[(row - 1) * 160 + col * 2]);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+std::uint8_t AttributeAt(int row, int column) {
+  return Screen().Cells()[(row - 1) * 160 + (column - 1) * 2 + 1];
+}
+
+class ClosingLinesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Door() = DoorState();
+    Door().BaudRate = 1;
+    Door().DropType = "LOCAL";
+    Door().WarningLevel = 99;  // the time check must stay quiet here
+    ClearScreen();
+  }
+};
+
+TEST_F(ClosingLinesTest, ProgramsClosingTextReplacesTheClosingDoorLines) {
+  Door().ExitText1 = "Thanks for calling";
+  Door().ExitText2 = "Bye";
+  ShowClosingLines();
+  EXPECT_EQ(ScreenRow(1), "Thanks for calling");
+  EXPECT_EQ(AttributeAt(1, 1), 10);
+  EXPECT_EQ(ScreenRow(2), "Bye");
+  EXPECT_EQ(AttributeAt(2, 1), 13);
+  EXPECT_EQ(Screen().window(1).row, 3);
+}
+
+TEST_F(ClosingLinesTest, ColourCodeAloneGivesTwoEmptyLines) {
+  Door().ExitText1 = "@X07";
+  ShowClosingLines();
+  EXPECT_EQ(ScreenRow(1), "");
+  EXPECT_EQ(ScreenRow(2), "");
+  EXPECT_EQ(Screen().window(1).row, 3);
+  EXPECT_EQ(Screen().window(1).col, 1);
+}
+
 TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
+  Door() = DoorState();
   Door().BaudRate = 1;
   Door().DropType = "LOCAL";
+  Door().WarningLevel = 99;
   Door().ExitText1 = "@X00";
   EXPECT_EXIT(CloseDoor(), testing::ExitedWithCode(0), "");
 }
