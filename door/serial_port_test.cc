@@ -301,6 +301,32 @@ TEST_F(SerialPortTest, ReceivesThroughAnInheritedPipe) {
   close(p[1]);
 }
 
+// A host that runs its doors on standard input and output.
+TEST_F(SerialPortTest, StdioLineUsesStandardInputAndOutput) {
+  int s[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, s), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(s[1], 0);
+    dup2(s[1], 1);
+    SetLine(1, "stdio");
+    if (Open(1, 38400, kParityNone, 1, 8) != kOk) _exit(1);
+    std::string got;
+    while (got.size() < 4 && (ModemStatus(1) & kCarrierDetect)) got += Receive(1, 10);
+    Send(1, got == "ping" ? "pong" : "what?");
+    std::exit(Close(1) == kOk && Descriptor(1) == -1 ? 0 : 2);
+  }
+  close(s[1]);
+  ASSERT_EQ(write(s[0], "ping", 4), 4);
+  char reply[8] = {};
+  EXPECT_EQ(read(s[0], reply, 4), 4);
+  EXPECT_STREQ(reply, "pong");
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(s[0]);
+}
+
 TEST_F(SerialPortTest, AFullReceiveRingDropsTheRest) {
   int s[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, s), 0);
