@@ -32,6 +32,14 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Looks TERM up before newterm, which leaves memory behind when it fails.
+bool TerminalKnown() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
 bool CanPlaceCursor() {
   const char* cup = tigetstr("cup");
   return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
@@ -183,6 +191,7 @@ class NcursesConsole : public Console {
 
 std::unique_ptr<Console> OpenNcursesConsole() {
   UseUtf8Characters();
+  if (!TerminalKnown()) return nullptr;
   SCREEN* term = newterm(nullptr, stdout, stdin);
   if (term == nullptr) return nullptr;
   if (!CanPlaceCursor()) {

@@ -126,6 +126,7 @@ def test_suspend_gives_the_terminal_back_and_resume_repaints(tmp_path, started):
 @pytest.mark.parametrize("prefix, env", [
     (["/usr/bin/env", "-u", "TERM"], {}),
     ([], {"TERM": "no-such-terminal"}),
+    ([], {"TERM": "dumb"}),  # cannot place the cursor
 ])
 def test_no_console_without_a_usable_terminal(tmp_path, started, prefix, env):
     t = Terminal([*prefix, BIN / "consoleprobe"], tmp_path, env=env, encoding="utf-8")
