@@ -20,6 +20,13 @@ bool ReadDropFile(const std::string& dropType, const std::string& path, DoorStat
 // (nothing for "LOCAL"); the old file is replaced whole, never cut.
 bool WriteDropFile(std::string* error);
 
+// The reader and writer without the files: ParseDropFile reads a drop
+// file's bytes; DropFileWriteBack gives the bytes that replace `old`, with
+// `minutesLeft` as the time left. Unknown kinds change nothing and give "".
+void ParseDropFile(const std::string& dropType, const std::string& content, DoorState* state);
+std::string DropFileWriteBack(const std::string& dropType, const std::string& old,
+                              const DoorState& state, int minutesLeft);
+
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_DROP_FILE_H_

@@ -1,16 +1,271 @@
-// Placeholder until start-up lands.
 #include "door/open_door.h"
 
-namespace door {
+#include <poll.h>
 
-void OpenDoor(int, char**) {}
-void OpenDoor(std::string_view) {}
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "door/command_line.h"
+#include "door/config_file.h"
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/drop_file.h"
+#include "door/local_screen.h"
+#include "door/serial_port.h"
+#include "door/utilities.h"
+
+namespace door {
+namespace {
+
+constexpr char kExampleRemote[] = "Example: DOOR DOORCONF.CFG        (for local or remote use)";
+constexpr char kExampleLocal[] = "         DOOR DOORCONF.CFG LOCAL  (for local mode use)";
+constexpr char kFileNotFoundText[] = "File not found - Please report to sysop!";
+// Local mode has no host password; the field holds a placeholder word.
+constexpr char kLocalPassword[] = "LOCALUSER";
+constexpr int kErrorColour = 12;
+
+// Start-up failures end the program here: the message stays on the local
+// screen and goes to standard error as one line for hosts that log it.
+[[noreturn]] void EndStartup(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  PaintConsole();
+  CloseConsole();
+  CloseConfig();
+  std::exit(1);
+}
+
+void WriteAt(int row, std::string_view text) {
+  Screen().MoveCursor(row, 1);
+  Screen().Write(text);
+}
+
+[[noreturn]] void FailAtRow12(const std::string& message, bool examples) {
+  WriteAt(12, message);
+  if (examples) {
+    WriteAt(14, kExampleRemote);
+    WriteAt(15, kExampleLocal);
+  }
+  EndStartup(message);
+}
+
+[[noreturn]] void FailLine(const std::string& message, bool inErrorColour) {
+  if (inErrorColour) {
+    Door().CurrentFg = kErrorColour;
+    Door().CurrentBg = 0;
+    Screen().SetAttribute(kErrorColour, 0);
+  }
+  Screen().Write(message + "\r\n");
+  EndStartup(message);
+}
+
+void SetUpWindows() {
+  LocalScreen& screen = Screen();
+  screen.window(1).top = 1;
+  screen.window(1).bottom = 23;
+  screen.window(2).top = 24;
+  screen.window(2).bottom = 25;
+  screen.SelectWindow(1);
+}
+
+void SplitName(DoorState& d) {
+  std::size_t blank = d.UserName.find(' ');
+  d.FirstName = d.UserName.substr(0, blank);
+  d.LastName = blank == std::string::npos ? "" : d.UserName.substr(blank + 1);
+}
+
+void ApplyOptions(const CommandLine& options, DoorState& d) {
+  d.IrqOption = options.irq;
+  d.AddressOption = options.address;
+  d.Ps2Table = options.ps2 ? 1 : 0;
+  d.LockedRate = options.lockedRate;
+  if (!options.dropType.empty()) d.DropType = options.dropType;
+  // There is no DOS file sharing to detect; only the word turns it on.
+  d.NetworkMode = options.network ? 1 : 0;
+  d.CommandTail = TrimText(options.tail);
+}
+
+void SetDisplayAndInputDefaults(DoorState& d) {
+  d.InputColour = 11;
+  d.KeyboardTimeout = 300;
+  d.FileNotFoundText = kFileNotFoundText;
+  d.AllowedKeys.reset();
+  for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
+}
+
+// A key from the console, waiting for one; "" when the console has gone.
+std::string WaitConsoleKey(Console& console) {
+  for (;;) {
+    std::string key = console.ReadKey();
+    if (!key.empty()) return key;
+    pollfd fd{console.Descriptor(), POLLIN, 0};
+    if (fd.fd < 0) return "";
+    if (poll(&fd, 1, 10) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) return "";
+  }
+}
+
+// An answer typed at the console and echoed on the local screen, or a line
+// of standard input when there is no console.
+std::string ReadLocalAnswer() {
+  Console* console = TheConsole();
+  std::string answer;
+  if (console == nullptr) {
+    std::getline(std::cin, answer);
+    if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+    return answer;
+  }
+  for (;;) {
+    PaintConsole();
+    std::string key = WaitConsoleKey(*console);
+    if (key.empty() || key == "\r" || key == "\n") return answer;
+    if (key == "\b" || key == "\x7f") {
+      if (answer.empty()) continue;
+      answer.pop_back();
+      Screen().Write("\b \b");
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
+      answer += key;
+      Screen().Write(key);
+    }
+  }
+}
+
+std::string AskAt(int row, std::string_view prompt) {
+  WriteAt(row, prompt);
+  Screen().Write(" ");
+  return ReadLocalAnswer();
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+void LocalLogon(DoorState& d) {
+  d.BaudRate = 1;
+  d.ConnectRate = 0;
+  SetFixed(d.Password, kLocalPassword, kPasswordWidth);
+  d.MemorizedMessage = {};
+  d.DownloadKLimit = 999;
+  d.DailyCount = 0;
+  d.UserRecord = 0;
+  OpenConsole(false);
+  Screen().ClearWindow();
+  d.UserName = Upper(AskAt(14, "Please enter your full complete name"));
+  SplitName(d);
+  std::string graphics = AskAt(10, "Do you want ANSI graphics (Y/N)");
+  d.Graphics = !graphics.empty() && (graphics[0] == 'y' || graphics[0] == 'Y') ? 1 : 0;
+  d.MinutesAllowed = 500;
+  d.PortNumber = 0;
+  d.PageBell = d.CallerAlarm = -1;
+  d.DisplayOn = d.PrinterOn = 0;
+  d.Node = 1;
+  d.Conference = 0;
+}
+
+// The caller is on our own standard input and output when the port's line
+// is "stdio" or one of those descriptors.
+bool StdioIsCallerLine(int port) {
+  const char* line = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
+  if (line == nullptr) return false;
+  std::string_view name = line;
+  return name == "stdio" || name == "fd:0" || name == "fd:1";
+}
+
+void OpenCallerLine(DoorState& d) {
+  if (d.Ps2Table) serial::UsePs2Table();
+  if (d.IrqOption != 0 && d.AddressOption != 0 &&
+      serial::SetPortIrqAddress(d.PortNumber, d.AddressOption, d.IrqOption) != serial::kOk) {
+    FailLine("Not able to set new IRQ and Address", false);
+  }
+  if (d.LockedRate != 0) d.BaudRate = d.LockedRate;
+  bool sevenBits = d.DataBits == 7;
+  int code =
+      serial::Open(d.PortNumber, d.BaudRate, sevenBits ? serial::kParityEven : serial::kParityNone,
+                   1, sevenBits ? 7 : 8);
+  if (code != serial::kOk) {
+    FailLine("Error " + std::to_string(code) + " opening comm port", true);
+  }
+  serial::SetCtsFlow(d.PortNumber, true);
+}
+
+void ReadCaller(DoorState& d) {
+  if (FileExists(d.DropFilePath) == 0) {
+    FailLine("Could not find ( " + d.DropFilePath + " )!", true);
+  }
+  std::string error;
+  if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
+  if (d.DropType != "RBBS") SplitName(d);  // DORINFO gives the two names itself
+}
+
+// What follows every way of learning the caller.
+void FinishStartup(DoorState& d) {
+  if (d.BaudRate != 1) {
+    OpenConsole(StdioIsCallerLine(d.PortNumber));
+    OpenCallerLine(d);
+  }
+  if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
+  int startMinute = StartDoorClock();
+  d.LogoffMinute = startMinute + d.MinutesAllowed;
+  d.TimeLeft = MinutesLeft();
+  char hhmm[16];
+  std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", startMinute / 60, startMinute % 60);
+  d.DoorStartTime = hhmm;
+  d.CurrentFg = 7;
+  d.CurrentBg = 0;
+  Screen().SetAttribute(7, 0);
+}
+
+}  // namespace
+
+void OpenDoor(std::string_view commandLine) {
+  DoorState& d = Door();
+  d.VideoSegment = 0xB800;
+  SetUpWindows();
+  d.DropType = "PCB14";
+  CommandLine options;
+  std::string error;
+  if (!ParseCommandLine(commandLine, &options, &error)) FailAtRow12(error, true);
+  ConfigLines config;
+  if (FileExists(options.configFile) == 0 || !OpenConfigFile(options.configFile, &config, &error)) {
+    FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
+  }
+  d.DropFilePath = config.dropFilePath;
+  d.BoardName = config.boardName;
+  d.SysopFirstName = config.sysopFirstName;
+  d.SysopLastName = config.sysopLastName;
+  d.SysopName = d.SysopFirstName + " " + d.SysopLastName;
+  d.DropType = DropTypeFromPath(d.DropFilePath);
+  ApplyOptions(options, d);
+  SetDisplayAndInputDefaults(d);
+  d.DataBits = 8;
+  if (d.DropType == "LOCAL") {
+    LocalLogon(d);
+  } else {
+    ReadCaller(d);
+  }
+  FinishStartup(d);
+  d.CreditMinutes = 0;
+}
+
+void OpenDoor(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  OpenDoor(line);
+}
+
 std::string NextConfigLine() {
-  return "";
+  return ReadConfigLine();
 }
 std::string NextConfigItem() {
-  return "";
+  return ReadConfigItem();
 }
-void CloseConfigFile() {}
+void CloseConfigFile() {
+  CloseConfig();
+}
 
 }  // namespace door

@@ -10,10 +10,27 @@ namespace door {
 
 // -1 when a directory entry of that DOS name exists (files and
 // directories), 0 when none does; -1 also for a name in a missing directory.
+// The last component may hold the wildcards * and ?.
 int FileExists(std::string_view name);
 std::string TrimText(std::string_view text);
-// Minutes until LogoffMinute.
+
+// Minutes until LogoffMinute, never below 0.
+//
+// LogoffMinute counts minutes from the midnight before the door started, so
+// it passes 1439 for a run that crosses midnight. The current minute is
+// counted on the same scale: the minute of the day at the start plus the
+// time elapsed since (DoorMinute), so time left falls by one a minute across
+// midnight (and across a clock change) instead of jumping by a day. A caller
+// whose time has run out gets 0, never a day of minutes back.
 int MinutesLeft();
+// The pure rule behind MinutesLeft.
+int MinutesLeftAt(long doorMinute, int logoffMinute);
+// Marks the door's start (OpenDoor) and returns the minute of the day.
+int StartDoorClock();
+// Minutes from the midnight before the start to now; before StartDoorClock,
+// the minute of the day.
+long DoorMinute();
+
 // Removes characters first to last (1-based, inclusive).
 std::string DeleteText(std::string_view text, int first, int last);
 // Runs a command (the sysop's shell for "Command.Com") with the line

@@ -1,0 +1,66 @@
+#include "door/config_file.h"
+
+#include <memory>
+
+#include "door/dos_name.h"
+#include "door/drop_file_text.h"
+
+namespace door {
+namespace {
+
+std::unique_ptr<DropText>& OpenFile() {
+  static std::unique_ptr<DropText> file;
+  return file;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool OpenConfigFile(const std::string& path, ConfigLines* lines, std::string* error) {
+  std::string content;
+  if (!ReadWholeFile(ResolveName(path), &content)) {
+    *error = "Configuration file ( " + path + " ) not found!";
+    return false;
+  }
+  OpenFile() = std::make_unique<DropText>(std::move(content));
+  std::string* targets[] = {&lines->dropFilePath, &lines->boardName, &lines->sysopFirstName,
+                            &lines->sysopLastName};
+  for (std::string* target : targets) *target = ReadConfigLine();
+  return true;
+}
+
+std::string ReadConfigLine() {
+  if (!OpenFile()) return "";
+  return OpenFile()->Line().value_or("");
+}
+
+std::string ReadConfigItem() {
+  if (!OpenFile()) return "";
+  return OpenFile()->Field().value_or("");
+}
+
+void CloseConfig() {
+  OpenFile().reset();
+}
+
+std::string DropTypeFromPath(const std::string& dropFilePath) {
+  // DOS names, so the comparison ignores case.
+  std::string upper = Upper(dropFilePath);
+  if (EndsWith(upper, "PCBOARD.SYS")) return "PCB14";
+  if (EndsWith(upper, "DOOR.SYS")) return "DOORSYS";
+  if (EndsWith(upper, "CALLINFO.BBS")) return "WILDCAT";
+  if (upper.find("DORINFO") != std::string::npos) return "RBBS";
+  return "PCB14";
+}
+
+}  // namespace door
