@@ -1,0 +1,69 @@
+// The failure table, one row per kind of failure.
+#include "main/failure_policy.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "door/output.h"
+
+namespace bfmain {
+namespace {
+
+struct Row {
+  Failure failure;
+  Action extendedView, shortList, rebuild, other;
+};
+
+// A record number below 1 cannot happen during a rebuild, which counts up
+// from 1; should it, ending is the safe answer.
+constexpr Row kTable[] = {
+    {Failure::kRecordBelowOne, Action::kNotice, Action::kNotice, Action::kEnd, Action::kEnd},
+    {Failure::kPastEndOfText, Action::kMainMenu, Action::kNotice, Action::kEnd, Action::kEnd},
+    {Failure::kFileNotFound, Action::kMainMenu, Action::kNotice, Action::kEnd, Action::kEnd},
+    {Failure::kRenameTargetExists, Action::kEnd, Action::kEnd, Action::kCarryOn, Action::kEnd},
+    {Failure::kBadFileName, Action::kCarryOn, Action::kCarryOn, Action::kCarryOn, Action::kCarryOn},
+    {Failure::kOther, Action::kMainMenu, Action::kNotice, Action::kCarryOn, Action::kEnd},
+};
+
+Context context = Context::kMenu;
+
+}  // namespace
+
+Action PolicyFor(Failure failure, Context ctx) {
+  for (const Row& row : kTable) {
+    if (row.failure != failure) continue;
+    switch (ctx) {
+      case Context::kExtendedView:
+        return row.extendedView;
+      case Context::kShortList:
+        return row.shortList;
+      case Context::kRebuild:
+        return row.rebuild;
+      case Context::kMenu:
+        return row.other;
+    }
+  }
+  return Action::kEnd;
+}
+
+Context CurrentContext() {
+  return context;
+}
+void SetContext(Context ctx) {
+  context = ctx;
+}
+
+Action OnFailure(const Fault& fault) {
+  Action action = PolicyFor(fault.kind, context);
+  if (action == Action::kEnd) EndAtOnce(fault.message);
+  return action;
+}
+
+void EndAtOnce(const std::string& reason) {
+  door::NewLines(1);
+  door::PrintVerbatim(reason, 1, door::kKeepColour);
+  std::fprintf(stderr, "bfolio19: %s\n", reason.c_str());
+  std::exit(1);
+}
+
+}  // namespace bfmain

@@ -1,0 +1,61 @@
+#include "main/list_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/list_file.h"
+#include "main/temp_door_dir.h"
+
+namespace bfmain {
+namespace {
+
+void WriteList(std::initializer_list<bbs::BbsRecord> boards) {
+  bbs::ListFile list;
+  std::string error;
+  ASSERT_TRUE(list.Open(&error)) << error;
+  long n = 0;
+  for (const auto& b : boards) ASSERT_TRUE(list.Write(++n, b, &error)) << error;
+}
+
+TEST(ListExport, DownloadFileIsHeadingThenOneLinePerBoard) {
+  TempDoorDir dir;
+  WriteList({TempDoorDir::Board(1, "Exactly thirty characters long"),
+             TempDoorDir::Board(2, "Comma, Inc."), TempDoorDir::Board(3, "The Pit")});
+  Fault fault;
+  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
+
+  const std::string rule(79, '\xCD');
+  const std::string banner =
+      std::string(5, '\xB0') + std::string(4, '\xB1') + std::string(4, '\xB2') + "\xDB\xDB" +
+      " Boardfolio  (Wide-Beta) Ver 2.1a " + "\xDB\xDB" + std::string(4, '\xB2') +
+      std::string(4, '\xB1') + std::string(5, '\xB0');
+  const std::string blanks7(7, ' '), blanks17(17, ' ');
+  const std::string expected =
+      rule + "\r\n" + banner + "\r\n" + rule + "\r\n\r\n" + "Exactly thirty characters long" +
+      blanks7 + "(555)000-1001 " + blanks17 + "28800  \r\n" + "Comma, Inc.                   " +
+      blanks7 + "(555)000-1002 " + blanks17 + "28800  \r\n" + "The Pit                       " +
+      blanks7 + "(555)000-1003 " + blanks17 + "28800  \r\n";
+  EXPECT_EQ(TempDoorDir::ReadFile("Dlist.Txt"), expected);
+}
+
+TEST(ListExport, StopsAtFirstZeroRecordAndRewritesOldFile) {
+  TempDoorDir dir;
+  bbs::BbsRecord gap = TempDoorDir::Board(0, "Behind the end");
+  WriteList({TempDoorDir::Board(1, "Only"), gap, TempDoorDir::Board(3, "Never shown")});
+  TempDoorDir::WriteFile("List.Txt", std::string(5000, 'x'));
+  Fault fault;
+  ASSERT_TRUE(WriteShortListFile(&fault)) << fault.message;
+  EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"),
+            "Only" + std::string(33, ' ') + "(555)000-1001" + std::string(18, ' ') + "28800  \r\n");
+}
+
+TEST(ListExport, EmptyListGivesHeadingOnly) {
+  TempDoorDir dir;
+  Fault fault;
+  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
+  EXPECT_EQ(TempDoorDir::ReadFile("Dlist.Txt"), DownloadHeading());
+}
+
+}  // namespace
+}  // namespace bfmain

@@ -1,0 +1,27 @@
+// Page header and title banner.
+#include "main/page_header.h"
+
+namespace bfmain {
+
+std::string DoubleRule() {
+  return std::string(79, '\xCD');
+}
+
+// The shade runs differ left (5-5-3-2) and right (2-4-4-5) on purpose: the
+// banner has always looked this way.
+std::string TitleBanner() {
+  return "@X04" + std::string(5, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') +
+         std::string(2, '\xDB') + "@X0B Boardfolio  @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1a " +
+         "@X04" + std::string(2, '\xDB') + std::string(4, '\xB2') + std::string(4, '\xB1') +
+         std::string(5, '\xB0') + "@X09";
+}
+
+void DrawPageHeader(bbs::ScreenWriter& out) {
+  out.Clear();
+  out.Line("@X09" + DoubleRule(), 1, 9);
+  out.Line(TitleBanner(), 1, 9);
+  out.Line(DoubleRule(), 1, 9);
+  out.NewLines(1);
+}
+
+}  // namespace bfmain
