@@ -1,0 +1,29 @@
+// Main menu key 5: the caller names a board; the first board of that name
+// is deleted when he added it or is the sysop, else he is refused.
+#ifndef BOARDFOLIO_MAIN_DELETE_BOARD_H_
+#define BOARDFOLIO_MAIN_DELETE_BOARD_H_
+
+#include <string_view>
+
+#include "common/list_file.h"
+#include "common/screen_writer.h"
+#include "main/failure_policy.h"
+
+namespace bfmain {
+
+enum class Found { kMayDelete, kNotYours, kNoSuchBoard };
+
+// Walks the open list for the first board named `typed`; *position is its
+// record number when one is found.
+Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
+                std::string_view sysopName, long* position);
+
+// Marks the board at `position` "DELETED RECORD", then rebuilds the list.
+bool DeleteAt(long position, Fault* fault);
+
+// The whole dialogue; returns when the caller should be at the main menu.
+void DeleteBoard(bbs::ScreenWriter& out);
+
+}  // namespace bfmain
+
+#endif  // BOARDFOLIO_MAIN_DELETE_BOARD_H_

@@ -1,0 +1,92 @@
+// The rebuild walk. Failures inside the walk go to the failure policy,
+// which carries on past most of them (a rename onto a name that is already
+// there, as happens to every board before the deleted one); any read or
+// write that failed keeps the new list from replacing the old one.
+#include "main/list_rebuild.h"
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+#include "main/dos_files.h"
+
+namespace bfmain {
+namespace {
+
+// Passes a failed step to the policy; false when the new list is spoilt.
+bool Step(bool ok, const Fault& fault) {
+  if (!ok) OnFailure(fault);
+  return ok;
+}
+
+bool ListStep(bool ok, const std::string& error) {
+  return Step(ok, {Failure::kOther, error});
+}
+
+void MoveAdvert(const bbs::BbsRecord& record, long from, long to) {
+  if (record.HasAdvert != 1 || !DosFileExists(bbs::AdvertName(from))) return;
+  Fault fault;
+  Step(RenameNoReplace(bbs::AdvertName(from), bbs::AdvertName(to), &fault), fault);
+}
+
+void DropAdvert(bbs::BbsRecord* record) {
+  if (record->HasAdvert == 1 && DosFileExists(bbs::AdvertName(record->RecordNumber))) {
+    Fault fault;
+    Step(RemoveIfExists(bbs::AdvertName(record->RecordNumber), &fault), fault);
+  }
+  record->HasAdvert = 0;
+}
+
+// Copies the old list into the new one; false when a record was lost.
+bool CopyBoards(bbs::ListFile& oldList, bbs::ListFile& newList, long marked) {
+  bool whole = true;
+  bbs::BbsRecord record;
+  std::string error;
+  for (long current = 1, position = 1;; ++current, ++position) {
+    SetContext(Context::kRebuild);
+    if (!ListStep(oldList.Read(current, &record, &error), error)) return false;
+    MoveAdvert(record, current, position);
+    if (record.RecordNumber != 0) record.RecordNumber = static_cast<int>(position);
+    if (current == marked) {
+      --position;
+      DropAdvert(&record);
+      continue;
+    }
+    if (record.RecordNumber == 0) return whole;
+    whole &= ListStep(newList.Write(position, record, &error), error);
+  }
+}
+
+bool Abandon(const Fault& fault, Fault* out) {
+  Fault ignored;
+  RemoveIfExists(kRebuildName, &ignored);
+  *out = fault;
+  return false;
+}
+
+}  // namespace
+
+bool RebuildList(long marked, Fault* fault) {
+  SetContext(Context::kRebuild);
+  Fault step;
+  // A new list left by an earlier rebuild that was stopped part way.
+  if (!RemoveIfExists(kRebuildName, &step)) return Abandon(step, fault);
+  if (!RemoveIfExists(kBackupName, &step) || !LinkOrCopy(bbs::kListName, kBackupName, &step))
+    return Abandon(step, fault);
+
+  bbs::ListFile oldList, newList;
+  std::string error;
+  if (!oldList.Open(kBackupName, &error) || !newList.Open(kRebuildName, &error))
+    return Abandon({Failure::kOther, error}, fault);
+  bool whole = CopyBoards(oldList, newList, marked);
+  if (whole && !newList.Flush(&error)) whole = false;
+  oldList.Close();
+  newList.Close();
+  if (!whole)
+    return Abandon({Failure::kOther,
+                    "The list was not rebuilt; " + std::string(bbs::kListName) + " is unchanged"},
+                   fault);
+  if (!SyncToDisk(kRebuildName, &step) || !RenameReplacing(kRebuildName, bbs::kListName, &step))
+    return Abandon(step, fault);
+  return true;
+}
+
+}  // namespace bfmain
