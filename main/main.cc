@@ -1,8 +1,6 @@
-// Until the program's own screens land it starts the door and ends.
-#include "door/open_door.h"
-#include "door/session.h"
+// bfolio19: the board list's main program.
+#include "main/startup.h"
 
 int main(int argc, char** argv) {
-  door::OpenDoor(argc, argv);
-  door::CloseDoor();
+  bfmain::RunMainProgram(argc, argv);
 }

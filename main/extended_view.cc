@@ -1,0 +1,104 @@
+// Extended view: show a record, then wait in the navigation for a key.
+#include "main/extended_view.h"
+
+#include <string>
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+#include "common/record_screen.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "main/failure_policy.h"
+#include "main/notices.h"
+#include "main/quit_path.h"
+#include "main/run_state.h"
+
+namespace bfmain {
+namespace {
+
+const char* const kNavigation =
+    "                @X1F  [@X16]@X1F] @X13Forward 1 BBS  @X1F[@X16[@X1F] @X13Back 1 BBS  "
+    "@X1F[@X16Q@X1F] @X13Quit  @X03";
+const char* const kNavigationWithAdvert =
+    "        @X1F  [@X16V@X1F] @X13 View Ansi  @X1F[@X16]@X1F] @X13Forward 1 BBS  "
+    "@X1F[@X16[@X1F] @X13Back 1 BBS  @X1F[@X16Q@X1F] @X13Quit  @X03";
+
+enum class Next { kShow, kMainMenu };
+
+// The notice, then back to the last board or, with none, the main menu.
+Next AfterNotice(bbs::ScreenWriter& out) {
+  ShowNotice(Notice::kNoMoreAccounts, out);
+  return State().shortList || State().currentRecord == 0 ? Next::kMainMenu : Next::kShow;
+}
+
+Next OnReadFailure(const Fault& fault, bbs::ScreenWriter& out) {
+  Action action = OnFailure(fault);
+  if (action == Action::kNotice) return AfterNotice(out);
+  return Next::kMainMenu;
+}
+
+// Shows the current record; false when the view is over.
+bool ShowCurrent(bbs::ListFile& list, bbs::BbsRecord* record, bbs::ScreenWriter& out) {
+  for (;;) {
+    std::string error;
+    long& current = State().currentRecord;
+    if (!list.Read(current, record, &error)) {
+      Failure kind = current < 1 ? Failure::kRecordBelowOne : Failure::kOther;
+      if (OnReadFailure({kind, error}, out) == Next::kMainMenu) return false;
+      continue;
+    }
+    if (current > list.RecordCount()) {
+      --current;
+      if (AfterNotice(out) == Next::kMainMenu) return false;
+      continue;
+    }
+    bbs::DrawRecordScreen(record, CarrierCheck, out);
+    return true;
+  }
+}
+
+void DrawNavigation(const bbs::BbsRecord& record, bbs::ScreenWriter& out) {
+  CarrierCheck();
+  out.NewLines(1);
+  if (record.HasAdvert == 0) out.Line(kNavigation, 1, 14);
+  if (record.HasAdvert == 1) out.Line(kNavigationWithAdvert, 1, 14);
+}
+
+// Waits for a navigation key; false for Q.
+bool Navigate(const bbs::BbsRecord& record) {
+  for (;;) {
+    std::string key = door::GetKey();
+    if (key == "]") {
+      ++State().currentRecord;
+      return true;
+    }
+    if (key == "[") {
+      --State().currentRecord;
+      return true;
+    }
+    if (key == "V" || key == "v") {
+      door::ShowFile(bbs::AdvertName(record.RecordNumber), 0, 1, 1);
+      return true;
+    }
+    if (key == "Q" || key == "q") return false;
+  }
+}
+
+}  // namespace
+
+void ExtendedView(bbs::ScreenWriter& out) {
+  CarrierCheck();
+  SetContext(Context::kExtendedView);
+  bbs::ListFile list;
+  std::string error;
+  if (!list.Open(&error) && OnReadFailure({Failure::kOther, error}, out) == Next::kMainMenu)
+    return;
+  State().currentRecord = 1;
+  bbs::BbsRecord record;
+  while (ShowCurrent(list, &record, out)) {
+    DrawNavigation(record, out);
+    if (!Navigate(record)) return;
+  }
+}
+
+}  // namespace bfmain

@@ -1,0 +1,50 @@
+// Each hand-over writes its files, then ends silently so that the next
+// program's screen follows without a closing message.
+#include "main/hand_over.h"
+
+#include <string>
+
+#include "common/handoff.h"
+#include "door/door_state.h"
+#include "door/session.h"
+#include "main/failure_policy.h"
+
+namespace bfmain {
+namespace {
+
+void Check(bool ok, const std::string& error) {
+  if (!ok) OnFailure({Failure::kOther, error});
+}
+
+[[noreturn]] void EndSilently() {
+  door::Door().ExitText1 = "@X0D";
+  door::CloseDoor();
+}
+
+// Into the add/edit program: End.dat goes first, so that the one-shot batch
+// file carries on back to the main program afterwards.
+[[noreturn]] void HandOverToListEdit(bbs::TempBat variant, const char* word) {
+  std::string error;
+  bbs::DeleteIfExists("End.dat");
+  Check(bbs::WriteTempBat(variant, door::Door().DropType, &error), error);
+  Check(bbs::WriteActive(word, &error), error);
+  EndSilently();
+}
+
+}  // namespace
+
+void HandOverToSearch() {
+  std::string error;
+  Check(bbs::WriteTempBat(bbs::TempBat::kSearch, door::Door().DropType, &error), error);
+  EndSilently();
+}
+
+void HandOverToAdd() {
+  HandOverToListEdit(bbs::TempBat::kAdd, "ADD");
+}
+
+void HandOverToEdit() {
+  HandOverToListEdit(bbs::TempBat::kModify, "EDIT");
+}
+
+}  // namespace bfmain

@@ -1,0 +1,13 @@
+// Handing the caller to the search and add/edit programs through Temp.bat.
+#ifndef BOARDFOLIO_MAIN_HAND_OVER_H_
+#define BOARDFOLIO_MAIN_HAND_OVER_H_
+
+namespace bfmain {
+
+[[noreturn]] void HandOverToSearch();
+[[noreturn]] void HandOverToAdd();
+[[noreturn]] void HandOverToEdit();
+
+}  // namespace bfmain
+
+#endif  // BOARDFOLIO_MAIN_HAND_OVER_H_

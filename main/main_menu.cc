@@ -1,0 +1,100 @@
+// Main menu screen and key table.
+#include "main/main_menu.h"
+
+#include <cctype>
+
+#include "door/input.h"
+#include "door/utilities.h"
+#include "main/delete_board.h"
+#include "main/download.h"
+#include "main/extended_view.h"
+#include "main/hand_over.h"
+#include "main/page_header.h"
+#include "main/quit_path.h"
+#include "main/run_state.h"
+#include "main/short_list.h"
+
+namespace bfmain {
+namespace {
+
+const std::string kShadowRow =
+    "         @X08 " + std::string(27, '\xDF') + "     " + std::string(27, '\xDF');
+
+constexpr const char* kButtons[4][2] = {
+    {"         @X1F[1]@X1E View Short List        @X08",
+     "    @X2F[2]@X2E View Extended List     @X08"},
+    {"         @X3F[3]@X3E Search List            @X08",
+     "    @X4F[4]@X4E Add to BBS List        @X08"},
+    {"         @X5F[5]@X5E Delete BBS from List   @X08",
+     "    @X6F[6]@X6E Modify BBS Information @X08"},
+    {"         @X1F[7]@X1E Download BBS List      @X08",
+     "    @X71[Q]@X71 Quit Boardfolio        @X08"},
+};
+
+void Short() { ShortList(bbs::DoorWriter()); }
+void Extended() { ExtendedView(bbs::DoorWriter()); }
+void Delete() { DeleteBoard(bbs::DoorWriter()); }
+void Search() { HandOverToSearch(); }
+void Add() { HandOverToAdd(); }
+void Modify() { HandOverToEdit(); }
+void DownloadList() { Download(bbs::DoorWriter()); }
+void Quit() { QuitPath(); }
+
+struct KeyAction {
+  char key;  // upper case
+  void (*action)();
+};
+constexpr KeyAction kKeys[] = {
+    {'1', Short},  {'2', Extended},     {'3', Search}, {'4', Add},
+    {'5', Delete}, {'6', Modify},       {'7', DownloadList}, {'Q', Quit},
+};
+
+void (*ActionFor(const std::string& key))() {
+  if (key.size() != 1) return nullptr;
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  for (const KeyAction& k : kKeys)
+    if (k.key == upper) return k.action;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string MenuPrompt(int minutesLeft) {
+  std::string minutes = std::to_string(minutesLeft);
+  if (minutesLeft >= 0) minutes = " " + minutes;
+  return "Choose thy Fate (@X09Time Left:@X0F" + minutes + "@X04)";
+}
+
+void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft) {
+  out.Clear();
+  out.Line(TitleBanner(), 1, 9);
+  out.Line(DoubleRule(), 1, 9);
+  out.NewLines(1);
+  out.Line("                          @X1B" + std::string(3, '\xB0') + std::string(3, '\xB1') +
+               std::string(2, '\xB2') + " Main Menu " + std::string(2, '\xB2') +
+               std::string(3, '\xB1') + std::string(3, '\xB0') + "@X08\xDC",
+           1, 10);
+  out.Line(std::string(27, ' ') + std::string(27, '\xDF'), 1, 8);
+  out.NewLines(1);
+  for (int row = 0; row < 4; ++row) {
+    out.Line(std::string(kButtons[row][0]) + "\xDC" + kButtons[row][1] + "\xDC", 1, 4);
+    out.Line(kShadowRow, row < 3 ? 1 : 0, 8);
+  }
+  out.NewLines(8);
+  out.Line(MenuPrompt(minutesLeft), 0, 4);
+}
+
+void MainMenu() {
+  for (;;) {
+    ResetForMainMenu();
+    DrawMainMenu(bbs::DoorWriter(), door::MinutesLeft());
+    void (*action)() = nullptr;
+    while (action == nullptr) {
+      CarrierCheck();
+      action = ActionFor(door::GetKey());
+    }
+    action();
+  }
+}
+
+}  // namespace bfmain

@@ -1,0 +1,22 @@
+// The main menu: its screen, and the loop that polls for a key and
+// dispatches it. Every operation that does not end the program comes back
+// here and the screen is drawn afresh.
+#ifndef BOARDFOLIO_MAIN_MAIN_MENU_H_
+#define BOARDFOLIO_MAIN_MAIN_MENU_H_
+
+#include <string>
+
+#include "common/screen_writer.h"
+
+namespace bfmain {
+
+// "Choose thy Fate (...Time Left: 45...)": the minutes with their sign
+// position, a blank when not negative.
+std::string MenuPrompt(int minutesLeft);
+void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft);
+
+[[noreturn]] void MainMenu();
+
+}  // namespace bfmain
+
+#endif  // BOARDFOLIO_MAIN_MAIN_MENU_H_

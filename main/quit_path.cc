@@ -1,0 +1,27 @@
+// Quit path and carrier check.
+#include "main/quit_path.h"
+
+#include <string>
+
+#include "common/handoff.h"
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/session.h"
+#include "main/failure_policy.h"
+
+namespace bfmain {
+
+void QuitPath() {
+  std::string error;
+  if (!bbs::QuitPathFiles(&error)) OnFailure({Failure::kOther, error});
+  door::NewLines(1);
+  door::Door().ExitText1 = kClosingNotice;
+  door::CloseDoor();
+}
+
+void CarrierCheck() {
+  if (door::Door().BaudRate != 1 && door::PeekKey() == 0) QuitPath();
+}
+
+}  // namespace bfmain

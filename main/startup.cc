@@ -1,0 +1,51 @@
+// Start-up, in the order the batch files and the other programs rely on:
+// End.Dat exists before anything can go wrong, and Active.dat decides
+// between the title screen and the main menu.
+#include "main/startup.h"
+
+#include <string>
+
+#include "common/handoff.h"
+#include "common/name_alias.h"
+#include "door/door_state.h"
+#include "door/open_door.h"
+#include "door/output.h"
+#include "door/utilities.h"
+#include "main/failure_policy.h"
+#include "main/main_menu.h"
+#include "main/quit_path.h"
+#include "main/title_screen.h"
+
+namespace bfmain {
+namespace {
+
+void FirstStart() {
+  bbs::DeleteIfExists("End.dat");
+  bbs::DeleteIfExists("Temp.Bat");
+  CarrierCheck();
+  bbs::ScreenWriter& out = bbs::DoorWriter();
+  DrawTitleScreen(out);
+  out.NewLines(2);
+  DrawNoticePanel(out);
+  out.NewLines(2);
+  out.Text("@WAIT@", 0);
+}
+
+}  // namespace
+
+void RunMainProgram(int argc, char** argv) {
+  door::OpenDoor(argc, argv);
+  std::string error;
+  if (!bbs::WriteEndDat(&error)) EndAtOnce(error);
+  door::Door().ProgramName = kProgramName;
+  door::Door().ProgramVersion = kProgramVersion;
+  door::NextConfigItem();  // the advertisement switch, the add/edit program's
+  door::ClearScreen();
+  door::CloseConfigFile();
+  SetContext(Context::kMenu);
+  bbs::ApplyNameAlias(&door::Door().UserName);
+  if (door::FileExists("Active.dat") == 0) FirstStart();
+  MainMenu();
+}
+
+}  // namespace bfmain

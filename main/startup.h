@@ -1,0 +1,16 @@
+// The main program from its start to the main menu: the door opened, the
+// hand-off markers seen to, and on the first start of a door run the title
+// screen.
+#ifndef BOARDFOLIO_MAIN_STARTUP_H_
+#define BOARDFOLIO_MAIN_STARTUP_H_
+
+namespace bfmain {
+
+inline constexpr const char* kProgramName = "Boardfolio (BETA)";
+inline constexpr const char* kProgramVersion = "2.1a";
+
+[[noreturn]] void RunMainProgram(int argc, char** argv);
+
+}  // namespace bfmain
+
+#endif  // BOARDFOLIO_MAIN_STARTUP_H_
