@@ -91,8 +91,7 @@ void ExtendedView(bbs::ScreenWriter& out) {
   SetContext(Context::kExtendedView);
   bbs::ListFile list;
   std::string error;
-  if (!list.Open(&error) && OnReadFailure({Failure::kOther, error}, out) == Next::kMainMenu)
-    return;
+  if (!list.Open(&error) && OnReadFailure({Failure::kOther, error}, out) == Next::kMainMenu) return;
   State().currentRecord = 1;
   bbs::BbsRecord record;
   while (ShowCurrent(list, &record, out)) {

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "door/output.h"
+#include "door/console.h"
+#include "door/local_screen.h"
 
 namespace bfmain {
 namespace {
@@ -59,9 +60,12 @@ Action OnFailure(const Fault& fault) {
   return action;
 }
 
+// The reason goes to the sysop's screen and the host's log, not down a
+// line that may be the very thing that failed.
 void EndAtOnce(const std::string& reason) {
-  door::NewLines(1);
-  door::PrintVerbatim(reason, 1, door::kKeepColour);
+  door::Screen().Write("\r\n" + reason + "\r\n");
+  door::PaintConsole();
+  door::CloseConsole();
   std::fprintf(stderr, "bfolio19: %s\n", reason.c_str());
   std::exit(1);
 }

@@ -31,22 +31,38 @@ constexpr const char* kButtons[4][2] = {
      "    @X71[Q]@X71 Quit Boardfolio        @X08"},
 };
 
-void Short() { ShortList(bbs::DoorWriter()); }
-void Extended() { ExtendedView(bbs::DoorWriter()); }
-void Delete() { DeleteBoard(bbs::DoorWriter()); }
-void Search() { HandOverToSearch(); }
-void Add() { HandOverToAdd(); }
-void Modify() { HandOverToEdit(); }
-void DownloadList() { Download(bbs::DoorWriter()); }
-void Quit() { QuitPath(); }
+void Short() {
+  ShortList(bbs::DoorWriter());
+}
+void Extended() {
+  ExtendedView(bbs::DoorWriter());
+}
+void Delete() {
+  DeleteBoard(bbs::DoorWriter());
+}
+void Search() {
+  HandOverToSearch();
+}
+void Add() {
+  HandOverToAdd();
+}
+void Modify() {
+  HandOverToEdit();
+}
+void DownloadList() {
+  Download(bbs::DoorWriter());
+}
+void Quit() {
+  QuitPath();
+}
 
 struct KeyAction {
   char key;  // upper case
   void (*action)();
 };
 constexpr KeyAction kKeys[] = {
-    {'1', Short},  {'2', Extended},     {'3', Search}, {'4', Add},
-    {'5', Delete}, {'6', Modify},       {'7', DownloadList}, {'Q', Quit},
+    {'1', Short},  {'2', Extended}, {'3', Search},       {'4', Add},
+    {'5', Delete}, {'6', Modify},   {'7', DownloadList}, {'Q', Quit},
 };
 
 void (*ActionFor(const std::string& key))() {

@@ -17,12 +17,18 @@ constexpr std::string_view kArt[4] = {
 
 char ArtByte(char c) {
   switch (c) {
-    case '#': return '\xDB';
-    case 'm': return '\xDC';
-    case 'w': return '\xDF';
-    case '[': return '\xDD';
-    case ']': return '\xDE';
-    default: return c;
+    case '#':
+      return '\xDB';
+    case 'm':
+      return '\xDC';
+    case 'w':
+      return '\xDF';
+    case '[':
+      return '\xDD';
+    case ']':
+      return '\xDE';
+    default:
+      return c;
   }
 }
 
