@@ -1,0 +1,138 @@
+"""listedit's add dialogue, driven as a remote caller."""
+
+import pytest
+
+from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+
+
+def start_add(run, door_dir, name="JOHN SMITH", fifth="NO"):
+    write_config(door_dir, fifth=fifth)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(name=name))
+    write_lines(door_dir / "Active.dat", ["ADD"])
+    return run("listedit", door_dir, "DOORSYS")
+
+
+def answer(term, prompt, text):
+    term.wait_for(prompt).enter(text)
+
+
+def key(term, prompt, k):
+    term.wait_for(prompt).send(k)
+
+
+def assert_handed_back(door_dir):
+    assert (door_dir / "Temp.bat").read_bytes() == (
+        b"LISTEDIT.EXE BFOLIO.CFG DOORSYS\r\nIf Exist End.Dat goto End\r\nBFOLIO.BAT\r\n\r\n:End\r\n")
+    assert (door_dir / "Active.dat").read_bytes() == b"RETURN\r\n"
+    assert not (door_dir / "End.Dat").exists()
+
+
+def fit(text, width):
+    return text.encode("cp437")[:width].ljust(width, b" ")
+
+
+def test_whole_dialogue_stores_the_exact_record(run, door_dir):
+    write_list(door_dir, [board(1, "The Pit", BbsNumber="(217)555-0199")])
+    term = start_add(run, door_dir, name="carl benson")
+    answer(term, "What is the BBS number?", "")           # asked again
+    answer(term, "What is the BBS number?", "   ")        # blanks too
+    answer(term, "What is the BBS number?", "(312)555-0142")
+    answer(term, "What is the BBS name?", "Starbase BBS")
+    answer(term, "What is the SysOp's name?", "")
+    answer(term, "What is the Co-SysOp's name?", "")
+    answer(term, "What City/State is this BBS located?", "")
+    key(term, "What is the max baudrate", "8")           # not offered: ignored
+    term.send("6")
+    answer(term, "What are the operating hours", "24 hours")
+    key(term, "What BBS Software", "5")
+    answer(term, "What type Software is run?", "Mystic")
+    key(term, "Is this a Public BBS?", "x")
+    term.send("y")
+    key(term, "Is this a Pay BBS?", "Y")
+    key(term, "Is this a Multi Node BBS?", "n")
+    key(term, "What type of Board is this?", "2")
+    answer(term, "Network #1 Name?", "FidoNet")
+    answer(term, "Node Number", "1:234/5678.901234567")  # 20 characters
+    answer(term, "Network #2 Name?", "Ctl\x01Net")        # the control key is dropped
+    answer(term, "Node Number", "99")
+    answer(term, "Network #3 Name?", "")
+    answer(term, "1>", "Line one")
+    answer(term, "2>", "")
+    answer(term, "3>", "Line three")
+    key(term, "Is all the info Shown Correct? (Y/N)", "Y")
+    assert term.wait_exit() == 0
+
+    records = read_list(door_dir)
+    assert len(records) == 2
+    r = records[1]
+    assert r["RecordNumber"] == 2
+    assert r["Owner"] == fit("LORD HALVAR", 40)
+    assert r["Reserved"] == b"\0" * 40
+    assert r["BbsNumber"] == fit("(312)555-0142", 14)
+    assert r["BbsName"] == fit("Starbase BBS", 30)
+    assert r["BbsSysop"] == r["BbsCoSysop"] == fit("Unknown", 30)
+    assert r["Location"] == b" " * 20
+    assert r["MaxBaud"] == fit("14400", 7)
+    assert r["Hours"] == fit("24 hours", 17)
+    assert r["Software"] == fit("Mystic", 30)
+    assert (r["AccessKind"], r["CostKind"], r["NodeKind"], r["AudienceKind"]) == (1, 2, 1, 2)
+    assert [r[f"NetworkName{i}"] for i in range(1, 6)] == (
+        [fit("FidoNet", 30), fit("CtlNet", 30)] + [fit("No Network", 30)] * 3)
+    assert r["NodeNumber1"] == fit("1:234/5678.90123456", 19)
+    assert r["NodeNumber2"] == fit("99", 19)
+    assert [r[f"NodeNumber{i}"] for i in (3, 4, 5)] == [b"\0" * 19] * 3
+    assert (r["Description1"], r["Description2"], r["Description3"]) == (
+        fit("Line one", 77), b" " * 77, fit("Line three", 77))
+    assert r["HasAdvert"] == 0
+    assert_handed_back(door_dir)
+
+
+def test_empty_first_network_fills_every_slot(run, door_dir):
+    term = start_add(run, door_dir)
+    answer(term, "What is the BBS number?", "555-0100")
+    answer(term, "What is the BBS name?", "First")
+    for prompt in ("SysOp's", "Co-SysOp's", "City/State"):
+        answer(term, prompt, "x")
+    key(term, "max baudrate", "1")
+    answer(term, "operating hours", "")
+    key(term, "BBS Software", "1")
+    for prompt in ("Public", "Pay", "Multi Node"):
+        key(term, prompt, "n")
+    key(term, "What type of Board", "1")
+    answer(term, "Network #1 Name?", "")
+    for prompt in ("1>", "2>", "3>"):
+        answer(term, prompt, "")
+    key(term, "Is all the info Shown Correct?", "y")
+    assert term.wait_exit() == 0
+    (r,) = read_list(door_dir)
+    assert r["RecordNumber"] == 1 and r["Owner"] == fit("JOHN SMITH", 40)
+    assert [r[f"NetworkName{i}"] for i in range(1, 6)] == [fit("No Network", 30)] * 5
+    assert [r[f"NodeNumber{i}"] for i in range(1, 6)] == [b"\0" * 19] * 5
+
+
+def test_blank_name_ends_the_run_with_nothing_written(run, door_dir):
+    records = [board(1, "The Pit")]
+    write_list(door_dir, records)
+    term = start_add(run, door_dir)
+    answer(term, "What is the BBS number?", "555-0100")
+    answer(term, "What is the BBS name?", "")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == b"".join(records)
+    assert_handed_back(door_dir)
+
+
+@pytest.mark.parametrize("number,name", [
+    ("555-1234", "Brand New"),     # inside (800)555-1234
+    ("(312)555-0000", "star"),     # inside Starbase BBS, letter case ignored
+])
+def test_duplicate_is_refused(run, door_dir, number, name):
+    records = [board(1, "The Pit"), board(2, "Starbase BBS", BbsNumber="(800)555-1234")]
+    write_list(door_dir, records)
+    term = start_add(run, door_dir)
+    answer(term, "What is the BBS number?", number)
+    answer(term, "What is the BBS name?", name)
+    term.wait_for("The Information for that board already exists here!!")
+    term.send(" ")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == b"".join(records)
+    assert_handed_back(door_dir)

@@ -1,0 +1,116 @@
+"""listedit's edit entry, edit menu and network editor, as a remote caller."""
+
+import pytest
+
+from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+
+
+def start_edit(run, door_dir, user="JOHN SMITH", fifth="YES"):
+    write_config(door_dir, fifth=fifth)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(name=user))
+    write_lines(door_dir / "Active.dat", ["EDIT"])
+    return run("listedit", door_dir, "DOORSYS")
+
+
+def fit(text, width):
+    return text.encode("cp437")[:width].ljust(width, b" ")
+
+
+BOARDS = [
+    board(1, "The Pit", Owner="MARY JONES"),
+    board(2, "The Pit", Owner="john smith", BbsNumber="(217)555-0222"),
+    board(3, "Starbase BBS", Owner="JOHN SMITH"),
+]
+
+
+@pytest.mark.parametrize("user,typed,edited", [
+    ("John Smith", "starbase bbs", 3),  # owner, letter case ignored
+    ("JOHN SMITH", "the pit", 2),       # the first board he may change wins
+    ("sam sysop", "THE PIT", 1),        # the sysop may change every board
+    ("JOHN SMITH", "Starbase", None),   # not a prefix match
+    ("MARY JONES", "Starbase BBS", None),
+])
+def test_edit_entry_finds_or_refuses(run, door_dir, user, typed, edited):
+    write_list(door_dir, BOARDS)
+    term = start_edit(run, door_dir, user=user)
+    term.wait_for("Name of BBS you wish to Edit?").enter(typed)
+    if edited is None:
+        term.wait_for("You can not EDIT or DELETE entries you did not add...").send(" ")
+    else:
+        term.wait_for("Choose thy Fate").send("a")  # lower case picks the board name
+        term.wait_for("What is the BBS name?").enter("Renamed")
+        term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    names = [r["BbsName"] for r in read_list(door_dir)]
+    want = [fit(n, 30) for n in ("The Pit", "The Pit", "Starbase BBS")]
+    if edited:
+        want[edited - 1] = fit("Renamed", 30)
+    assert names == want
+    assert (door_dir / "Active.dat").read_bytes() == b"RETURN\r\n"
+
+
+def test_quit_at_once_writes_the_record_back_unchanged(run, door_dir):
+    write_list(door_dir, BOARDS)
+    before = (door_dir / "List.dat").read_bytes()
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Edit Menu")
+    term.wait_for("Choose thy Fate").send("q")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == before
+
+
+@pytest.mark.parametrize("switch,shows", [
+    ("YES", "Do you wish to upload an ANSI advertisement screen?"),
+    ("NO", "Sorry your SysOp has disabled this option"),
+    ("yes", None),
+])
+def test_upload_key_follows_the_exact_switch(run, door_dir, switch, shows):
+    write_list(door_dir, BOARDS)
+    term = start_edit(run, door_dir, fifth=switch)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").settle()
+    term.send("U").settle()
+    if shows:
+        assert shows in term.text()
+        term.send("N" if switch == "YES" else " ")
+        term.wait_for("Choose thy Fate")
+    else:
+        assert "Choose thy Fate" in term.text()
+    term.send("Q")
+    assert term.wait_exit() == 0
+
+
+def test_upload_refuses_the_doors_own_files(run, door_dir):
+    write_list(door_dir, BOARDS)
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("Y")
+    term.wait_for("What is the Filename of the Screen?").enter("list.dat")
+    term.wait_for("That name belongs to the door: LIST.DAT")
+    term.enter("../x")
+    term.wait_for("Not a plain file name: ../X")
+    term.enter("")  # an empty name while editing takes the return path
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").exists() and not (door_dir / "Temp.dat").exists()
+
+
+def test_network_editor_blanks_a_slot_and_view_fills_no_network(run, door_dir):
+    five = {f"NetworkName{i}": f"Net{i}" for i in range(1, 6)}
+    five.update({f"NodeNumber{i}": f"{i}:1/1" for i in range(1, 6)})
+    write_list(door_dir, [board(1, "Starbase BBS", **five)])
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("I")
+    term.wait_for("Which Network do you wish to edit?").send("3")
+    term.wait_for("Network #3 Name?").enter("")
+    term.wait_for("Which Network do you wish to edit?")
+    term.send("q").wait_for("Choose thy Fate").send("V").settle()
+    term.send(" ").wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    (r,) = read_list(door_dir)
+    assert [r[f"NetworkName{i}"] for i in range(1, 6)] == (
+        [fit("Net1", 30), fit("Net2", 30)] + [fit("No Network", 30)] * 3)
+    assert r["NodeNumber3"] == b" " * 19
+    assert r["NodeNumber4"] == fit("4:1/1", 19)
