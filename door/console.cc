@@ -31,7 +31,7 @@ bool HaveTerminal() {
 
 void OpenConsole(bool stdioIsCallerLine) {
   if (Instance() || stdioIsCallerLine || !HaveTerminal()) return;
-  Instance() = OpenNcursesConsole();
+  Instance() = OpenNcursesConsole(stdout, stdin);
   if (Instance()) {
     Screen().SetBell(&RingConsoleBell);
     Instance()->Paint(Screen());

@@ -7,7 +7,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
-#include <unistd.h>
 
 #include <array>
 #include <clocale>
@@ -33,9 +32,9 @@ void UseUtf8Characters() {
 }
 
 // Looks TERM up before newterm, which leaves memory behind when it fails.
-bool TerminalKnown() {
+bool TerminalKnown(int fd) {
   int status = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
   del_curterm(cur_term);
   return true;
 }
@@ -47,7 +46,7 @@ bool CanPlaceCursor() {
 
 class NcursesConsole : public Console {
  public:
-  explicit NcursesConsole(SCREEN* term) : term_(term) {
+  NcursesConsole(SCREEN* term, int inFd) : term_(term), inFd_(inFd) {
     SetUpColours();
     for (int b = 0; b < 256; ++b) {
       char32_t g = Cp437ToUnicode(static_cast<std::uint8_t>(b));
@@ -88,7 +87,7 @@ class NcursesConsole : public Console {
     return TranslateKey(status == KEY_CODE_YES, key);
   }
 
-  int Descriptor() const override { return STDIN_FILENO; }
+  int Descriptor() const override { return inFd_; }
 
   void Bell() override {
     if (!suspended_) beep();
@@ -178,6 +177,7 @@ class NcursesConsole : public Console {
   }
 
   SCREEN* term_;
+  int inFd_;
   ColourMode mode_ = ColourMode::kMonochrome;
   std::array<wchar_t, 256> glyphs_{};
   std::array<std::uint8_t, LocalScreen::kBytes> shown_{};
@@ -189,10 +189,10 @@ class NcursesConsole : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> OpenNcursesConsole() {
+std::unique_ptr<Console> OpenNcursesConsole(std::FILE* out, std::FILE* in) {
   UseUtf8Characters();
-  if (!TerminalKnown()) return nullptr;
-  SCREEN* term = newterm(nullptr, stdout, stdin);
+  if (!TerminalKnown(fileno(out))) return nullptr;
+  SCREEN* term = newterm(nullptr, out, in);
   if (term == nullptr) return nullptr;
   if (!CanPlaceCursor()) {
     endwin();
@@ -207,7 +207,7 @@ std::unique_ptr<Console> OpenNcursesConsole() {
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   curs_set(1);
-  return std::make_unique<NcursesConsole>(term);
+  return std::make_unique<NcursesConsole>(term, fileno(in));
 }
 
 }  // namespace door
