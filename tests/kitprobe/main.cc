@@ -1,0 +1,147 @@
+// kitprobe: exercises the door kit the way the programs use it, one scene
+// per run, for the end-to-end tests and the benchmarks.
+//
+//   kitprobe CONFIG SCENE [ARG...] [LOCAL] [PLAIN] [MINUTES=n]
+//
+// The door record is set up here rather than from a drop file, so that the
+// kit's output and input can be driven on their own: the caller is on port
+// 1 (DOOR_COM1) at 38400 with ANSI graphics, unless LOCAL or PLAIN say
+// otherwise.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/hangup.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/serial_port.h"
+#include "door/session.h"
+
+namespace {
+
+using door::Door;
+
+struct Options {
+  bool local = false;
+  bool plain = false;
+  int minutes = 60;
+  std::vector<std::string> scene;
+};
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view word = argv[i];
+    if (word == "LOCAL") {
+      options.local = true;
+    } else if (word == "PLAIN") {
+      options.plain = true;
+    } else if (word.starts_with("MINUTES=")) {
+      options.minutes = std::atoi(argv[i] + 8);
+    } else {
+      options.scene.emplace_back(word);
+    }
+  }
+  return options;
+}
+
+int MinuteOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts.tm_hour * 60 + parts.tm_min;
+}
+
+void SetUpDoor(const Options& options) {
+  door::DoorState& d = Door();
+  d.UserName = "JOHN SMITH";
+  d.FirstName = "JOHN";
+  d.LastName = "SMITH";
+  d.BoardName = "Probe BBS";
+  d.SysopName = "SAM SYSOP";
+  d.Graphics = options.plain ? 0 : 1;
+  d.InputColour = 11;
+  d.KeyboardTimeout = 300;
+  d.FileNotFoundText = "File not found - Please report to sysop!";
+  for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
+  d.LogoffMinute = MinuteOfDay() + options.minutes;
+  d.TimeLeft = options.minutes;
+  d.DropType = "LOCAL";
+  d.CommPortName = options.local ? "COM0:" : "COM1:";
+  d.PortNumber = options.local ? 0 : 1;
+  d.BaudRate = options.local ? 1 : 38400;
+  d.ExitText1 = "Probe done.";
+  door::WatchHangup();
+  const char* line = std::getenv("DOOR_COM1");
+  bool stdioIsLine = !options.local && line && std::string_view(line) == "stdio";
+  if (!options.local) {
+    int error = door::serial::Open(1, d.BaudRate, door::serial::kParityNone, 1, 8);
+    if (error != door::serial::kOk) {
+      std::fprintf(stderr, "Error %d opening comm port\n", error);
+      std::exit(1);
+    }
+  }
+  door::OpenConsole(stdioIsLine);
+}
+
+void Colours() {
+  door::ClearScreen();
+  door::PrintLine("@X1FBright on blue@X07 grey", 0, 1, 7);
+  door::PrintLine("Hi @USER@! mail@@home a@bc", 0, 1, 14);
+  door::CenterText("@X0ECentred");
+  door::PrintLine("Centred", 0, 1, 10);
+  door::PrintVerbatim("typed: @X1F\x1b[2J@USER@", 1, 13);
+}
+
+void Line(const Options& options) {
+  int maxLen = options.scene.size() > 1 ? std::atoi(options.scene[1].c_str()) : 0;
+  door::InputLine("Answer? ", 0, maxLen, 14);
+  door::PrintVerbatim("[" + Door().InputText + "]", 1, 10);
+}
+
+// Shows every key GetKey returns as its codes until "q".
+void Keys() {
+  door::PrintLine("Keys:", 0, 1, 7);
+  for (;;) {
+    std::string key = door::GetKey();
+    if (key.empty()) continue;
+    std::string codes = "key";
+    for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+    door::PrintLine(codes, 0, 1, 7);
+    if (key == "q") return;
+  }
+}
+
+void Show(const Options& options) {
+  if (options.scene.size() < 4) return;
+  door::ShowFile(options.scene[1], 0, std::atoi(options.scene[2].c_str()),
+                 std::atoi(options.scene[3].c_str()));
+  door::PrintLine("Shown.", 0, 1, 7);
+}
+
+// Lines to the caller as fast as the kit sends them, for the benchmark.
+void Flood(const Options& options) {
+  int count = options.scene.size() > 1 ? std::atoi(options.scene[1].c_str()) : 1000;
+  for (int i = 0; i < count; ++i) {
+    door::PrintLine("@X0EThe quick brown fox jumps over the lazy dog @X0B0123456789", 0, 1, 7);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = ReadOptions(argc, argv);
+  SetUpDoor(options);
+  std::string scene = options.scene.empty() ? "" : options.scene[0];
+  if (scene == "colours") Colours();
+  if (scene == "line") Line(options);
+  if (scene == "keys") Keys();
+  if (scene == "show") Show(options);
+  if (scene == "flood") Flood(options);
+  door::CloseDoor();
+}
