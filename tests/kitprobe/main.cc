@@ -7,6 +7,8 @@
 // kit's output and input can be driven on their own: the caller is on port
 // 1 (DOOR_COM1) at 38400 with ANSI graphics, unless LOCAL or PLAIN say
 // otherwise.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -104,9 +106,12 @@ void Line(const Options& options) {
   door::PrintVerbatim("[" + Door().InputText + "]", 1, 10);
 }
 
-// Shows every key GetKey returns as its codes until "q".
-void Keys() {
+// Shows every key GetKey returns as its codes until "q". With "late" the
+// first poll comes half a second after the prompt, so that keys typed on
+// both keyboards meanwhile are waiting together.
+void Keys(const Options& options) {
   door::PrintLine("Keys:", 0, 1, 7);
+  if (options.scene.size() > 1 && options.scene[1] == "late") usleep(500000);
   for (;;) {
     std::string key = door::GetKey();
     if (key.empty()) continue;
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
   std::string scene = options.scene.empty() ? "" : options.scene[0];
   if (scene == "colours") Colours();
   if (scene == "line") Line(options);
-  if (scene == "keys") Keys();
+  if (scene == "keys") Keys(options);
   if (scene == "show") Show(options);
   if (scene == "flood") Flood(options);
   door::CloseDoor();
