@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "door/output.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/utilities.h"
 
 namespace {
 
@@ -52,13 +52,6 @@ Options ReadOptions(int argc, char** argv) {
   return options;
 }
 
-int MinuteOfDay() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_hour * 60 + parts.tm_min;
-}
-
 void SetUpDoor(const Options& options) {
   door::DoorState& d = Door();
   d.UserName = "JOHN SMITH";
@@ -71,7 +64,7 @@ void SetUpDoor(const Options& options) {
   d.KeyboardTimeout = 300;
   d.FileNotFoundText = "File not found - Please report to sysop!";
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
-  d.LogoffMinute = MinuteOfDay() + options.minutes;
+  d.LogoffMinute = door::StartDoorClock() + options.minutes;
   d.TimeLeft = options.minutes;
   d.DropType = "LOCAL";
   d.CommPortName = options.local ? "COM0:" : "COM1:";
