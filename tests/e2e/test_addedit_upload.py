@@ -1,0 +1,97 @@
+"""listedit's advertisement upload: the offer, the hand-off files and the resume."""
+
+import pytest
+
+from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+
+
+def start(run, door_dir, mode, fifth="YES"):
+    write_config(door_dir, fifth=fifth)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines())
+    if mode:
+        write_lines(door_dir / "Active.dat", [mode])
+    return run("listedit", door_dir, "DOORSYS")
+
+
+BOARDS = [board(n, f"Board {n}") for n in range(1, 13)]
+
+
+@pytest.mark.parametrize("protocol", ["X", "z"])
+def test_remote_hand_off_writes_the_upload_files(run, door_dir, protocol):
+    write_list(door_dir, BOARDS)
+    (door_dir / "AD_12").write_bytes(b"old")
+    term = start(run, door_dir, "EDIT")
+    term.wait_for("Name of BBS you wish to Edit?").enter("board 12")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("y")
+    term.wait_for("What is the Filename of the Screen?").enter("myad.ans")
+    term.wait_for("Choose a Transfer Protocal..").send(protocol)
+    assert term.wait_exit() == 0
+    assert (door_dir / "Temp.dat").read_bytes() == b" 12 \r\n 1 \r\n 0 \r\nMYAD.ANS\r\n"
+    assert (door_dir / "Active.dat").read_bytes() == b"PROT\r\n"
+    assert (door_dir / "Temp.bat").read_bytes() == (
+        b"LISTEDIT.EXE BFOLIO.CFG DOORSYS\r\nTemp1.bat\r\nBFOLIO.BAT\r\n")
+    assert (door_dir / "Temp1.bat").read_bytes() == (
+        protocol.upper().encode() + b"u_modem.bat\r\nTemp.bat\r\n")
+    assert (door_dir / "End.Dat").exists()
+    assert not (door_dir / "AD_12").exists()
+
+
+@pytest.mark.parametrize("arrived,shown,has_advert", [
+    ("myad.ans", "Upload Complete", 1),
+    (None, "Upload Failed", 0),
+])
+def test_resume_in_edit_mode_installs_the_file_or_fails(run, door_dir, arrived, shown,
+                                                        has_advert):
+    write_list(door_dir, BOARDS)
+    write_lines(door_dir / "Temp.dat", [" 12 ", " 1 ", " 0 ", "MYAD.ANS"])
+    write_lines(door_dir / "Temp1.bat", ["Zu_modem.bat", "Temp.bat"])
+    if arrived:
+        (door_dir / arrived).write_bytes(b"\x1b[1;33mMy board\r\n")
+    term = start(run, door_dir, "PROT")
+    term.wait_for(shown).send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert not (door_dir / "Temp1.bat").exists()
+    assert read_list(door_dir)[11]["HasAdvert"] == has_advert
+    if arrived:
+        assert (door_dir / "AD_12").read_bytes() == b"\x1b[1;33mMy board\r\n"
+        assert not (door_dir / arrived).exists()
+
+
+@pytest.mark.parametrize("name", ["LIST.DAT", "AD_3", "SUBDIR"])
+def test_resume_refuses_a_door_file_or_a_directory(run, door_dir, name):
+    write_list(door_dir, BOARDS)
+    before = (door_dir / "List.dat").read_bytes()
+    (door_dir / "AD_3").write_bytes(b"ad of 3")
+    (door_dir / "subdir").mkdir()
+    write_lines(door_dir / "Temp.dat", [" 1 ", " 0 ", " 1 ", name])
+    term = start(run, door_dir, "PROT")
+    term.wait_for("Upload Failed").send(" ")
+    term.wait_for("Is all the info Shown Correct? (Y/N)").send("Y")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == before
+    assert (door_dir / "AD_3").read_bytes() == b"ad of 3"
+    assert (door_dir / "subdir").is_dir()
+
+
+def test_no_to_the_offer_saves_has_advert_zero_and_keeps_the_file(run, door_dir):
+    write_list(door_dir, [board(1, "Starbase BBS", HasAdvert=1)])
+    (door_dir / "AD_1").write_bytes(b"kept")
+    term = start(run, door_dir, "EDIT")
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("n")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert read_list(door_dir)[0]["HasAdvert"] == 0
+    assert (door_dir / "AD_1").read_bytes() == b"kept"
+
+
+@pytest.mark.parametrize("missing", ["Temp.dat", "Active.dat"])
+def test_missing_hand_off_file_stops_with_an_error(run, door_dir, missing):
+    term = start(run, door_dir, None if missing == "Active.dat" else "PROT")
+    assert term.wait_exit() == 1
+    assert term.lines()[0].rstrip() == f"Cannot open {missing}: No such file or directory"
+    assert (door_dir / "End.Dat").exists()
+    assert not (door_dir / "Temp.bat").exists()
