@@ -66,9 +66,12 @@ TEST(CommandLineTest, MissingConfigurationFileIsRefused) {
 
 TEST(CommandLineTest, DropTypeFollowsTheEndOfTheDropFilePath) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", "PCB14"},  {"/bbs/node1/door.sys", "DOORSYS"},
-      {"/bbs/CALLINFO.BBS", "WILDCAT"},   {"/bbs/DORINFO1.DEF", "RBBS"},
-      {"/bbs/dorinfo/x.txt", "RBBS"},     {"/bbs/DOOR.SYS.OLD", "PCB14"},
+      {"C:\\PCB\\PCBOARD.SYS", "PCB14"},
+      {"/bbs/node1/door.sys", "DOORSYS"},
+      {"/bbs/CALLINFO.BBS", "WILDCAT"},
+      {"/bbs/DORINFO1.DEF", "RBBS"},
+      {"/bbs/dorinfo/x.txt", "RBBS"},
+      {"/bbs/DOOR.SYS.OLD", "PCB14"},
       {"", "PCB14"},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(DropTypeFromPath(path), type) << path;

@@ -110,11 +110,9 @@ void ReadPcb14(const std::string& content, DoorState* s) {
   if (auto digit = record.Text(125, 1)) {
     s->CommPortName = "COM" + *digit + ":";
     SetWhole(&s->PortNumber, digit);
-    if (*digit == "0" || *digit == " ") {
-      s->BaudRate = 1;
-      s->PortNumber = 0;
-    }
+    if (*digit == "0" || *digit == " ") s->BaudRate = 1;
   }
+  if (s->BaudRate == 1) s->PortNumber = 0;  // local mode has no port
 }
 
 void ReadPcb12(int port, const std::string& content, DoorState* s) {

@@ -29,15 +29,16 @@ class FileNameTest : public ::testing::Test {
 TEST_F(FileNameTest, ResolvesDosNamesIgnoringCase) {
   EXPECT_EQ(ResolveName(dir_ + "/LIST.DAT"), dir_ + "/List.dat");
   EXPECT_EQ(ResolveName(dir_ + "/list.Dat"), dir_ + "/List.dat");
-  EXPECT_EQ(ResolveName(dir_ + "/End.Dat"), dir_ + "/End.Dat");  // a new file as spelled
+  EXPECT_EQ(ResolveName(dir_ + "/End.Dat"), dir_ + "/End.Dat");            // a new file as spelled
   EXPECT_EQ(ResolveName(dir_ + "/SUB/LIST.DAT"), dir_ + "/SUB/LIST.DAT");  // last part only
 }
 
 TEST_F(FileNameTest, FileExistsFollowsFindFirst) {
   const std::pair<std::string, int> cases[] = {
-      {dir_ + "/LIST.DAT", -1},     {dir_ + "/sub", -1},          {dir_ + "/none.dat", 0},
-      {dir_ + "/missing/x.dat", -1}, {dir_ + "/L*.DAT", -1},      {dir_ + "/Q*.DAT", 0},
-      {dir_ + "/missing/*.*", -1},  {"", 0},
+      {dir_ + "/LIST.DAT", -1},    {dir_ + "/sub", -1},
+      {dir_ + "/none.dat", 0},     {dir_ + "/missing/x.dat", -1},
+      {dir_ + "/L*.DAT", -1},      {dir_ + "/Q*.DAT", 0},
+      {dir_ + "/missing/*.*", -1}, {"", 0},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(FileExists(name), expected) << name;
 }
@@ -50,7 +51,7 @@ TEST(UtilitiesTest, TrimAndDeleteText) {
     int first, last;
     const char* result;
   } cases[] = {
-      {"ABCDEF", 2, 3, "ADEF"}, {"ABCDEF", 1, 6, ""},    {"ABCDEF", 0, 2, "CDEF"},
+      {"ABCDEF", 2, 3, "ADEF"},  {"ABCDEF", 1, 6, ""},        {"ABCDEF", 0, 2, "CDEF"},
       {"ABCDEF", 5, 99, "ABCD"}, {"ABCDEF", 9, 12, "ABCDEF"}, {"", 1, 1, ""},
   };
   for (const auto& c : cases) {
