@@ -86,13 +86,4 @@ bool LinkOrCopy(std::string_view from, std::string_view to, Fault* fault) {
   return CopyFile(source, target, fault);
 }
 
-bool SyncToDisk(std::string_view name, Fault* fault) {
-  std::string path = door::ResolveName(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FailErrno("Cannot open " + path, fault);
-  bool ok = ::fsync(fd) == 0 || FailErrno("Cannot write " + path, fault);
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace bfmain

@@ -19,8 +19,6 @@ bool RenameNoReplace(std::string_view from, std::string_view to, Fault* fault);
 bool RenameReplacing(std::string_view from, std::string_view to, Fault* fault);
 // Makes `to` a second name of `from` (a copy where links are not possible).
 bool LinkOrCopy(std::string_view from, std::string_view to, Fault* fault);
-// Forces the file's data to the disk.
-bool SyncToDisk(std::string_view name, Fault* fault);
 
 }  // namespace bfmain
 

@@ -4,8 +4,12 @@
 // write that failed keeps the new list from replacing the old one.
 #include "main/list_rebuild.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "common/bbs_record.h"
 #include "common/list_file.h"
+#include "door/dos_name.h"
 #include "main/dos_files.h"
 
 namespace bfmain {
@@ -35,9 +39,26 @@ void DropAdvert(bbs::BbsRecord* record) {
   record->HasAdvert = 0;
 }
 
+// Starts the disk writing what the walk has written so far, so that the
+// flush at the end finds little left to wait for.
+class EarlyWriteback {
+ public:
+  EarlyWriteback() : fd_(::open(door::ResolveName(kRebuildName).c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~EarlyWriteback() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void Every(long records) {
+    if (fd_ >= 0 && records % 1024 == 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
+ private:
+  int fd_;
+};
+
 // Copies the old list into the new one; false when a record was lost.
 bool CopyBoards(bbs::ListFile& oldList, bbs::ListFile& newList, long marked) {
   bool whole = true;
+  EarlyWriteback writeback;
   bbs::BbsRecord record;
   std::string error;
   for (long current = 1, position = 1;; ++current, ++position) {
@@ -52,6 +73,7 @@ bool CopyBoards(bbs::ListFile& oldList, bbs::ListFile& newList, long marked) {
     }
     if (record.RecordNumber == 0) return whole;
     whole &= ListStep(newList.Write(position, record, &error), error);
+    writeback.Every(position);
   }
 }
 
@@ -77,6 +99,7 @@ bool RebuildList(long marked, Fault* fault) {
   if (!oldList.Open(kBackupName, &error) || !newList.Open(kRebuildName, &error))
     return Abandon({Failure::kOther, error}, fault);
   bool whole = CopyBoards(oldList, newList, marked);
+  // Flush puts the new list on the disk before it replaces the old one.
   if (whole && !newList.Flush(&error)) whole = false;
   oldList.Close();
   newList.Close();
@@ -84,8 +107,7 @@ bool RebuildList(long marked, Fault* fault) {
     return Abandon({Failure::kOther,
                     "The list was not rebuilt; " + std::string(bbs::kListName) + " is unchanged"},
                    fault);
-  if (!SyncToDisk(kRebuildName, &step) || !RenameReplacing(kRebuildName, bbs::kListName, &step))
-    return Abandon(step, fault);
+  if (!RenameReplacing(kRebuildName, bbs::kListName, &step)) return Abandon(step, fault);
   return true;
 }
 

@@ -1,0 +1,109 @@
+// With 30,000 boards: the short-list and download exports (time, and how
+// far the process's peak memory rises while they run), and a delete's
+// rebuild against copying the list file with cp, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/list_file.h"
+#include "main/delete_board.h"
+#include "main/list_export.h"
+
+namespace {
+
+constexpr int kBoards = 30000;
+namespace fs = std::filesystem;
+
+// A door directory holding List.dat and its pristine copy Master.dat.
+const fs::path& DoorDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("bf_bench_main_" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    fs::current_path(d);
+    bbs::ListFile list;
+    std::string error;
+    list.Open("Master.dat", &error);
+    bbs::BbsRecord r;
+    r.Clear();
+    for (int n = 1; n <= kBoards; ++n) {
+      r.RecordNumber = n;
+      r.BbsName = "Board " + std::to_string(n);
+      r.BbsNumber = "(555)555-0100";
+      r.MaxBaud = "28800";
+      list.Write(n, r, &error);
+    }
+    list.Close();
+    fs::copy_file("Master.dat", "List.dat", fs::copy_options::overwrite_existing);
+    return d;
+  }();
+  return dir;
+}
+
+long PeakKb() {
+  rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void Export(benchmark::State& state, bool (*write)(bfmain::Fault*)) {
+  DoorDir();
+  const long before = PeakKb();
+  for (auto _ : state) {
+    bfmain::Fault fault;
+    if (!write(&fault)) state.SkipWithError(fault.message.c_str());
+  }
+  state.counters["peak_rise_kb"] = static_cast<double>(PeakKb() - before);
+}
+
+void BM_ShortListExport(benchmark::State& state) {
+  Export(state, bfmain::WriteShortListFile);
+}
+void BM_DownloadExport(benchmark::State& state) {
+  Export(state, bfmain::WriteDownloadFile);
+}
+BENCHMARK(BM_ShortListExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadExport)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Deletes the first board, so every later board is copied and renumbered.
+// rebuild_vs_cp is the rebuild's time over cp's on the same file.
+void BM_DeleteRebuildVsCp(benchmark::State& state) {
+  DoorDir();
+  double rebuild = 0, copy = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file("Master.dat", "List.dat", fs::copy_options::overwrite_existing);
+    ::sync();  // a list long on the disk, as it is when a caller deletes
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    if (std::system("cp List.dat Copy.dat") != 0) state.SkipWithError("cp failed");
+    copy += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    bfmain::Fault fault;
+    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    const double took = Seconds(start);
+    rebuild += took;
+    state.SetIterationTime(took);
+  }
+  state.counters["rebuild_vs_cp"] = rebuild / copy;
+}
+BENCHMARK(BM_DeleteRebuildVsCp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::current_path("/");
+  fs::remove_all(DoorDir());
+  return 0;
+}
