@@ -69,12 +69,19 @@ class Terminal:
     def text(self):
         return "\n".join(line.rstrip() for line in self.screen.display)
 
+    def flat(self):
+        """The screen as one string, rows run together: finds wrapped text."""
+        return "".join(self.screen.display)
+
+    def shows(self, needle):
+        return needle in self.text() or needle in self.flat()
+
     def wait_for(self, needle, timeout=10):
         """Waits until `needle` is on the screen; fails with the screen shown."""
         deadline = time.monotonic() + timeout
-        while needle not in self.text():
+        while not self.shows(needle):
             if time.monotonic() > deadline or not self.pump():
-                if needle in self.text():
+                if self.shows(needle):
                     break
                 raise AssertionError(
                     f"{needle!r} not on screen; screen was:\n{self.text()}")
