@@ -1,0 +1,21 @@
+// Feeds arbitrary bytes to every drop-file reader and writer: the first
+// byte picks the kind, the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "door/drop_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const char* const kTypes[] = {"PCB14", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT"};
+  if (size == 0) return 0;
+  const char* type = kTypes[data[0] % 6];
+  std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
+  door::DoorState state;
+  door::ParseDropFile(type, content, &state);
+  std::string written = door::DropFileWriteBack(type, content, state, static_cast<int>(data[0]));
+  // What the door writes it must read again.
+  door::DoorState again;
+  door::ParseDropFile(type, written, &again);
+  return 0;
+}
