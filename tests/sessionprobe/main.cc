@@ -1,0 +1,46 @@
+// A minimal door: it reads commands from the caller until it is told to
+// end. Q ends through CloseDoor, C starts a chat the way a program does,
+// S runs PROBE_COMMAND through ShellCommand, R runs PROBE_COMMAND on the
+// caller's line. PROBE_EXIT1 and PROBE_EXIT2 set the closing lines.
+#include <cstdlib>
+#include <string>
+
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/open_door.h"
+#include "door/output.h"
+#include "door/session.h"
+#include "door/utilities.h"
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  door::OpenDoor(argc, argv);
+  door::DoorState& d = door::Door();
+  d.ProgramName = "Session Probe";
+  d.ProgramVersion = "1.0";
+  if (std::getenv("PROBE_EXIT1") != nullptr) d.ExitText1 = Env("PROBE_EXIT1");
+  if (std::getenv("PROBE_EXIT2") != nullptr) d.ExitText2 = Env("PROBE_EXIT2");
+  door::ClearScreen();
+  for (;;) {
+    door::InputLine("Command? ", 0, 0, 14);
+    std::string answer = door::TrimText(d.InputText);
+    if (answer == "Q") door::CloseDoor();
+    if (answer == "C") {
+      door::InputLine("", door::kChatOnly, 0, 14);
+    } else if (answer == "S") {
+      door::ShellCommand(Env("PROBE_COMMAND"));
+    } else if (answer == "R") {
+      int status = door::RunOnLine({"/bin/sh", "-c", Env("PROBE_COMMAND")});
+      door::PrintLine("Status " + std::to_string(status), 0, 1, 15);
+    }
+    door::PrintLine("Time left " + std::to_string(d.TimeLeft), 0, 1, 15);
+  }
+}
