@@ -1,0 +1,250 @@
+"""Time limits, the sysop's status line and keys, chat, the shell and the
+door's exit, seen from both ends: the sysop's console (the pseudo-terminal
+the door runs in) and the caller's line (a second pseudo-terminal)."""
+
+import os
+import shutil
+import struct
+import time
+
+import pyte
+import pytest
+
+from conftest import BIN, Terminal, doorsys_lines, write_config, write_lines
+
+F3, F5, F8, F10 = "\x1bOR", "\x1b[15~", "\x1b[19~", "\x1b[21~"
+ESC = "\x1b"
+
+
+class Caller:
+    """The far end of the caller's line, rendered as an ANSI terminal."""
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        self.path = os.ttyname(slave)
+        os.close(slave)
+        os.set_blocking(self.master, False)
+        self.screen = pyte.Screen(80, 25)
+        self.stream = pyte.Stream(self.screen)
+        self.raw = bytearray()
+
+    def pump(self):
+        try:
+            data = os.read(self.master, 65536)
+        except (BlockingIOError, OSError):
+            return
+        self.raw.extend(data)
+        self.stream.feed(data.decode("cp437"))
+
+    def text(self):
+        return "\n".join(line.rstrip() for line in self.screen.display)
+
+    def send(self, text):
+        os.write(self.master, text.encode("cp437"))
+
+    def hangup(self):
+        os.close(self.master)
+
+
+def wait_until(check, terms, timeout=15, what=""):
+    deadline = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > deadline:
+            shown = "\n----\n".join(t.text() for t in terms)
+            raise AssertionError(f"{what} never happened; screens:\n{shown}")
+        for t in terms:
+            t.pump()
+        time.sleep(0.02)
+
+
+@pytest.fixture
+def door(tmp_path):
+    """Starts the probe with a console and a remote caller on DOOR.SYS."""
+    started = []
+
+    def start(minutes=60, clock=None, env=None, drop=None):
+        write_config(tmp_path, drop_file=drop or "DOOR.SYS")
+        if drop is None:
+            write_lines(tmp_path / "DOOR.SYS", doorsys_lines(minutes=minutes))
+        caller = Caller()
+        argv = [BIN / "sessionprobe", "BFOLIO.CFG"]
+        if clock:
+            argv = [shutil.which("faketime"), "-f", clock] + argv
+        full_env = {"DOOR_COM1": caller.path, "SHELL": "/bin/sh"}
+        full_env.update(env or {})
+        console = Terminal(argv, tmp_path, env=full_env, encoding="utf-8")
+        started.append((console, caller))
+        wait_until(lambda: "Command?" in caller.text(), [console, caller], what="prompt")
+        return console, caller
+
+    yield start
+    for console, caller in started:
+        console.close()
+        try:
+            caller.hangup()
+        except OSError:
+            pass
+
+
+def colour_of(term, text):
+    """Foreground and boldness of the first character of `text` on screen."""
+    for y, line in enumerate(term.screen.display):
+        x = line.find(text)
+        if x >= 0:
+            char = term.screen.buffer[y][x]
+            return char.fg, char.bold
+    raise AssertionError(f"{text!r} not on screen")
+
+
+def row(term, n):
+    return term.screen.display[n - 1]
+
+
+def test_f3_twice_removes_then_shows_the_printer_mark(door):
+    console, caller = door()
+    wait_until(lambda: "(" in row(console, 24), [console], what="status line")
+    # DOOR.SYS turned the printer, the page bell and the caller alarm on.
+    assert row(console, 24)[39:45] == "(PBA) "
+    console.send(F3)
+    wait_until(lambda: row(console, 24)[39:45] == "(BA)  ", [console], what="P removed")
+    console.send(F3)
+    wait_until(lambda: row(console, 24)[39:45] == "(PBA) ", [console], what="P shown")
+    caller.pump()
+    assert "Hatchwork" not in caller.text() and "Timeleft" not in caller.text()
+    assert row(console, 25).startswith(" Hatchwork 4.0B")
+
+
+def test_f8_sends_the_caller_back_through_the_closing_lines(door):
+    console, caller = door()
+    console.send(F8)
+    status = console.wait_exit(timeout=15)
+    caller.pump()
+    assert status == 0
+    text = caller.text()
+    assert "Sysop requested you return to Demo BBS..." in text
+    assert "Closing Door . . . Click!" in text
+    assert "Returning you to Demo BBS . . . Please wait . . ." in text
+
+
+def test_colour_code_alone_as_closing_text_gives_two_empty_lines(door):
+    console, caller = door(env={"PROBE_EXIT1": "@X07"})
+    before = caller.screen.cursor.y
+    caller.send("Q\r")
+    assert console.wait_exit() == 0
+    caller.pump()
+    assert "Closing Door" not in caller.text()
+    # The answer's own new line, then the two closing lines.
+    assert caller.screen.cursor.y == before + 3
+
+
+def test_six_minute_caller_gets_each_warning_once_then_the_end(door):
+    console, caller = door(minutes=6, clock="+0 x20")
+    deadline = time.monotonic() + 40
+    while console.pump(0.05) and time.monotonic() < deadline:
+        if int(time.monotonic()) % 3 == 0:
+            caller.send("x")  # keeps the keyboard time-out away
+            time.sleep(1)
+    status = console.wait_exit(timeout=5)
+    caller.pump()
+    text = caller.text()
+    assert status == 0
+    for warning in ("You have 5 minutes remaining.", "You have 3 minutes remaining.",
+                    "You have 1 minute remaining.", "Sorry, but your time is up!"):
+        assert text.count(warning) == 1, text
+    assert text.index("5 minutes") < text.index("3 minutes") < text.index("1 minute") \
+        < text.index("time is up")
+
+
+def test_time_left_does_not_jump_at_midnight(door):
+    # 23:58 with 4 minutes: 2 left at midnight, the end at 00:02.
+    console, caller = door(minutes=4, clock="@2026-12-23 23:58:00 x20")
+    wait_until(lambda: row(console, 25)[73:78] == "00:00", [console], timeout=20,
+               what="midnight")
+    assert row(console, 24)[61:].rstrip() == "Timeleft : 2"
+    assert console.wait_exit(timeout=20) == 0
+    caller.pump()
+    text = caller.text()
+    assert text.count("You have 1 minute remaining.") == 1
+    assert text.count("Sorry, but your time is up!") == 1
+    assert "keyboard time" not in text
+
+
+def pcboard_sys(name="JOHN SMITH", minutes=60, credit=0):
+    """Record 1 of a PCBOARD.SYS 14.x for a remote ANSI caller on COM1."""
+    rec = bytearray(b" " * 128)
+    rec[0:8] = b"-1 0 0 0"
+    rec[11:12] = b"Y"
+    rec[13:23] = b"3840038400"
+    rec[23:25] = struct.pack("<h", 7)
+    rec[63:65] = struct.pack("<h", 1024)
+    rec[78:80] = struct.pack("<h", credit)
+    rec[84:109] = name.encode().ljust(25)
+    rec[109:111] = struct.pack("<h", minutes)
+    rec[111] = 1
+    rec[121:125] = b"\0\0\0\0"
+    rec[125:126] = b"1"
+    return bytes(rec)
+
+
+def test_chat_shows_both_sides_and_gives_the_minutes_back(door, tmp_path):
+    (tmp_path / "PCBOARD.SYS").write_bytes(pcboard_sys(minutes=60, credit=3))
+    console, caller = door(drop="PCBOARD.SYS", clock="@2026-12-23 10:00:00 x20")
+    wait_until(lambda: "Timeleft" in row(console, 24), [console], what="status line")
+    assert row(console, 24)[61:].rstrip() == "Timeleft : 60"
+    console.send(F10)
+    wait_until(lambda: "Sysop started chat at 10:00" in caller.text(), [console, caller],
+               what="chat")
+    assert "Hello, JOHN SMITH. This is Sam Sysop." in caller.text()
+    caller.send("hi there")
+    console.send("hello")
+    wait_until(lambda: "hello" in caller.text() and "hi there" in console.text(),
+               [console, caller], what="both sides")
+    assert colour_of(caller, "hi there") == ("cyan", True)  # the caller's side
+    assert colour_of(caller, "hello") == ("green", True)  # the sysop's side
+    time.sleep(12.5)  # a little over four minutes at twenty times the speed
+    console.send(ESC)
+    wait_until(lambda: "Sysop ended chat at 10:04" in caller.text(), [console, caller],
+               what="end of chat")
+    wait_until(lambda: "Command?" in caller.text().split("ended chat")[1], [console, caller],
+               what="prompt again")
+    console.pump()
+    assert row(console, 24)[61:].rstrip() == "Timeleft : 60"
+    caller.send("Q\r")
+    assert console.wait_exit(timeout=20) == 0
+    written = (tmp_path / "PCBOARD.SYS").read_bytes()
+    assert struct.unpack_from("<h", written, 78)[0] == 3 + 4
+
+
+def test_dos_shell_round_trip_restores_the_screen(door, tmp_path):
+    # The "shell" keeps a copy of the saved screen and scribbles on the terminal.
+    shell = tmp_path / "sysop-shell"
+    shell.write_text("#!/bin/sh\ncp HW40.BSV saved.bsv\nprintf '\\033[2Jscribble\\n'\nexit 0\n")
+    shell.chmod(0o755)
+    console, caller = door(env={"SHELL": str(shell)})
+    console.send(F5)
+    wait_until(lambda: "Thank you for waiting!" in caller.text(), [console, caller],
+               what="return from the shell")
+    wait_until(lambda: "Thank you for waiting!" in console.text(), [console], what="repaint")
+    saved = (tmp_path / "saved.bsv").read_bytes()
+    assert saved[:7] == bytes([0xFD, 0x00, 0xB8, 0, 0, 0xA0, 0x0F]) and len(saved) == 4007
+    assert not any(p.name.lower() == "hw40.bsv" for p in tmp_path.iterdir())
+    assert "scribble" not in console.text()
+    # Row for row, what the saved image held is back on the console.
+    cells = saved[7:]
+    for r in range(1, 26):
+        saved_row = bytes(cells[(r - 1) * 160 + c * 2] for c in range(80)).decode("cp437")
+        if "Sysop has exited to DOS" in saved_row:
+            assert row(console, r).rstrip() == saved_row.rstrip()
+
+
+def test_carrier_lost_during_the_closing_dots_still_ends_once(door, tmp_path):
+    console, caller = door()
+    before = (tmp_path / "DOOR.SYS").stat().st_mtime_ns
+    caller.send("Q\r")
+    wait_until(lambda: "Closing Door" in console.text(), [console], what="closing dots")
+    caller.hangup()
+    assert console.wait_exit(timeout=15) == 0
+    text = console.text()
+    assert text.count("Carrier Dropped...") == 1
+    assert text.count("Closing Door") == 1
+    assert (tmp_path / "DOOR.SYS").stat().st_mtime_ns > before
