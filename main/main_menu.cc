@@ -9,6 +9,7 @@
 #include "main/download.h"
 #include "main/extended_view.h"
 #include "main/hand_over.h"
+#include "main/key_wait.h"
 #include "main/page_header.h"
 #include "main/quit_path.h"
 #include "main/run_state.h"
@@ -107,7 +108,7 @@ void MainMenu() {
     void (*action)() = nullptr;
     while (action == nullptr) {
       CarrierCheck();
-      action = ActionFor(door::GetKey());
+      action = ActionFor(CheckedKey());
     }
     action();
   }

@@ -15,8 +15,10 @@ namespace bfmain {
 void QuitPath() {
   std::string error;
   if (!bbs::QuitPathFiles(&error)) OnFailure({Failure::kOther, error});
-  door::NewLines(1);
+  // The notice is set first: should the new line find the carrier gone,
+  // the kit's own ending shows it all the same.
   door::Door().ExitText1 = kClosingNotice;
+  door::NewLines(1);
   door::CloseDoor();
 }
 

@@ -1,0 +1,45 @@
+// The menu's idle slice.
+#include "main/key_wait.h"
+
+#include <poll.h>
+
+#include <array>
+
+#include "door/console.h"
+#include "door/door_state.h"
+#include "door/input.h"
+#include "door/serial_port.h"
+#include "main/quit_path.h"
+
+namespace bfmain {
+namespace {
+
+constexpr int kSliceMs = 10;
+
+// True when the line or the console has something to read, or queued
+// output is waiting to drain.
+bool SomethingReady() {
+  std::array<pollfd, 2> fds{};
+  nfds_t count = 0;
+  if (door::Console* console = door::TheConsole(); console && console->Descriptor() >= 0)
+    fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
+  const door::DoorState& d = door::Door();
+  if (d.BaudRate != 1) {
+    if (door::serial::ReceiveCount(d.PortNumber) > 0) return true;
+    short events = POLLIN;
+    if (door::serial::TransmitCount(d.PortNumber) > 0) events |= POLLOUT;
+    if (int line = door::serial::Descriptor(d.PortNumber); line >= 0)
+      fds[count++] = pollfd{line, events, 0};
+  }
+  return ::poll(fds.data(), count, kSliceMs) > 0;
+}
+
+}  // namespace
+
+std::string CheckedKey() {
+  const bool ready = SomethingReady();
+  CarrierCheck();
+  return ready ? door::GetKey() : std::string();
+}
+
+}  // namespace bfmain

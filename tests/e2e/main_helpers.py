@@ -1,0 +1,39 @@
+"""Starting bfolio19 as a remote caller, for the test_main_* files."""
+
+import os
+import time
+
+from conftest import doorsys_lines, write_config, write_lines
+
+WAIT = "Press [ANY KEY] to continue:"
+MENU = "Choose thy Fate"
+
+
+def start_main(run, door_dir, name="JOHN SMITH", returning=True):
+    """bfolio19 at its main menu (returning) or at its title screen."""
+    write_config(door_dir)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(name=name))
+    if returning:
+        write_lines(door_dir / "Active.dat", ["RETURN"])
+    term = run("bfolio19", door_dir, "DOORSYS")
+    term.wait_for(MENU if returning else WAIT)
+    return term
+
+
+def back_at_menu(term):
+    """Waits for the menu to be drawn afresh after a key."""
+    term.wait_for(MENU)
+    term.settle(0.2)
+
+
+def wait_gone(term, timeout=5):
+    deadline = time.monotonic() + timeout
+    while term.child.isalive() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    assert not term.child.isalive(), "the door did not end"
+    return term.child.exitstatus
+
+
+def hang_up(term):
+    os.close(term.child.child_fd)
+    term.child.child_fd = -1
