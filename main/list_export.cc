@@ -52,7 +52,10 @@ bool ExportList(const std::string& listName, const std::string& textName,
   bbs::ListFile list;
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
-  const std::string path = door::ResolveName(textName);
+  // An older file under another spelling goes, so the new one has this one.
+  const std::string old = door::ResolveName(textName);
+  if (old != textName) std::remove(old.c_str());
+  const std::string path = textName;
   FilePtr out(std::fopen(path.c_str(), "wb"));
   if (!out)
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);

@@ -12,7 +12,9 @@
 namespace bfmain {
 
 inline constexpr const char* kShortListName = "List.Txt";
-inline constexpr const char* kDownloadListName = "Dlist.Txt";
+// Spelt as the download batch files are told it, since the Linux transfer
+// programs they run look for exactly that name.
+inline constexpr const char* kDownloadListName = "DList.txt";
 
 // BbsName, 7 blanks, BbsNumber, 17 blanks, MaxBaud: 75 characters.
 std::string BoardLine(const bbs::BbsRecord& record);

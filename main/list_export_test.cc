@@ -36,7 +36,7 @@ TEST(ListExport, DownloadFileIsHeadingThenOneLinePerBoard) {
       blanks7 + "(555)000-1001 " + blanks17 + "28800  \r\n" + "Comma, Inc.                   " +
       blanks7 + "(555)000-1002 " + blanks17 + "28800  \r\n" + "The Pit                       " +
       blanks7 + "(555)000-1003 " + blanks17 + "28800  \r\n";
-  EXPECT_EQ(TempDoorDir::ReadFile("Dlist.Txt"), expected);
+  EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), expected);
 }
 
 TEST(ListExport, StopsAtFirstZeroRecordAndRewritesOldFile) {
@@ -54,7 +54,7 @@ TEST(ListExport, EmptyListGivesHeadingOnly) {
   TempDoorDir dir;
   Fault fault;
   ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
-  EXPECT_EQ(TempDoorDir::ReadFile("Dlist.Txt"), DownloadHeading());
+  EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), DownloadHeading());
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+"""bfolio19's download as a remote caller: DList.txt, the protocol menu and a
+real Zmodem transfer received with lrzsz over the caller's line."""
+
+import os
+import select
+import shutil
+import subprocess
+import time
+
+import pytest
+
+from conftest import BIN, board, find_dos_name, write_lines, write_list
+from main_helpers import MENU, WAIT, back_at_menu, start_main
+
+RULE = b"\xcd" * 79
+BANNER = (b"\xb0" * 5 + b"\xb1" * 4 + b"\xb2" * 4 + b"\xdb" * 2 + b" Boardfolio  (Wide-Beta) Ver 2.1a "
+          + b"\xdb" * 2 + b"\xb2" * 4 + b"\xb1" * 4 + b"\xb0" * 5)
+
+
+def expected_dlist(boards):
+    lines = [RULE, BANNER, RULE, b""]
+    for name, number, baud in boards:
+        lines.append(name.ljust(30) + b" " * 7 + number.ljust(14) + b" " * 17 + baud.ljust(7))
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+THREE = [(b"Exactly thirty characters long", b"(217)555-0101", b"300"),
+         (b"Comma, Inc.", b"(217)555-0102", b"14400"),
+         (b"The Pit", b"(217)555-0103", b"28800")]
+
+
+def three_boards(door_dir):
+    write_list(door_dir, [board(n, name.decode(), BbsNumber=number.decode(), MaxBaud=baud.decode())
+                          for n, (name, number, baud) in enumerate(THREE, 1)])
+
+
+def test_q_at_the_protocol_menu_sends_nothing_but_writes_dlist(run, door_dir):
+    three_boards(door_dir)
+    write_lines(door_dir / "X_MODEM.BAT", ["touch RAN"])
+    term = start_main(run, door_dir)
+    term.send("7")
+    term.wait_for("Choose a Transfer Protocal..")
+    assert "[Q] Quit Transfer Menu" in term.text()
+    term.send("aq")
+    back_at_menu(term)
+    assert find_dos_name(door_dir, "DList.txt").read_bytes() == expected_dlist(THREE)
+    assert not (door_dir / "RAN").exists()
+
+
+def batrun_runs_batch_files(tmp_path):
+    (tmp_path / "PROBE.BAT").write_bytes(b"touch PROBED\r\n")
+    subprocess.run([BIN / "batrun", "PROBE.BAT"], cwd=tmp_path, timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return (tmp_path / "PROBED").exists()
+
+
+def receive_with_rz(term, dest, timeout=30):
+    """Runs rz on the caller's side of the line until it has the file."""
+    rz = subprocess.Popen(["rz", "-y"], cwd=dest, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=open(dest / "rz.log", "wb"))
+    line = term.child.child_fd
+    out = rz.stdout.fileno()
+    deadline = time.monotonic() + timeout
+    try:
+        while rz.poll() is None and time.monotonic() < deadline:
+            ready, _, _ = select.select([line, out], [], [], 0.05)
+            if line in ready:
+                rz.stdin.write(os.read(line, 65536))
+                rz.stdin.flush()
+            if out in ready:
+                data = os.read(out, 65536)
+                if data:
+                    os.write(line, data)
+    finally:
+        if rz.poll() is None:
+            rz.kill()
+    return rz.wait()
+
+
+@pytest.mark.skipif(shutil.which("rz") is None, reason="lrzsz is not installed")
+def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_factory):
+    if not batrun_runs_batch_files(tmp_path_factory.mktemp("probe")):
+        pytest.skip("batrun does not run batch files yet")
+    three_boards(door_dir)
+    write_lines(door_dir / "Z_MODEM.BAT", ["sz -q %1"])
+    received = tmp_path_factory.mktemp("caller")
+    term = start_main(run, door_dir)
+    term.send("7")
+    term.wait_for("Choose a Transfer Protocal..")
+    term.send("z")
+    assert receive_with_rz(term, received) == 0
+    term.wait_for("DownLoad Complete")
+    term.wait_for(WAIT)
+    assert (received / "DList.txt").read_bytes() == expected_dlist(THREE)
+    term.send(" ")
+    back_at_menu(term)
