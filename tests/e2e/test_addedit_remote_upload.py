@@ -1,0 +1,61 @@
+"""A real remote upload: listedit hands off to the shipped Zmodem upload
+batch file through batrun, the caller sends the file with sz, and the next
+listedit run installs it as the board's advertisement."""
+
+import shutil
+import subprocess
+
+import pytest
+
+from conftest import BIN, DOORDIR, Terminal, board, doorsys_lines, read_list, write_config
+from conftest import write_lines, write_list
+
+ADVERT = b"\x1b[2J\x1b[1;33mStarbase BBS\x1b[0m - call us!\r\n" * 20
+
+MODIFY_TEMP_BAT = ["LISTEDIT.EXE BFOLIO.CFG DOORSYS", "If Exist End.Dat goto End1",
+                   "If Exist Temp1.bat goto Temp", "Goto End", "", ":Temp", "Temp1.bat", "",
+                   ":End", "BFOLIO.BAT", "", ":End1"]
+
+
+@pytest.fixture
+def shipped_door(door_dir):
+    for f in DOORDIR.iterdir():
+        shutil.copy(f, door_dir / f.name)
+    write_config(door_dir, fifth="YES")
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines())
+    return door_dir
+
+
+def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory):
+    door_dir = shipped_door
+    write_list(door_dir, [board(1, "The Pit"), board(2, "Starbase BBS")])
+    write_lines(door_dir / "Active.dat", ["EDIT"])
+    write_lines(door_dir / "Temp.bat", MODIFY_TEMP_BAT)
+    sent = tmp_path_factory.mktemp("caller") / "starbase.ans"
+    sent.write_bytes(ADVERT)
+
+    # The host has just run the modify variant of Temp.bat.
+    term = Terminal([BIN / "batrun", "Temp.bat"], door_dir, env={"DOOR_COM1": "stdio"})
+    try:
+        term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+        term.wait_for("Choose thy Fate").send("U")
+        term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("Y")
+        term.wait_for("What is the Filename of the Screen?").enter("myad.ans")
+        term.wait_for("Choose a Transfer Protocal..").send("Z")
+        term.wait_raw(b"**\x18B0")  # rz on the line asks for the file
+        fd = term.child.child_fd
+        subprocess.run(["sz", "-q", str(sent)], stdin=fd, stdout=fd, check=True, timeout=60)
+        term.wait_for("Upload Complete", timeout=20).send(" ")
+        term.wait_for("Choose thy Fate").send("Q")
+        # The hand-back; Temp.bat then goes on to BFOLIO.BAT, whose main
+        # program this test does not follow.
+        term.settle()
+        assert (door_dir / "Active.dat").read_bytes() == b"RETURN\r\n"
+    finally:
+        term.close()
+
+    assert (door_dir / "AD_2").read_bytes() == ADVERT
+    assert not any(p.name.upper() == "MYAD.ANS" for p in door_dir.iterdir())
+    records = read_list(door_dir)
+    assert (records[0]["HasAdvert"], records[1]["HasAdvert"]) == (0, 1)
+    assert not (door_dir / "Temp1.bat").exists()
