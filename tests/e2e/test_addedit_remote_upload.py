@@ -26,6 +26,8 @@ def shipped_door(door_dir):
     return door_dir
 
 
+@pytest.mark.skipif(not (DOORDIR / "Zu_modem.bat").exists(),
+                    reason="the shipped door directory is not in the tree yet")
 def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory):
     door_dir = shipped_door
     write_list(door_dir, [board(1, "The Pit"), board(2, "Starbase BBS")])
