@@ -1,3 +1,18 @@
-int main() {
-  return 0;
+// batrun FILE [ARG ...]: runs a DOS batch file in the current directory.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batrun/batch_runner.h"
+#include "batrun/child_run.h"
+#include "batrun/program_finder.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: batrun FILE [ARG ...]\n", stderr);
+    return 2;
+  }
+  batrun::InstallSignalForwarding();
+  batrun::Runner runner(stdout, batrun::OwnDirectory());
+  return runner.Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }
