@@ -68,9 +68,11 @@ def door(tmp_path):
             write_lines(tmp_path / "DOOR.SYS", doorsys_lines(minutes=minutes))
         caller = Caller()
         argv = [BIN / "sessionprobe", "BFOLIO.CFG"]
+        full_env = {"DOOR_COM1": caller.path, "SHELL": "/bin/sh"}
         if clock:
             argv = [shutil.which("faketime"), "-f", clock] + argv
-        full_env = {"DOOR_COM1": caller.path, "SHELL": "/bin/sh"}
+            # libfaketime is preloaded ahead of a sanitizer build's runtime.
+            full_env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
         full_env.update(env or {})
         console = Terminal(argv, tmp_path, env=full_env, encoding="utf-8")
         started.append((console, caller))
