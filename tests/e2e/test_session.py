@@ -250,3 +250,15 @@ def test_carrier_lost_during_the_closing_dots_still_ends_once(door, tmp_path):
     assert text.count("Carrier Dropped...") == 1
     assert text.count("Closing Door") == 1
     assert (tmp_path / "DOOR.SYS").stat().st_mtime_ns > before
+
+
+def test_run_on_line_gives_the_child_the_callers_line(door):
+    console, caller = door(env={"PROBE_COMMAND": "read word; echo \"got $word\"; exit 4"})
+    caller.send("R\r")
+    time.sleep(0.5)
+    caller.send("ping\n")
+    wait_until(lambda: "Status 4" in caller.text(), [console, caller], what="child's end")
+    assert "got ping" in caller.text()
+    assert "got ping" not in console.text()
+    caller.send("Q\r")
+    assert console.wait_exit() == 0
