@@ -201,10 +201,9 @@ void ReadCaller(DoorState& d) {
 
 // What follows every way of learning the caller.
 void FinishStartup(DoorState& d) {
-  if (d.BaudRate != 1) {
-    OpenConsole(StdioIsCallerLine(d.PortNumber));
-    OpenCallerLine(d);
-  }
+  bool remote = d.BaudRate != 1;
+  OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
+  if (remote) OpenCallerLine(d);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
   int startMinute = StartDoorClock();
   d.LogoffMinute = startMinute + d.MinutesAllowed;
