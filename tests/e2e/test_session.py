@@ -194,9 +194,9 @@ def test_chat_shows_both_sides_and_gives_the_minutes_back(door, tmp_path):
     wait_until(lambda: "Timeleft" in row(console, 24), [console], what="status line")
     assert row(console, 24)[61:].rstrip() == "Timeleft : 60"
     console.send(F10)
-    wait_until(lambda: "Sysop started chat at 10:00" in caller.text(), [console, caller],
-               what="chat")
-    assert "Hello, JOHN SMITH. This is Sam Sysop." in caller.text()
+    wait_until(lambda: "Sysop started chat at 10:00" in caller.text()
+               and "Hello, JOHN SMITH. This is Sam Sysop." in caller.text(),
+               [console, caller], what="chat and its greeting")
     caller.send("hi there")
     console.send("hello")
     wait_until(lambda: "hello" in caller.text() and "hi there" in console.text(),
