@@ -65,8 +65,11 @@ def receive_with_rz(term, dest, timeout=30):
         while rz.poll() is None and time.monotonic() < deadline:
             ready, _, _ = select.select([line, out], [], [], 0.05)
             if line in ready:
-                rz.stdin.write(os.read(line, 65536))
-                rz.stdin.flush()
+                try:
+                    rz.stdin.write(os.read(line, 65536))
+                    rz.stdin.flush()
+                except BrokenPipeError:  # rz has finished; the rest is the sender's farewell
+                    break
             if out in ready:
                 data = os.read(out, 65536)
                 if data:
