@@ -50,11 +50,13 @@ TEST(ListExport, StopsAtFirstZeroRecordAndRewritesOldFile) {
             "Only" + std::string(33, ' ') + "(555)000-1001" + std::string(18, ' ') + "28800  \r\n");
 }
 
-TEST(ListExport, EmptyListGivesHeadingOnly) {
+TEST(ListExport, EmptyListGivesHeadingOnlyUnderTheBatchFilesSpelling) {
   TempDoorDir dir;
+  TempDoorDir::WriteFile("DLIST.TXT", "older download");
   Fault fault;
   ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
   EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), DownloadHeading());
+  EXPECT_FALSE(TempDoorDir::Exists("DLIST.TXT"));
 }
 
 }  // namespace
