@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
 
 #include "door/input.h"
@@ -48,6 +49,18 @@ const Protocol* ChooseProtocol() {
   }
 }
 
+// A receiving program's last protocol bytes can reach the line after the
+// sender has ended; they are not the caller's keys. Drops what arrives
+// until the line has been quiet for a tenth of a second (a second at most).
+void DropTransferLeftovers() {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::seconds(1);
+  auto quietSince = Clock::now();
+  while (Clock::now() < end && Clock::now() - quietSince < std::chrono::milliseconds(100)) {
+    if (!door::GetKey().empty()) quietSince = Clock::now();
+  }
+}
+
 }  // namespace
 
 std::string BatrunPath() {
@@ -82,6 +95,7 @@ void Download(bbs::ScreenWriter& out) {
   if (protocol == nullptr) return;
   door::RunOnLine({BatrunPath(), protocol->batchFile, "DList.txt"});
   CarrierCheck();
+  DropTransferLeftovers();
   ShowNotice(Notice::kDownloadComplete, out);
 }
 
