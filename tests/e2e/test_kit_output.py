@@ -76,3 +76,25 @@ def test_a_missing_file_is_reported_then_the_any_key_prompt(door_dir, run):
     term.wait_for("Shown.")
     assert "Press [ANY KEY]" not in term.text()
     assert term.wait_exit() == 0
+
+
+def test_file_names_match_without_regard_to_case(door_dir, run):
+    (door_dir / "ad_7").write_bytes(b"@X1FAdvert@X07 for @USER@\r\n\x1aSAUCE00 record")
+    term = run("kitprobe", door_dir, "show", "AD_7", "0", "0")
+    term.wait_for("Shown.")
+    assert "Advert for JOHN SMITH" in term.text()
+    assert b"\x1b[1;37;44mAdvert" in bytes(term.raw)
+    assert b"SAUCE" not in bytes(term.raw)  # the text ends at Ctrl-Z
+
+
+@pytest.mark.parametrize("extra,shown", [
+    (["1"], "graphics form"),           # NAME + "G" exists and the caller has ANSI
+    (["0"], "plain form"),              # lookup off
+    (["1", "PLAIN"], "plain form"),     # a plain-text caller
+])
+def test_the_graphics_form_of_a_file(door_dir, run, extra, shown):
+    (door_dir / "MENU").write_bytes(b"plain form\r\n")
+    (door_dir / "menug").write_bytes(b"graphics form\r\n")
+    term = run("kitprobe", door_dir, "show", "MENU", "0", "0", *extra)
+    term.wait_for("Shown.")
+    assert shown in term.text()

@@ -115,10 +115,12 @@ void Keys(const Options& options) {
   }
 }
 
+// show FILE PAUSE WAITATEND [TRYGRAPHICS]
 void Show(const Options& options) {
-  if (options.scene.size() < 4) return;
-  door::ShowFile(options.scene[1], 0, std::atoi(options.scene[2].c_str()),
-                 std::atoi(options.scene[3].c_str()));
+  const std::vector<std::string>& s = options.scene;
+  if (s.size() < 4) return;
+  int tryGraphics = s.size() > 4 ? std::atoi(s[4].c_str()) : 0;
+  door::ShowFile(s[1], tryGraphics, std::atoi(s[2].c_str()), std::atoi(s[3].c_str()));
   door::PrintLine("Shown.", 0, 1, 7);
 }
 

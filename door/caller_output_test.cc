@@ -1,0 +1,114 @@
+// What the caller receives from the output operations, through the real
+// line driver on one end of a socket pair.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "door/door_state.h"
+#include "door/output.h"
+#include "door/serial_port.h"
+
+namespace door {
+namespace {
+
+class CallerOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Door();
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
+    setenv("DOOR_COM1", ("fd:" + std::to_string(fds_[0])).c_str(), 1);
+    ASSERT_EQ(serial::Open(1, 38400, serial::kParityNone, 1, 8), serial::kOk);
+    DoorState& d = Door();
+    d.BaudRate = 38400;
+    d.PortNumber = 1;
+    d.Graphics = 1;
+    d.LogoffMinute = 100000;  // no time warnings
+    d.PauseMode = 0;
+    ForgetCallerColour();
+  }
+  void TearDown() override {
+    serial::CloseAll();
+    close(fds_[1]);
+    unsetenv("DOOR_COM1");
+    Door() = saved_;
+  }
+  // Everything the caller has been sent so far.
+  std::string Received() {
+    std::string out;
+    char buf[4096];
+    pollfd fd{fds_[1], POLLIN, 0};
+    while (poll(&fd, 1, 50) > 0) {
+      ssize_t n = read(fds_[1], buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+  int fds_[2] = {-1, -1};
+  DoorState saved_;
+};
+
+TEST_F(CallerOutputTest, ColourCodesBecomeAnsiOnlyForAnAnsiCaller) {
+  PrintLine("@X1FHi@X07 there", 0, 0, kKeepColour);
+  EXPECT_EQ(Received(), "\x1b[1;37;44mHi\x1b[0;37;40m there");
+  Door().Graphics = 0;
+  PrintLine("@X1FHi@X07 there", 0, 1, 12);
+  EXPECT_EQ(Received(), "Hi there\r\n");
+}
+
+TEST_F(CallerOutputTest, AColourIsSentOnlyWhenItChanges) {
+  PrintLine("a", 0, 0, 14);
+  PrintLine("@X0Eb", 0, 0, 14);
+  EXPECT_EQ(Received(), "\x1b[1;33;40mab");
+  // Raw sequences in a text leave the caller's colour unknown.
+  PrintText("\x1b[0m", 0);
+  PrintLine("c", 0, 0, 14);
+  EXPECT_EQ(Received(), "\x1b[0m\x1b[1;33;40mc");
+  ForgetCallerColour();
+  SetColour(14, 0);
+  EXPECT_EQ(Received(), "\x1b[1;33;40m");
+}
+
+TEST_F(CallerOutputTest, MacrosActionsAndNewLinesKeepTheirPlace) {
+  Door().UserName = "JOHN SMITH";
+  PrintText("Hi @USER@!@BEEP@ x@@y @NOSUCH@z", 2);
+  EXPECT_EQ(Received(), "Hi JOHN SMITH!\a xy z\r\n\r\n");
+  ClearScreen();
+  EXPECT_EQ(Received(), "\f");
+  EXPECT_EQ(Door().LineCount, 0);
+}
+
+TEST_F(CallerOutputTest, TypedTextGoesAsTypedWithoutItsControls) {
+  Door().UserName = "JOHN\x1b[2J";
+  PrintVerbatim("x\x1b[2Jy@X1F@USER@\x7f", 0, kKeepColour);
+  PrintText("@USER@", 0);  // a field expanded by a macro is written the same way
+  EXPECT_EQ(Received(), "x?[2Jy@X1F@USER@?JOHN?[2J");
+}
+
+TEST_F(CallerOutputTest, TextLongerThanTheTransmitBufferArrivesWhole) {
+  std::string big(3 * serial::kBufferSize + 100, 'x');
+  for (std::size_t i = 0; i < big.size(); i += 97) big[i] = 'y';
+  std::string got;
+  std::thread reader([&] {
+    while (got.size() < big.size()) got += Received();
+  });
+  PrintText(big, 0);
+  reader.join();
+  EXPECT_EQ(got, big);
+}
+
+TEST_F(CallerOutputTest, LocalModeSendsNothing) {
+  Door().BaudRate = 1;
+  PrintLine("@X1Fquiet", 1, 1, 12);
+  ClearScreen();
+  EXPECT_EQ(Received(), "");
+}
+
+}  // namespace
+}  // namespace door
