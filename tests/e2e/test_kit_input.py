@@ -71,7 +71,9 @@ def test_a_hangup_signal_is_a_lost_carrier(door_dir, run, sig, where):
 def test_an_idle_keyboard_times_out_after_300_seconds(door_dir):
     argv = ["faketime", "-f", "+0 x100", BIN / "kitprobe", "BFOLIO.CFG", "line", "0",
             "MINUTES=500"]
-    term = Terminal(argv, door_dir, env={"DOOR_COM1": "stdio"})
+    # faketime preloads its library; a sanitizer build must accept that.
+    env = {"DOOR_COM1": "stdio", "ASAN_OPTIONS": "verify_asan_link_order=0"}
+    term = Terminal(argv, door_dir, env=env)
     try:
         term.wait_for("Answer?")
         term.send("AB")  # typing restarts the 300 seconds
