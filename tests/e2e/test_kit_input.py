@@ -78,7 +78,7 @@ def test_an_idle_keyboard_times_out_after_300_seconds(door_dir):
         term.wait_for("Answer?")
         term.send("AB")  # typing restarts the 300 seconds
         term.wait_for("Sorry, but your keyboard time has expired!", timeout=30)
-        assert b"\x1b[1;31;40m" in bytes(term.raw) and b"expired!\x07" in bytes(term.raw)
+        term.wait_raw(b"\x1b[1;31;40mSorry, but your keyboard time has expired!\x07")
         assert term.wait_exit() == 0
     finally:
         term.close()
