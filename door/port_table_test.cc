@@ -84,6 +84,10 @@ TEST_F(PortTableTest, IrqAndAddressChecks) {
     EXPECT_EQ(LastError(), c.error);
   }
   ExpectEntries({{3, 0x3E8, 4}});  // a refused setting changes nothing
+  ASSERT_EQ(SetPortIrqAddress(3, 0x3E8, 4), kOk);
+  EXPECT_FALSE(TableEntry(3).chosenBySysop) << "the entry's own values are no choice";
+  ASSERT_EQ(SetPortIrqAddress(3, 0x3E8, 7), kOk);
+  EXPECT_TRUE(TableEntry(3).chosenBySysop);
 }
 
 TEST_F(PortTableTest, ChosenIrqAndAddressTravelWithTheOpenPort) {

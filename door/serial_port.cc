@@ -237,9 +237,10 @@ int SetPortIrqAddress(int port, int address, int irq) {
     return Fail(kBadPort, "port " + std::to_string(port) + " is not 1 to 16");
   if (irq < 0 || irq > 15) return Fail(kBadIrq, "IRQ " + std::to_string(irq) + " is not 0 to 15");
   PortEntry& entry = TableEntry(port);
+  // Setting back what GetSettings gave (a shell round trip) chooses nothing.
+  if (entry.address != address || entry.irq != irq) entry.chosenBySysop = true;
   entry.address = address;
   entry.irq = irq;
-  entry.chosenBySysop = true;
   return kOk;
 }
 
