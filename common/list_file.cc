@@ -97,9 +97,14 @@ bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
   return true;
 }
 
+bool ListFile::FlushBuffer(std::string* error) {
+  if (file_ != nullptr && std::fflush(file_) != 0) return Failed("write", error);
+  return true;
+}
+
 bool ListFile::Flush(std::string* error) {
   if (file_ == nullptr) return true;
-  if (std::fflush(file_) != 0) return Failed("write", error);
+  if (!FlushBuffer(error)) return false;
   if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) return Failed("write", error);
   return true;
 }

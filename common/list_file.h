@@ -36,6 +36,9 @@ class ListFile {
   bool Write(long n, const BbsRecord& record, std::string* error);
   // Flushes written records to the file system (before a rename over it).
   bool Flush(std::string* error);
+  // Hands written records to the file system without waiting for the disk:
+  // enough for another open of the file to read them.
+  bool FlushBuffer(std::string* error);
   void Close();
 
  private:

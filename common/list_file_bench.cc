@@ -1,7 +1,10 @@
-// A walk of 30,000 records against reading the same file whole in large
-// blocks, as cat does.
+// A walk of 30,000 records against cat of the same file (started directly,
+// output to /dev/null), and against reading it whole in large blocks
+// inside the process, which shows what cat's own start costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,6 +50,23 @@ void BM_ReadWhole(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadWhole)->Unit(benchmark::kMillisecond);
+
+void BM_CatBaseline(benchmark::State& state) {
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  char cat[] = "cat";
+  char* argv[] = {cat, const_cast<char*>(ListPath().c_str()), nullptr};
+  for (auto _ : state) {
+    pid_t pid;
+    int status = 0;
+    if (::posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || status != 0)
+      state.SkipWithError("cat failed");
+  }
+  ::posix_spawn_file_actions_destroy(&actions);
+}
+BENCHMARK(BM_CatBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_WalkList(benchmark::State& state) {
   for (auto _ : state) {

@@ -43,7 +43,9 @@ bool DeleteAt(long position, Fault* fault) {
   bool ok = list.Open(&error) && list.Read(position, &record, &error);
   if (ok) {
     record.BbsName = "DELETED RECORD";
-    ok = list.Write(position, record, &error) && list.Flush(&error);
+    // The rebuild reads the mark back through another open; only the new
+    // list has to be on the disk before it replaces this one.
+    ok = list.Write(position, record, &error) && list.FlushBuffer(&error);
   }
   list.Close();
   if (!ok) {

@@ -1,8 +1,10 @@
 // With 30,000 boards: the short-list and download exports (time, and how
 // far the process's peak memory rises while they run), and a delete's
-// rebuild against copying the list file with cp, measured in the same run.
+// rebuild, each against copying the list file with cp in the same run.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +46,24 @@ const fs::path& DoorDir() {
   return dir;
 }
 
+// cp started directly, as a shell would, without a shell of its own.
+bool CopyWithCp(const char* from, const char* to) {
+  char cp[] = "cp";
+  char* argv[] = {cp, const_cast<char*>(from), const_cast<char*>(to), nullptr};
+  pid_t pid;
+  if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return false;
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_CpBaseline(benchmark::State& state) {
+  DoorDir();
+  for (auto _ : state) {
+    if (!CopyWithCp("List.dat", "Copy.dat")) state.SkipWithError("cp failed");
+  }
+}
+BENCHMARK(BM_CpBaseline)->Unit(benchmark::kMillisecond);
+
 long PeakKb() {
   rusage usage;
   ::getrusage(RUSAGE_SELF, &usage);
@@ -84,7 +104,7 @@ void BM_DeleteRebuildVsCp(benchmark::State& state) {
     ::sync();  // a list long on the disk, as it is when a caller deletes
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
-    if (std::system("cp List.dat Copy.dat") != 0) state.SkipWithError("cp failed");
+    if (!CopyWithCp("List.dat", "Copy.dat")) state.SkipWithError("cp failed");
     copy += Seconds(start);
     start = std::chrono::steady_clock::now();
     bfmain::Fault fault;

@@ -1,0 +1,209 @@
+"""A caller on a pseudo-terminal, for timing whole programs.
+
+Lighter than the end-to-end harness: no terminal emulator, only the raw
+bytes with the ANSI sequences taken out when looking for a text, so that
+the harness costs little next to what it measures.
+"""
+
+import fcntl
+import os
+import pathlib
+import re
+import select
+import signal
+import struct
+import termios
+import time
+
+ANSI = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+class Program:
+    """One program started on a new pseudo-terminal, as a host starts a door."""
+
+    def __init__(self, argv, cwd, path=None):
+        env = dict(os.environ, TERM="xterm", DOOR_COM1="stdio")
+        if path:
+            env["PATH"] = f"{path}:{env['PATH']}"
+        argv = [str(a) for a in argv]
+        self.started = time.monotonic()
+        pid, fd = os.forkpty()
+        if pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+                os.chdir(cwd)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        self.raw = bytearray()
+        self.ended = False
+
+    def read(self, timeout):
+        """Reads what has arrived; False once the line is closed."""
+        if self.ended:
+            return False
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+            return False
+        self.raw += data
+        return True
+
+    def first_byte(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while not self.raw:
+            if not self.read(0.5) or time.monotonic() > deadline:
+                raise RuntimeError("no byte arrived")
+        return time.monotonic()
+
+    def wait_for(self, text, timeout=60):
+        """Waits until `text` has arrived; the time it was seen."""
+        needle = text.encode("cp437")
+        deadline = time.monotonic() + timeout
+        while needle not in ANSI.sub(b"", bytes(self.raw[-8192:])):
+            if not self.read(0.5) or time.monotonic() > deadline:
+                tail = ANSI.sub(b"", bytes(self.raw[-600:]))
+                raise RuntimeError(f"{text!r} never arrived; last: {tail!r}")
+        return time.monotonic()
+
+    def drain(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.read(max(0.0, deadline - time.monotonic())):
+            pass
+
+    def send(self, keys):
+        os.write(self.fd, keys.encode("cp437"))
+        self.raw.clear()
+
+    def peak_kib(self):
+        """The process's peak resident memory so far (VmHWM)."""
+        for line in pathlib.Path(f"/proc/{self.pid}/status").read_text().splitlines():
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+        return None
+
+    def cpu_ns(self):
+        """Processor time used so far by every thread of the process."""
+        total = 0
+        for task in pathlib.Path(f"/proc/{self.pid}/task").iterdir():
+            total += int((task / "schedstat").read_text().split()[0])
+        return total
+
+    def to_end(self, timeout=60):
+        deadline = time.monotonic() + timeout
+        while self.read(0.5):
+            if time.monotonic() > deadline:
+                raise RuntimeError("program did not end")
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return time.monotonic()
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def time_to_first_byte(argv, cwd, path=None):
+    p = Program(argv, cwd, path)
+    try:
+        return p.first_byte() - p.started
+    finally:
+        p.kill()
+
+
+def time_to_exit(argv, cwd):
+    p = Program(argv, cwd)
+    return p.to_end() - p.started
+
+
+def capture(argv, cwd, dest):
+    p = Program(argv, cwd)
+    p.to_end()
+    pathlib.Path(dest).write_bytes(bytes(p.raw))
+
+
+def search_nothing(listseek, door, needle):
+    """Enter to the end message of a name search; and the peak memory."""
+    p = Program([listseek, "BFOLIO.CFG", "DOORSYS"], door)
+    try:
+        p.wait_for("Quit Search Menu")
+        p.drain(0.1)
+        p.send("a")
+        p.wait_for("Full or Partial BBS name to search for:")
+        p.drain(0.1)
+        p.send(needle)
+        p.drain(0.1)
+        start = time.monotonic()
+        p.send("\r")
+        took = p.wait_for("matches found") - start
+        return took, p.peak_kib()
+    finally:
+        p.kill()
+
+
+def idle_share(bfolio19, door, seconds):
+    """Processor share at the menu after a download export; and peak memory."""
+    p = Program([bfolio19, "BFOLIO.CFG", "DOORSYS"], door)
+    try:
+        p.wait_for("Choose thy Fate")
+        p.send("7")
+        p.wait_for("Choose a Transfer Protocal..")
+        p.send("q")
+        p.wait_for("Choose thy Fate")
+        p.drain(1.0)
+        before, start = p.cpu_ns(), time.monotonic()
+        p.drain(seconds)
+        used, spent = p.cpu_ns() - before, time.monotonic() - start
+        return used / (spent * 1e9), p.peak_kib()
+    finally:
+        p.kill()
+
+
+def peak_at_first_prompt(argv, door, prompt):
+    p = Program(argv, door)
+    try:
+        p.wait_for(prompt.decode("cp437"))
+        return p.peak_kib()
+    finally:
+        p.kill()
+
+
+def round_trip(bins, door):
+    """Main menu key 3 to the search menu and Q back to the main menu."""
+    (door / "BFOLIO.BAT").write_bytes(b"BFOLIO19.EXE BFOLIO.CFG DOORSYS\r\n")
+    (door / "Active.dat").write_bytes(b"RETURN\r\n")
+    p = Program([bins / "batrun", "BFOLIO.BAT"], door, path=bins)
+    try:
+        p.wait_for("Choose thy Fate")
+        p.drain(0.2)
+        start = time.monotonic()
+        p.send("3")
+        there = p.wait_for("Quit Search Menu")
+        p.drain(0.2)
+        back = time.monotonic()
+        p.send("q")
+        return (p.wait_for("Choose thy Fate") - back) + (there - start)
+    finally:
+        p.kill()
+
+
+def batrun_peak(bins, work):
+    door = work / "probe"
+    (door / "SLEEP.BAT").write_bytes(b"sleep 1\r\n")
+    p = Program([bins / "batrun", "SLEEP.BAT"], door)
+    try:
+        time.sleep(0.5)
+        return p.peak_kib()
+    finally:
+        p.kill()

@@ -1,0 +1,264 @@
+"""Runs every benchmark of the door and prints one table.
+
+Each figure is measured against a baseline taken in the same run (a ratio,
+or a difference for start-up times), as the median of several repetitions,
+so that the table holds on a busy machine. The in-process figures come from
+the Google Benchmark programs; the rest start the real programs on a
+pseudo-terminal and act as the caller.
+
+    python3 bench/run.py BUILD_DIR [--quick]
+"""
+
+import json
+import os
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import caller  # noqa: E402
+import lists  # noqa: E402
+
+MIB = 1024 * 1024
+
+
+class Row:
+    """One line of the table."""
+
+    def __init__(self, figure, measured, baseline, result, budget, ok):
+        self.cells = [figure, measured, baseline, result, budget]
+        self.ok = ok
+
+
+def ms(seconds):
+    return f"{seconds * 1000:.1f} ms"
+
+
+def ratio_row(figure, value, base, budget, most=None, least=None, extra_ok=True, note=""):
+    r = value / base
+    ok = extra_ok and (most is None or r <= most) and (least is None or r >= least)
+    return Row(figure, ms(value) + note, ms(base), f"{r:.2f}x", budget, ok)
+
+
+def above_row(figure, value, base, most):
+    d = value - base
+    return Row(figure, ms(value), ms(base), f"+{d * 1000:.1f} ms", f"at most +{most * 1000:.0f} ms",
+               d <= most)
+
+
+# Google Benchmark programs ------------------------------------------------
+
+
+def google_benchmark(build, program, repetitions):
+    """Medians of each benchmark of `program`, by name: (seconds, counters)."""
+    out = subprocess.run(
+        [build / "bin" / program, f"--benchmark_repetitions={repetitions}",
+         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
+        check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    medians = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+        name = b["run_name"].split("/")[0]
+        counters = {k: v for k, v in b.items() if isinstance(v, (int, float))}
+        medians[name] = (b["real_time"] * scale, counters)
+    return medians
+
+
+def in_process_rows(build, repetitions):
+    progress("in process")
+    rows = []
+    walk = google_benchmark(build, "list_file_bench", repetitions)
+    rows.append(ratio_row("reading 30,000 boards record by record", walk["BM_WalkList"][0],
+                          walk["BM_CatBaseline"][0], "at most 2x (cat)", most=2.0))
+    main = google_benchmark(build, "export_bench", repetitions)
+    cp = main["BM_CpBaseline"][0]
+    delete = main["BM_DeleteRebuildVsCp"]
+    rows.append(Row("delete rebuild, 30,000 boards", ms(delete[0]), "cp (same iterations)",
+                    f"{delete[1]['rebuild_vs_cp']:.2f}x", "at most 2x (cp)",
+                    delete[1]["rebuild_vs_cp"] <= 2.0))
+    for name, label in [("BM_ShortListExport", "short-list export"),
+                        ("BM_DownloadExport", "DList.txt export")]:
+        seconds, counters = main[name]
+        rise = counters.get("peak_rise_kb", 0)
+        rows.append(ratio_row(f"{label}, 30,000 boards", seconds, cp,
+                              "at most 2x (cp), peak rise < 1 MiB", most=2.0,
+                              extra_ok=rise < 1024, note=f", peak +{rise:.0f} KiB"))
+    return rows
+
+
+# Whole programs -----------------------------------------------------------
+
+
+STARTED = time.monotonic()
+
+
+def progress(what):
+    print(f"[{time.monotonic() - STARTED:6.1f} s] {what}", file=sys.stderr, flush=True)
+
+
+def median_of(repetitions, measure):
+    return statistics.median(measure() for _ in range(repetitions))
+
+
+def start_rows(bins, work, repetitions):
+    """Program start to the first byte the caller receives."""
+    progress("start")
+    rows = []
+    true_start = median_of(repetitions, lambda: caller.time_to_exit(["/bin/true"], work))
+    door = lists.door_dir(work / "start", 30000)
+    programs = [("bfolio19", "RETURN"), ("listseek", None), ("listedit", "ADD")]
+    for program, active in programs:
+        def once():
+            lists.set_active(door, active)
+            return caller.time_to_first_byte([bins / program, "BFOLIO.CFG", "DOORSYS"], door)
+        rows.append(above_row(f"start to first byte: {program}", median_of(repetitions, once),
+                              true_start, 0.005))
+    if batrun_runs(bins, work):
+        lists.write_batch(door / "FIRST.BAT", ["LISTSEEK.EXE BFOLIO.CFG DOORSYS"])
+        first = median_of(repetitions, lambda: caller.time_to_first_byte(
+            [bins / "batrun", "FIRST.BAT"], door, path=bins))
+        seek = median_of(repetitions, lambda: caller.time_to_first_byte(
+            [bins / "listseek", "BFOLIO.CFG", "DOORSYS"], door))
+        rows.append(above_row("start to first byte: batrun (over listseek's)", first,
+                              true_start + seek, 0.005))
+    else:
+        rows.append(Row("start to first byte: batrun", "not run", "", "",
+                        "at most +5 ms", False))
+    return rows, true_start
+
+
+def batrun_runs(bins, work):
+    probe = work / "probe"
+    probe.mkdir(exist_ok=True)
+    lists.write_batch(probe / "PROBE.BAT", ["touch PROBED"])
+    subprocess.run([bins / "batrun", "PROBE.BAT"], cwd=probe, timeout=10,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return (probe / "PROBED").exists()
+
+
+def search_rows(bins, work, repetitions):
+    """A search of 200,000 boards that finds nothing, and its peak memory."""
+    progress("search")
+    door = lists.door_dir(work / "search", 200000)
+    needle = "Zq9 nothing like it"
+    def grep():
+        start = time.monotonic()
+        subprocess.run(["grep", "-c", needle, "List.dat"], cwd=door, stdout=subprocess.DEVNULL)
+        return time.monotonic() - start
+    peaks = []
+    def search():
+        took, peak = caller.search_nothing(bins / "listseek", door, needle)
+        peaks.append(peak)
+        return took
+    base = median_of(repetitions, grep)
+    took = median_of(repetitions, search)
+    return [ratio_row("search of 200,000 boards finding nothing", took, base,
+                      "at most 1.5x (grep -c)", most=1.5)], max(peaks)
+
+
+def main_rows(bins, work, repetitions):
+    """bfolio19 idling at its menu, and its peak memory after the exports."""
+    progress("main")
+    door = lists.door_dir(work / "main", 30000)
+    lists.set_active(door, "RETURN")
+    share, peak = caller.idle_share(bins / "bfolio19", door, 10.0)
+    return [Row("processor share idling at the menu, 10 s", f"{share * 100:.2f}%", "none", "",
+                "at most 0.5%", share <= 0.005)], peak
+
+
+def edit_peak(bins, work):
+    progress("edit peak")
+    door = lists.door_dir(work / "edit", 30000)
+    lists.set_active(door, "ADD")
+    return caller.peak_at_first_prompt([bins / "listedit", "BFOLIO.CFG", "DOORSYS"], door,
+                                       b"What is the BBS number?")
+
+
+def print_line_rows(bins, work, repetitions):
+    progress("print line")
+    door = work / "kit"
+    door.mkdir(exist_ok=True)
+    lines = 20000
+    sample = door / "flood.bytes"
+    caller.capture([bins / "kitprobe", "BFOLIO.CFG", "flood", str(lines)], door, sample)
+    size = sample.stat().st_size
+    kit = median_of(repetitions, lambda: caller.time_to_exit(
+        [bins / "kitprobe", "BFOLIO.CFG", "flood", str(lines)], door))
+    cat = median_of(repetitions, lambda: caller.time_to_exit(["cat", sample], door))
+    r = cat / kit
+    return [Row("PrintLine to a pty, bytes/s", f"{size / kit / MIB:.1f} MiB/s",
+                f"{size / cat / MIB:.1f} MiB/s (cat)", f"{r:.2f}x", "at least 0.5x (cat)",
+                r >= 0.5)]
+
+
+def handoff_rows(bins, work, repetitions, true_start):
+    progress("handoff")
+    if not batrun_runs(bins, work):
+        return [Row("hand-off round trip through batrun", "not run", "", "",
+                    "at most +20 ms", False)]
+    door = lists.door_dir(work / "handoff", 30000)
+    took = median_of(repetitions, lambda: caller.round_trip(bins, door))
+    return [above_row("hand-off main -> search -> main (batrun)", took, 3 * true_start, 0.020)]
+
+
+def memory_row(program, peak_kib):
+    if peak_kib is None:
+        return Row(f"peak memory: {program}", "not run", "", "", "at most 8 MiB", False)
+    return Row(f"peak memory: {program}", f"{peak_kib / 1024:.1f} MiB", "none", "",
+               "at most 8 MiB", peak_kib <= 8 * 1024)
+
+
+# The table ----------------------------------------------------------------
+
+
+def print_table(rows):
+    head = ["figure", "measured", "baseline", "result", "budget", "holds"]
+    body = [r.cells + ["yes" if r.ok else "MISSED"] for r in rows]
+    widths = [max(len(str(line[i])) for line in [head] + body) for i in range(len(head))]
+    def show(line):
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(line, widths)) + " |")
+    show(head)
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for line in body:
+        show(line)
+    missed = [r.cells[0] for r in rows if not r.ok]
+    print()
+    print("Budgets missed: " + ("; ".join(missed) if missed else "none"))
+    return not missed
+
+
+def main():
+    build = pathlib.Path(sys.argv[1]).resolve()
+    quick = "--quick" in sys.argv
+    repetitions = 3 if quick else 7
+    bins = build / "bin"
+    work = pathlib.Path(tempfile.mkdtemp(prefix="bf_bench_"))
+    try:
+        rows = in_process_rows(build, repetitions)
+        search, seek_peak = search_rows(bins, work, repetitions)
+        rows += search
+        starts, true_start = start_rows(bins, work, repetitions * 3)
+        rows += starts
+        rows += handoff_rows(bins, work, repetitions, true_start)
+        idle, main_peak = main_rows(bins, work, repetitions)
+        rows += idle
+        rows += print_line_rows(bins, work, repetitions)
+        rows.append(memory_row("bfolio19", main_peak))
+        rows.append(memory_row("listseek (200,000 boards)", seek_peak))
+        rows.append(memory_row("listedit", edit_peak(bins, work)))
+        rows.append(memory_row("batrun", caller.batrun_peak(bins, work)
+                               if batrun_runs(bins, work) else None))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()
