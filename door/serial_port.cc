@@ -115,6 +115,11 @@ void DrainOut(Slot& s) {
   }
 }
 
+bool TerminalHungUp(int fd) {
+  pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+}
+
 void ReadIn(Slot& s) {
   char chunk[kReadChunk];
   for (int i = 0; i < kReadsPerPump && !s.hungUp; ++i) {
@@ -126,6 +131,8 @@ void ReadIn(Slot& s) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       return;
+    } else if (n == 0 && s.readTerminal.valid && !TerminalHungUp(s.ends.readFd)) {
+      return;  // a terminal set to return at once with nothing waiting
     } else {
       s.hungUp = true;  // end of file, EIO after a hang-up, or worse
     }
@@ -185,6 +192,18 @@ bool TakeLine(Slot& s, const Framing& framing) {
   int bits = 0;
   s.modemLines = ioctl(s.ends.readFd, TIOCMGET, &bits) == 0;
   return true;
+}
+
+// A child that ran on the line may have left its own terminal settings.
+void RetakeTerminals(Slot& s) {
+  const LineSettings& l = s.settings;
+  Framing framing = {l.rate, l.parity, l.stopBits, l.dataBits};
+  for (auto [fd, saved] :
+       {std::pair{s.ends.readFd, &s.readTerminal}, std::pair{s.ends.writeFd, &s.writeTerminal}}) {
+    if (!saved->valid) continue;
+    ApplyFraming(fd, framing, &lastError);
+    if (s.cts) SetHardwareFlow(fd, true, &lastError);
+  }
 }
 
 void GiveBackLine(Slot& s) {
@@ -353,6 +372,7 @@ int Resume(int port) {
   if (!s->suspended) return kOk;
   SetNonBlocking(*s, true);
   s->suspended = false;
+  RetakeTerminals(*s);
   return kOk;
 }
 

@@ -417,5 +417,42 @@ TEST_F(SerialPortTest, SuspendedLineIsLeftAlone) {
   EXPECT_EQ(Suspend(9), kNotOpen);
 }
 
+// A child may leave the terminal as it liked it (cooked, or reads that
+// return at once with nothing); the door takes its own settings back.
+TEST_F(SerialPortTest, ResumeTakesTheLineBackFromAChild) {
+  Pty pty;
+  SetLine(1, pty.path);
+  ASSERT_EQ(Open(1, 19200, kParityNone, 1, 8), kOk);
+  ASSERT_EQ(SetCtsFlow(1, true), kOk);
+  ASSERT_EQ(Suspend(1), kOk);
+  termios child;
+  tcgetattr(pty.slave, &child);
+  child.c_lflag |= ICANON | ECHO;
+  child.c_cflag &= ~CRTSCTS;
+  child.c_cc[VMIN] = 0;
+  cfsetspeed(&child, B1200);
+  tcsetattr(pty.slave, TCSANOW, &child);
+  ASSERT_EQ(Resume(1), kOk);
+  termios t;
+  tcgetattr(pty.master, &t);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
+  EXPECT_NE(ModemStatus(1) & kCarrierDetect, 0);
+}
+
+// Reads that return nothing (VMIN 0) are no hang-up while the terminal is up.
+TEST_F(SerialPortTest, AnEmptyReadOnALiveTerminalIsNoHangUp) {
+  Pty pty;
+  SetLine(1, pty.path);
+  ASSERT_EQ(Open(1, 9600, kParityNone, 1, 8), kOk);
+  termios t;
+  tcgetattr(pty.slave, &t);
+  t.c_cc[VMIN] = 0;
+  tcsetattr(pty.slave, TCSANOW, &t);
+  EXPECT_EQ(ReceiveCount(1), 0);
+  EXPECT_NE(ModemStatus(1) & kCarrierDetect, 0);
+}
+
 }  // namespace
 }  // namespace door::serial
