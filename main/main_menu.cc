@@ -3,13 +3,13 @@
 
 #include <cctype>
 
+#include "common/key_wait.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "main/delete_board.h"
 #include "main/download.h"
 #include "main/extended_view.h"
 #include "main/hand_over.h"
-#include "main/key_wait.h"
 #include "main/page_header.h"
 #include "main/quit_path.h"
 #include "main/run_state.h"
@@ -108,7 +108,7 @@ void MainMenu() {
     void (*action)() = nullptr;
     while (action == nullptr) {
       CarrierCheck();
-      action = ActionFor(CheckedKey());
+      action = ActionFor(bbs::CheckedKey(CarrierCheck));
     }
     action();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "common/key_wait.h"
 #include "common/record_screen.h"
 #include "door/door_state.h"
 #include "door/input.h"
@@ -25,11 +26,11 @@ void ShowPrompt(int hasAdvert) {
   if (hasAdvert == 0) door::PrintLine(kPromptWithout, 0, 0, 14);
 }
 
-// Waits for C, V or Q; carrier checked before every poll.
+// Waits for C, V or Q; carrier checked before every poll, so that a lost
+// carrier hands back rather than letting the kit end the run.
 char PollMatchKey() {
   for (;;) {
-    CarrierCheck();
-    std::string key = door::GetKey();
+    std::string key = bbs::CheckedKey(CarrierCheck);
     if (key.size() != 1) continue;
     switch (key[0]) {
       case 'C':
@@ -65,13 +66,15 @@ void CarrierCheck() {
   if (door::Door().BaudRate > 1 && door::PeekKey() == 0) ReturnPath();
 }
 
+// The files come before the new line: on a lost carrier that new line ends
+// the run inside the kit, and the main program must still be started.
 void ReturnPath() {
   SearchList().Close();
   bbs::DeleteIfExists("End.dat");
-  door::NewLines(1);
   door::Door().ExitText1 = "@X0D";
   std::string error;
   bbs::WriteActive("RETURN", &error);
+  door::NewLines(1);
   door::CloseDoor();
 }
 

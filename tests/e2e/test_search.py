@@ -3,6 +3,7 @@
 import pytest
 
 from conftest import board, find_dos_name, write_list
+from main_helpers import hang_up, wait_gone
 
 MENU = "Quit Search Menu"
 NO_MORE = "No more matches found"
@@ -130,3 +131,14 @@ def test_caller_typed_fields_reach_the_caller_verbatim(door_dir, run):
     term.send("a").wait_for("BBS name").enter("evil").wait_for("joe@example.com")
     assert b"\x1b[2J" not in term.raw
     assert "@X1FBoard" in term.text()
+
+
+def test_lost_carrier_on_a_match_hands_back_to_the_main_program(seek, door_dir):
+    # The main program, started again by the one-shot batch file, finds the
+    # carrier gone and runs its quit path, which tidies the door directory.
+    term = seek()
+    term.send("a").wait_for("BBS name").enter("pit").wait_for("Continue Search")
+    hang_up(term)
+    wait_gone(term)
+    assert find_dos_name(door_dir, "End.dat") is None
+    assert find_dos_name(door_dir, "Active.dat").read_bytes() == b"RETURN\r\n"

@@ -1,5 +1,5 @@
 // The menu's idle slice.
-#include "main/key_wait.h"
+#include "common/key_wait.h"
 
 #include <poll.h>
 
@@ -9,9 +9,8 @@
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/serial_port.h"
-#include "main/quit_path.h"
 
-namespace bfmain {
+namespace bbs {
 namespace {
 
 constexpr int kSliceMs = 10;
@@ -36,10 +35,10 @@ bool SomethingReady() {
 
 }  // namespace
 
-std::string CheckedKey() {
+std::string CheckedKey(void (*carrierCheck)()) {
   const bool ready = SomethingReady();
-  CarrierCheck();
+  carrierCheck();
   return ready ? door::GetKey() : std::string();
 }
 
-}  // namespace bfmain
+}  // namespace bbs
