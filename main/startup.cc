@@ -40,6 +40,10 @@ void RunMainProgram(int argc, char** argv) {
   door::Door().ProgramName = kProgramName;
   door::Door().ProgramVersion = kProgramVersion;
   door::NextConfigItem();  // the advertisement switch, the add/edit program's
+  // A caller lost while another program of the door ran comes back here:
+  // the kit would end the run at the first output, leaving the hand-off
+  // files behind, so the quit path gets its chance first.
+  CarrierCheck();
   door::ClearScreen();
   door::CloseConfigFile();
   SetContext(Context::kMenu);

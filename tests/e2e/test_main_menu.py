@@ -1,10 +1,13 @@
 """bfolio19's start-up, main menu, hand-offs and quit path as a remote caller."""
 
+import os
 import re
+import socket
+import subprocess
 
 import pytest
 
-from conftest import find_dos_name, write_lines
+from conftest import BIN, find_dos_name, write_lines
 from main_helpers import MENU, WAIT, hang_up, start_main, wait_gone
 
 QUIT_LEFTOVERS = ["Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat"]
@@ -60,6 +63,22 @@ def test_carrier_loss_at_the_menu_runs_the_quit_path(run, door_dir):
     term = start_main(run, door_dir)
     hang_up(term)
     wait_gone(term)
+    assert_quit_path_ran(door_dir)
+
+
+def test_a_caller_lost_in_another_program_gets_the_quit_path(door_dir):
+    # Handed back by the search program after the carrier dropped: the line
+    # is already dead when the main program starts.
+    for name in QUIT_LEFTOVERS:
+        write_lines(door_dir / name, ["x"])
+    line, peer = socket.socketpair()
+    peer.close()
+    with line:
+        env = dict(os.environ, DOOR_COM1=f"fd:{line.fileno()}")
+        done = subprocess.run([BIN / "bfolio19", "BFOLIO.CFG", "DOORSYS"], cwd=door_dir, env=env,
+                              pass_fds=(line.fileno(),), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=10)
+    assert done.returncode == 0
     assert_quit_path_ran(door_dir)
 
 
