@@ -1,6 +1,7 @@
 // Output operations: colour, centring, paging, the coded-text writer and the
 // caller chokepoint. Each operation gathers its caller bytes and hands them
-// over once at its end, and before anything that may wait or end the door.
+// over once, at its end; an operation run from inside another (a time
+// warning, a prompt) adds after what is gathered, so the order holds.
 #include "door/output.h"
 
 #include <poll.h>
@@ -125,7 +126,7 @@ class Writer : public CodeSink {
   void Macro(std::string_view name) override {
     std::string expansion = ExpandMacro(name);
     if (expansion.empty()) {
-      Finish();  // an action may prompt, wait or clear
+      PaintConsole();  // an action may prompt, wait or clear
       RunMacroAction(name);
       return;
     }
@@ -150,8 +151,9 @@ void WriteCoded(std::string_view text) {
   RedrawStatusLine();
   Writer writer;
   WalkCodes(text, writer);
-  FlushCaller();
-  if (Remote() && !PeekKey()) CarrierLost();
+  // The carrier test after the walk; with bytes waiting, handing them over
+  // at the end of the operation tests it.
+  if (Remote() && pending.empty() && !PeekKey()) CarrierLost();
   PaintConsole();
 }
 
@@ -165,6 +167,11 @@ void WaitForRoom(std::size_t size) {
     poll(&line, line.fd >= 0 ? 1 : 0, 10);
     if (!PeekKey()) CarrierLost();
   }
+}
+
+void QueueBell() {
+  if (Door().PageBell == -1 && TheConsole()) TheConsole()->Bell();
+  Queue("\a");
 }
 
 void ErasePromptLine() {
@@ -228,10 +235,9 @@ void SetColour(int fg, int bg) {
 void PrintLine(std::string_view text, int beep, int newLines, int colour) {
   ApplyColour(colour, Door().CurrentBg);
   ApplyCentring();
-  FlushCaller();  // the time check may end the door
-  TimeCheck();
+  TimeCheck();  // its warnings and closing lines go out after what is gathered
   WriteCoded(text);
-  if (beep == 1) Bell();
+  if (beep == 1) QueueBell();
   if (newLines > 0) NewLines(newLines);
   Finish();
 }
@@ -246,7 +252,6 @@ void PrintText(std::string_view text, int newLines) {
 void PrintVerbatim(std::string_view text, int newLines, int colour) {
   ApplyColour(colour, Door().CurrentBg);
   ApplyCentring();
-  FlushCaller();
   TimeCheck();
   RedrawStatusLine();
   Both(VerbatimShown(text));
@@ -257,7 +262,6 @@ void PrintVerbatim(std::string_view text, int newLines, int colour) {
 void NewLines(int count) {
   DoorState& d = Door();
   if (d.LineCount > 23) {
-    Finish();
     if (d.PauseMode == 1) {
       MorePrompt();
     } else if (d.PauseMode == 2) {
@@ -296,8 +300,7 @@ void ClearScreen() {
 }
 
 void Bell() {
-  if (Door().PageBell == -1 && TheConsole()) TheConsole()->Bell();
-  Queue("\a");
+  QueueBell();
   Finish();
 }
 
