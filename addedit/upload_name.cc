@@ -6,10 +6,13 @@
 namespace addedit {
 namespace {
 
-// Files of the door by name, and by extension (batch files and programs).
-const char* const kDoorNames[] = {"LIST.DAT", "LIST.BAK", "LIST.TXT", "DLIST.TXT", "ACTIVE.DAT",
-                                  "END.DAT",  "TEMP.DAT", "HW40.BSV", "BFOLIO.CFG"};
-const char* const kDoorExtensions[] = {"BAT", "EXE", "COM"};
+// Files of the door by name, and by extension (batch files, programs and
+// the shell helpers the upload batch files call). On Linux the programs may
+// sit in the door directory without an extension.
+const char* const kDoorNames[] = {"LIST.DAT", "LIST.BAK", "LIST.TXT", "DLIST.TXT",  "ACTIVE.DAT",
+                                  "END.DAT",  "TEMP.DAT", "HW40.BSV", "BFOLIO.CFG", "BFOLIO19",
+                                  "LISTEDIT", "LISTSEEK", "BATRUN"};
+const char* const kDoorExtensions[] = {"BAT", "EXE", "COM", "SH"};
 
 bool NameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';

@@ -26,9 +26,10 @@ TEST(CheckUploadNameTest, AnythingButAPlainNameIsRefused) {
 
 TEST(CheckUploadNameTest, TheDoorsOwnFilesAreRefusedInAnyCase) {
   for (const char* name :
-       {"LIST.DAT", "list.dat", "List.Bak", "LIST.TXT", "dlist.txt", "Active.dat", "END.DAT",
-        "temp.dat", "BFOLIO.CFG", "door.sys", "TEMP.BAT", "zu_modem.bat", "LISTEDIT.EXE", "x.com",
-        "AD_7", "ad_120", "HW40.BSV"}) {
+       {"LIST.DAT",     "list.dat", "List.Bak",   "LIST.TXT", "dlist.txt", "Active.dat",
+        "END.DAT",      "temp.dat", "BFOLIO.CFG", "door.sys", "TEMP.BAT",  "zu_modem.bat",
+        "LISTEDIT.EXE", "x.com",    "AD_7",       "ad_120",   "HW40.BSV",  "receive.sh",
+        "ONLINE.SH",    "listedit", "Bfolio19",   "LISTSEEK", "batrun"}) {
     std::string error;
     EXPECT_FALSE(CheckUploadName(name, kFiles, &error)) << name;
     EXPECT_EQ(error, std::string("That name belongs to the door: ") + name);
