@@ -87,10 +87,10 @@ def test_whole_dialogue_stores_the_exact_record(run, door_dir):
     assert_handed_back(door_dir)
 
 
-def test_empty_first_network_fills_every_slot(run, door_dir):
-    term = start_add(run, door_dir)
-    answer(term, "What is the BBS number?", "555-0100")
-    answer(term, "What is the BBS name?", "First")
+def add_with_defaults(term, number="555-0100", name="First"):
+    """Answers the add dialogue with the first choice or an empty answer."""
+    answer(term, "What is the BBS number?", number)
+    answer(term, "What is the BBS name?", name)
     for prompt in ("SysOp's", "Co-SysOp's", "City/State"):
         answer(term, prompt, "x")
     key(term, "max baudrate", "1")
@@ -102,12 +102,35 @@ def test_empty_first_network_fills_every_slot(run, door_dir):
     answer(term, "Network #1 Name?", "")
     for prompt in ("1>", "2>", "3>"):
         answer(term, prompt, "")
+
+
+def test_empty_first_network_fills_every_slot(run, door_dir):
+    term = start_add(run, door_dir)
+    add_with_defaults(term)
     key(term, "Is all the info Shown Correct?", "y")
     assert term.wait_exit() == 0
     (r,) = read_list(door_dir)
     assert r["RecordNumber"] == 1 and r["Owner"] == fit("JOHN SMITH", 40)
     assert [r[f"NetworkName{i}"] for i in range(1, 6)] == [fit("No Network", 30)] * 5
     assert [r[f"NodeNumber{i}"] for i in range(1, 6)] == [b"\0" * 19] * 5
+
+
+@pytest.mark.parametrize("keys", [
+    ["n"],                   # no advertisement
+    ["Y", "myad.ans", "Q"],  # Q at the protocol menu
+])
+def test_a_lower_case_switch_offers_the_upload_then_the_review(run, door_dir, keys):
+    term = start_add(run, door_dir, fifth="yes")
+    add_with_defaults(term)
+    key(term, "Do you wish to upload an ANSI advertisement screen?", keys[0])
+    if len(keys) > 1:
+        answer(term, "What is the Filename of the Screen?", keys[1])
+        key(term, "Choose a Transfer Protocal..", keys[2])
+    key(term, "Is all the info Shown Correct? (Y/N)", "Y")
+    assert term.wait_exit() == 0
+    (r,) = read_list(door_dir)
+    assert r["BbsName"] == fit("First", 30) and r["HasAdvert"] == 0
+    assert_handed_back(door_dir)
 
 
 def test_blank_name_ends_the_run_with_nothing_written(run, door_dir):

@@ -114,3 +114,20 @@ def test_network_editor_blanks_a_slot_and_view_fills_no_network(run, door_dir):
         [fit("Net1", 30), fit("Net2", 30)] + [fit("No Network", 30)] * 3)
     assert r["NodeNumber3"] == b" " * 19
     assert r["NodeNumber4"] == fit("4:1/1", 19)
+
+
+def test_current_value_is_shown_as_typed_and_an_empty_answer_keeps_it(run, door_dir):
+    sysop = "@USER@ of @X0C"
+    write_list(door_dir, [board(1, "Starbase BBS", BbsSysop=sysop + "  ")])
+    before = (door_dir / "List.dat").read_bytes()
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("b")
+    term.wait_for("What is the SysOp's name?")
+    # Trimmed, centred (from column INT((80 - 14) / 2), counted from 1), and
+    # neither a colour code nor a macro is read.
+    assert " " * 32 + sysop in [l.rstrip() for l in term.lines()]
+    term.enter("")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == before

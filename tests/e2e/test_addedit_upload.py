@@ -1,4 +1,5 @@
-"""listedit's advertisement upload: the offer, the hand-off files and the resume."""
+"""listedit's advertisement upload: the offer, the hand-off files, the resume
+and the local upload through the sysop's shell."""
 
 import pytest
 
@@ -75,17 +76,28 @@ def test_resume_refuses_a_door_file_or_a_directory(run, door_dir, name):
     assert (door_dir / "subdir").is_dir()
 
 
-def test_no_to_the_offer_saves_has_advert_zero_and_keeps_the_file(run, door_dir):
+@pytest.mark.parametrize("quit_at_protocols,kept,has_advert", [
+    (False, True, 0),  # N to the offer: the file stays, the save writes 0
+    (True, False, 1),  # Q at the protocol menu: the file is gone, the flag kept
+])
+def test_leaving_the_offer_before_a_transfer(run, door_dir, quit_at_protocols, kept,
+                                             has_advert):
     write_list(door_dir, [board(1, "Starbase BBS", HasAdvert=1)])
     (door_dir / "AD_1").write_bytes(b"kept")
     term = start(run, door_dir, "EDIT")
     term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
     term.wait_for("Choose thy Fate").send("U")
-    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("n")
+    offer = term.wait_for("Do you wish to upload an ANSI advertisement screen?")
+    if quit_at_protocols:
+        offer.send("y").wait_for("What is the Filename of the Screen?").enter("myad.ans")
+        term.wait_for("Choose a Transfer Protocal..").send("q")
+    else:
+        offer.send("n")
     term.wait_for("Choose thy Fate").send("Q")
     assert term.wait_exit() == 0
-    assert read_list(door_dir)[0]["HasAdvert"] == 0
-    assert (door_dir / "AD_1").read_bytes() == b"kept"
+    assert read_list(door_dir)[0]["HasAdvert"] == has_advert
+    assert (door_dir / "AD_1").exists() == kept
+    assert not (door_dir / "Temp.dat").exists()
 
 
 @pytest.mark.parametrize("missing", ["Temp.dat", "Active.dat"])
@@ -95,3 +107,28 @@ def test_missing_hand_off_file_stops_with_an_error(run, door_dir, missing):
     assert term.lines()[0].rstrip() == f"Cannot open {missing}: No such file or directory"
     assert (door_dir / "End.Dat").exists()
     assert not (door_dir / "Temp.bat").exists()
+
+
+def test_local_upload_through_the_shell_installs_the_advertisement(run, door_dir,
+                                                                   tmp_path_factory):
+    sent = tmp_path_factory.mktemp("sysop") / "starbase.ans"
+    sent.write_bytes(b"\x1b[1;33mStarbase BBS\x1b[0m\r\n")
+    write_config(door_dir, fifth="YES")
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(port="COM0:", name="SAM SYSOP"))
+    write_list(door_dir, [board(1, "The Pit"), board(2, "Starbase BBS", HasAdvert=0)])
+    write_lines(door_dir / "Active.dat", ["EDIT"])
+    term = run("listedit", door_dir, "DOORSYS", remote=False, env={"SHELL": "/bin/sh"})
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("Y")
+    term.wait_for("Do you wish to drop to dos and move the file?:").send("Y")
+    term.wait_for("Type Exit to return to Boardfolio.")
+    term.settle()
+    term.enter(f"cp {sent} myad.ans; exit")
+    term.wait_for("What is the Filename of the Screen?:").enter("MyAd.Ans")
+    term.wait_for("Upload Complete").send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert (door_dir / "AD_2").read_bytes() == sent.read_bytes()
+    assert not (door_dir / "myad.ans").exists()
+    assert read_list(door_dir)[1]["HasAdvert"] == 1
