@@ -117,3 +117,13 @@ def test_console_typing_reaches_input_line(both):
     line.wait_for("[xyz]")
     console.wait_for("Answer? xyz")
     assert console.wait_exit() == 0
+
+
+def test_the_sysop_can_answer_and_stop_a_file_display(both, tmp_path):
+    (tmp_path / "SIXTY.TXT").write_bytes(b"".join(b"Line %02d\r\n" % n for n in range(1, 61)))
+    console, line = both("show", "SIXTY.TXT", "1", "0")
+    line.wait_for("More [Y]es")
+    console.send("y ")
+    line.wait_for("Shown.")
+    assert b"Line 25" in line.raw and b"Line 26" not in line.raw
+    assert console.wait_exit() == 0

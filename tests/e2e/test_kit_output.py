@@ -56,11 +56,12 @@ def test_a_sixty_line_file_pauses_every_24_lines(door_dir, run, answer, shown, p
     assert MORE not in term.text()  # the answered prompt is erased
 
 
-def test_a_blank_stops_the_display_after_the_current_line(door_dir, run):
+@pytest.mark.parametrize("stop", [" ", "\x0b", "\x18"])
+def test_a_stop_key_ends_the_display_after_the_current_line(door_dir, run, stop):
     numbered_file(door_dir / "SIXTY.TXT")
     term = run("kitprobe", door_dir, "show", "SIXTY.TXT", "1", "0")
     term.wait_for(MORE)
-    term.send("y ")  # the answer, then a blank waiting for the next line
+    term.send("y" + stop)  # the answer, then the stop key waiting for the next line
     term.wait_for("Shown.")
     assert term.wait_exit() == 0
     raw = bytes(term.raw)
