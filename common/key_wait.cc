@@ -41,4 +41,14 @@ std::string CheckedKey(void (*carrierCheck)()) {
   return ready ? door::GetKey() : std::string();
 }
 
+char WaitForOneOf(std::string_view keys) {
+  for (;;) {
+    const std::string key = door::GetKey();
+    if (key.size() != 1 || key[0] == '\0') continue;
+    char c = key[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (keys.find(c) != std::string_view::npos) return c;
+  }
+}
+
 }  // namespace bbs

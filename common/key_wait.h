@@ -6,12 +6,17 @@
 #define BOARDFOLIO_COMMON_KEY_WAIT_H_
 
 #include <string>
+#include <string_view>
 
 namespace bbs {
 
 // Up to 10 ms for the line or the console to have something, then
 // carrierCheck, then the kit's key poll; "" when no key came.
 std::string CheckedKey(void (*carrierCheck)());
+
+// A single-key question: polls the kit until one of `keys` (upper case)
+// arrives, in either case, and ignores every other key without a word.
+char WaitForOneOf(std::string_view keys);
 
 }  // namespace bbs
 

@@ -4,10 +4,11 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <climits>
 
+#include "common/key_wait.h"
+#include "common/title_block.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "main/failure_policy.h"
@@ -39,14 +40,10 @@ std::string ProtocolBanner() {
 
 // The chosen protocol, or nullptr for Q.
 const Protocol* ChooseProtocol() {
-  for (;;) {
-    std::string key = door::GetKey();
-    if (key.size() != 1) continue;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    if (upper == 'Q') return nullptr;
-    for (const Protocol& p : kProtocols)
-      if (p.key == upper) return &p;
-  }
+  const char key = bbs::WaitForOneOf("XYZQ");
+  for (const Protocol& p : kProtocols)
+    if (p.key == key) return &p;
+  return nullptr;
 }
 
 // A receiving program's last protocol bytes can reach the line after the
@@ -72,10 +69,7 @@ std::string BatrunPath() {
 }
 
 void DrawProtocolMenu(bbs::ScreenWriter& out) {
-  out.Clear();
-  out.Line("@X09" + DoubleRule(), 1, 9);
-  out.Line(ProtocolBanner(), 1, 9);
-  out.Line(DoubleRule(), 1, 9);
+  bbs::DrawTitleBlock(out, ProtocolBanner());
   out.NewLines(3);
   out.Line("                          Choose a Transfer Protocal..", 1, 10);
   out.NewLines(1);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/key_wait.h"
+#include "common/title_block.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "main/delete_board.h"
@@ -76,16 +77,10 @@ void (*ActionFor(const std::string& key))() {
 
 }  // namespace
 
-std::string MenuPrompt(int minutesLeft) {
-  std::string minutes = std::to_string(minutesLeft);
-  if (minutesLeft >= 0) minutes = " " + minutes;
-  return "Choose thy Fate (@X09Time Left:@X0F" + minutes + "@X04)";
-}
-
 void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft) {
   out.Clear();
   out.Line(TitleBanner(), 1, 9);
-  out.Line(DoubleRule(), 1, 9);
+  out.Line(bbs::DoubleRule(), 1, 9);
   out.NewLines(1);
   out.Line("                          @X1B" + std::string(3, '\xB0') + std::string(3, '\xB1') +
                std::string(2, '\xB2') + " Main Menu " + std::string(2, '\xB2') +
@@ -98,7 +93,7 @@ void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft) {
     out.Line(kShadowRow, row < 3 ? 1 : 0, 8);
   }
   out.NewLines(8);
-  out.Line(MenuPrompt(minutesLeft), 0, 4);
+  out.Line(bbs::ChoicePrompt(minutesLeft), 0, 4);
 }
 
 void MainMenu() {

@@ -10,9 +10,6 @@
 
 namespace bfmain {
 
-// "Choose thy Fate (...Time Left: 45...)": the minutes with their sign
-// position, a blank when not negative.
-std::string MenuPrompt(int minutesLeft);
 void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft);
 
 [[noreturn]] void MainMenu();

@@ -1,11 +1,9 @@
 // Page header and title banner.
 #include "main/page_header.h"
 
-namespace bfmain {
+#include "common/title_block.h"
 
-std::string DoubleRule() {
-  return std::string(79, '\xCD');
-}
+namespace bfmain {
 
 // The shade runs differ left (5-5-3-2) and right (2-4-4-5) on purpose: the
 // banner has always looked this way.
@@ -17,10 +15,7 @@ std::string TitleBanner() {
 }
 
 void DrawPageHeader(bbs::ScreenWriter& out) {
-  out.Clear();
-  out.Line("@X09" + DoubleRule(), 1, 9);
-  out.Line(TitleBanner(), 1, 9);
-  out.Line(DoubleRule(), 1, 9);
+  bbs::DrawTitleBlock(out, TitleBanner());
   out.NewLines(1);
 }
 

@@ -10,7 +10,6 @@
 namespace bfmain {
 
 std::string TitleBanner();
-std::string DoubleRule();  // 79 double horizontal lines
 void DrawPageHeader(bbs::ScreenWriter& out);
 
 }  // namespace bfmain

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "common/key_wait.h"
+#include "common/title_block.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -19,8 +21,6 @@ constexpr int kNoBeep = 0;
 std::string Run(char c, int n) {
   return std::string(static_cast<std::size_t>(n), c);
 }
-
-const std::string kDoubleRule = Run('\xCD', 79);
 
 void Line(const std::string& text, int colour) {
   PrintLine(text, kNoBeep, 1, colour);
@@ -44,7 +44,7 @@ bool AskSoftware(Criterion* criterion) {
   for (const char* label : {"1@X09]@X05 RemoteAccess 2.xx", "2@X09]@X05 Renegade",
                             "3@X09]@X05 Wildcat", "4@X09]@X05 Spitfire", "5@X09]@X05 Other"})
     Line(indent + "@X09[@X06" + label, 15);
-  char key = PollKey("12345");
+  char key = bbs::WaitForOneOf("12345");
   if (key != '5') {
     criterion->text = kNames[static_cast<std::size_t>(key - '1')];
     return true;
@@ -65,7 +65,7 @@ bool AskBaudRate(Criterion* criterion) {
     Line(
         std::string(34, ' ') + "@X09[@X0E" + static_cast<char>('1' + i) + "@X09]@X05 " + kLabels[i],
         15);
-  criterion->text = kStored[static_cast<std::size_t>(PollKey("1234567") - '1')];
+  criterion->text = kStored[static_cast<std::size_t>(bbs::WaitForOneOf("1234567") - '1')];
   return true;
 }
 
@@ -97,12 +97,12 @@ bool AskStats(Criterion* criterion) {
                             "3@X09]@X05 Single/Multi node", "4@X09]@X05 Family/Adult"})
     Line(indent + "@X09[@X0E" + label, 15);
   NewLines(1);
-  char choice = PollKey("1234");
+  char choice = bbs::WaitForOneOf("1234");
   if (choice != '4') {
     const YesNoStat& stat = kYesNoStats[static_cast<std::size_t>(choice - '1')];
     Line(stat.question, stat.colour);
     criterion->statOffset = stat.offset;
-    criterion->statValue = PollKey("YN") == 'Y' ? stat.yesValue : stat.noValue;
+    criterion->statValue = bbs::WaitForOneOf("YN") == 'Y' ? stat.yesValue : stat.noValue;
     return true;
   }
   Line("                 What type of Board do you wish to search for?", 14);
@@ -112,20 +112,18 @@ bool AskStats(Criterion* criterion) {
       "@X09[@X063@X09] @X05Adult Only",
       15);
   criterion->statOffset = kAudienceKind;
-  criterion->statValue = PollKey("123") - '0';
+  criterion->statValue = bbs::WaitForOneOf("123") - '0';
   return true;
 }
 
 }  // namespace
 
 void TitleBlock() {
-  door::ClearScreen();
-  Line("@X09" + kDoubleRule, 9);
-  Line("@X04" + Run('\xB0', 5) + Run('\xB1', 5) + Run('\xB2', 4) + Run('\xDB', 2) +
-           "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 @X04" + Run('\xDB', 2) +
-           Run('\xB2', 4) + Run('\xB1', 5) + Run('\xB0', 5) + "@X09",
-       9);
-  Line(kDoubleRule, 9);
+  bbs::DrawTitleBlock(bbs::DoorWriter(),
+                      "@X04" + Run('\xB0', 5) + Run('\xB1', 5) + Run('\xB2', 4) + Run('\xDB', 2) +
+                          "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 @X04" +
+                          Run('\xDB', 2) + Run('\xB2', 4) + Run('\xB1', 5) + Run('\xB0', 5) +
+                          "@X09");
   NewLines(1);
 }
 
@@ -155,19 +153,7 @@ void DrawSearchMenu() {
   NewLines(1);
   Open("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 15);
   NewLines(6);
-  int minutes = door::MinutesLeft();
-  std::string number = (minutes < 0 ? "" : " ") + std::to_string(minutes);
-  Open("Choose thy Fate (@X09Time Left:@X0F" + number + "@X04)", 4);
-}
-
-char PollKey(std::string_view keys) {
-  for (;;) {
-    std::string key = door::GetKey();
-    if (key.size() != 1) continue;
-    char c = key[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != '\0' && keys.find(c) != std::string_view::npos) return c;
-  }
+  Open(bbs::ChoicePrompt(door::MinutesLeft()), 4);
 }
 
 bool AskCriterion(const SearchKind& kind, Criterion* criterion) {

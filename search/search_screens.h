@@ -11,8 +11,6 @@ namespace search {
 
 void TitleBlock();
 void DrawSearchMenu();
-// Polls GetKey until one of `keys` (upper case) arrives, in either case.
-char PollKey(std::string_view keys);
 // Asks what the search looks for. False when the caller gave an empty answer.
 bool AskCriterion(const SearchKind& kind, Criterion* criterion);
 void EndMessage(const SearchKind& kind);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/key_wait.h"
 #include "door/output.h"
 #include "search/match_screen.h"
 #include "search/search_kinds.h"
@@ -53,7 +54,7 @@ void RunSearchMenu() {
     SearchList().Open(&error);  // a list that cannot be opened reads as empty
     double recordCount = SearchList().RecordCount();
     DrawSearchMenu();
-    char key = PollKey("ABCDEFGHIQ");
+    char key = bbs::WaitForOneOf("ABCDEFGHIQ");
     if (key == 'Q') ReturnPath();
     Criterion criterion;
     if (!AskCriterion(*FindSearch(key), &criterion)) continue;
