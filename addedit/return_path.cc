@@ -37,7 +37,10 @@ void CarrierCheckHook() {
 }
 
 void StopWithError(const std::string& reason) {
-  if (door::PeekKey() == 1) door::PrintLine(reason, 0, 1, 12);
+  if (door::PeekKey() == 1) {
+    door::PrintLine(reason, 0, 1, 12);
+    door::FlushCaller();  // before the host's log line, and before the line closes
+  }
   std::fprintf(stderr, "listedit: %s\n", reason.c_str());
   door::serial::CloseAll();
   door::CloseConsole();

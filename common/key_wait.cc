@@ -8,6 +8,7 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/output.h"
 #include "door/serial_port.h"
 
 namespace bbs {
@@ -18,6 +19,7 @@ constexpr int kSliceMs = 10;
 // True when the line or the console has something to read, or queued
 // output is waiting to drain.
 bool SomethingReady() {
+  door::FlushCaller();  // the screen the caller answers must have reached him
   std::array<pollfd, 2> fds{};
   nfds_t count = 0;
   if (door::Console* console = door::TheConsole(); console && console->Descriptor() >= 0)

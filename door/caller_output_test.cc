@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "door/door_state.h"
+#include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
 
@@ -37,8 +38,12 @@ class CallerOutputTest : public ::testing::Test {
     unsetenv("DOOR_COM1");
     Door() = saved_;
   }
-  // Everything the caller has been sent so far.
+  // Everything the caller has been sent so far, once a wait hands it over.
   std::string Received() {
+    FlushCaller();
+    return OnTheLine();
+  }
+  std::string OnTheLine() {
     std::string out;
     char buf[4096];
     pollfd fd{fds_[1], POLLIN, 0};
@@ -60,6 +65,16 @@ TEST_F(CallerOutputTest, ColourCodesBecomeAnsiOnlyForAnAnsiCaller) {
   Door().Graphics = 0;
   PrintLine("@X1FHi@X07 there", 0, 1, 12);
   EXPECT_EQ(Received(), "Hi there\r\n");
+}
+
+TEST_F(CallerOutputTest, LinesGoInBatchesAndAllBeforeAWait) {
+  PrintLine("first", 0, 1, 7);
+  EXPECT_EQ(OnTheLine(), "");
+  IdleWait(0);
+  EXPECT_EQ(OnTheLine(), "\x1b[0;37;40mfirst\r\n");
+  const std::string line(100, 'x');
+  for (int i = 0; i < 41; ++i) PrintLine(line, 0, 0, 7);  // past one batch
+  EXPECT_GE(OnTheLine().size(), 4096u);
 }
 
 TEST_F(CallerOutputTest, AColourIsSentOnlyWhenItChanges) {

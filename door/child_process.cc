@@ -15,6 +15,7 @@
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/local_screen.h"
+#include "door/output.h"
 #include "door/screen_save.h"
 #include "door/serial_port.h"
 #include "door/utilities.h"
@@ -156,6 +157,7 @@ void ShellCommand(const std::string& command) {
   const int port = Door().PortNumber;
   serial::LineSettings settings;
   const bool lineOpen = Door().BaudRate != 1 && serial::GetSettings(port, &settings) == serial::kOk;
+  FlushCaller();
   if (lineOpen) serial::Close(port);  // the command may use the port itself
   Console* console = TheConsole();
   if (console != nullptr) console->Suspend();
@@ -177,6 +179,7 @@ int RunOnLine(const std::vector<std::string>& argv) {
   const bool remote = d.BaudRate != 1;
   ChildStreams streams = CallerStreams();
   Console* console = TheConsole();
+  FlushCaller();  // what the caller was shown goes before the child's bytes
   if (console != nullptr) console->Suspend();
   if (remote) serial::Suspend(d.PortNumber);
   std::string error;

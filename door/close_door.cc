@@ -79,6 +79,7 @@ void CloseDoor() {
     ShowClosingLines();
   }
   if (stage == Stage::kFinishing) std::_Exit(0);  // the outer call is already ending the run
+  FlushCaller();  // output is sent in batches; the last one goes before the line
   FinishAndExit();
 }
 

@@ -36,6 +36,7 @@ void DosShell() {
   std::string error;
   SaveScreen(kScreenSaveName, &error);
   const bool remote = Door().BaudRate != 1;
+  FlushCaller();
   if (remote) serial::Suspend(Door().PortNumber);
   RunSysopShell();
   if (remote) serial::Resume(Door().PortNumber);

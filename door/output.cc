@@ -1,12 +1,16 @@
 // Output operations: colour, centring, paging, the coded-text writer and the
-// caller chokepoint. Each operation gathers its caller bytes and hands them
-// over once, at its end; an operation run from inside another (a time
-// warning, a prompt) adds after what is gathered, so the order holds.
+// caller chokepoint. Each operation gathers its caller bytes; an operation
+// run from inside another (a time warning, a prompt) adds after what is
+// gathered, so the order holds. The line gets them in batches (a write per
+// line of text costs a caller on a fast link most of his throughput), and
+// always before anything that waits for the caller, hands the line over or
+// ends the door.
 #include "door/output.h"
 
 #include <poll.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "door/code_walker.h"
@@ -30,7 +34,12 @@ constexpr std::string_view kAnyKeyText =
     "                         Press [@X0CANY KEY@X0E] to continue:";
 constexpr std::array<int, 8> kAnsiIndex{0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string pending;  // caller bytes gathered by the running operation
+std::string pending;  // caller bytes gathered, not yet handed to the line
+// An operation that ends with fewer bytes than this gathered leaves them
+// for the next, unless they have waited kBatchAge already.
+constexpr std::size_t kBatchBytes = 4096;
+constexpr auto kBatchAge = std::chrono::milliseconds(20);
+std::chrono::steady_clock::time_point pendingSince;
 // The colour the caller's terminal shows, when known.
 bool callerColourKnown = false;
 int callerFg = 0;
@@ -42,6 +51,7 @@ bool Remote() {
 
 void Queue(std::string_view bytes) {
   if (!Remote()) return;
+  if (pending.empty()) pendingSince = std::chrono::steady_clock::now();
   pending.append(bytes);
   if (pending.size() >= static_cast<std::size_t>(serial::kBufferSize)) FlushCaller();
 }
@@ -56,8 +66,11 @@ void Both(std::string_view text) {
   Queue(text);
 }
 
+// The end of an operation.
 void Finish() {
-  FlushCaller();
+  if (pending.size() >= kBatchBytes ||
+      (!pending.empty() && std::chrono::steady_clock::now() - pendingSince >= kBatchAge))
+    FlushCaller();
   PaintConsole();
 }
 

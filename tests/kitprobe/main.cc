@@ -104,7 +104,10 @@ void Line(const Options& options) {
 // both keyboards meanwhile are waiting together.
 void Keys(const Options& options) {
   door::PrintLine("Keys:", 0, 1, 7);
-  if (options.scene.size() > 1 && options.scene[1] == "late") usleep(500000);
+  if (options.scene.size() > 1 && options.scene[1] == "late") {
+    door::FlushCaller();  // a wait outside the kit: hand the line what it has first
+    usleep(500000);
+  }
   for (;;) {
     std::string key = door::GetKey();
     if (key.empty()) continue;
