@@ -180,8 +180,14 @@ def peak_at_first_prompt(argv, door, prompt):
 
 
 def round_trip(bins, door):
-    """Main menu key 3 to the search menu and Q back to the main menu."""
-    (door / "BFOLIO.BAT").write_bytes(b"BFOLIO19.EXE BFOLIO.CFG DOORSYS\r\n")
+    """Main menu key 3 to the search menu and Q back to the main menu, through
+    batrun as the host's batch file runs them; and batrun's peak memory."""
+    # The host's batch file: the main program, then whatever it handed over to.
+    (door / "BFOLIO.BAT").write_bytes(
+        b"BFOLIO19.EXE BFOLIO.CFG DOORSYS\r\nIf Exist Temp.bat Temp.bat\r\n")
+    for left in door.iterdir():  # what a killed round left behind
+        if left.name.lower() in ("temp.bat", "temp1.bat", "temp.dat", "end.dat"):
+            left.unlink()
     (door / "Active.dat").write_bytes(b"RETURN\r\n")
     p = Program([bins / "batrun", "BFOLIO.BAT"], door, path=bins)
     try:
@@ -193,17 +199,7 @@ def round_trip(bins, door):
         p.drain(0.2)
         back = time.monotonic()
         p.send("q")
-        return (p.wait_for("Choose thy Fate") - back) + (there - start)
-    finally:
-        p.kill()
-
-
-def batrun_peak(bins, work):
-    door = work / "probe"
-    (door / "SLEEP.BAT").write_bytes(b"sleep 1\r\n")
-    p = Program([bins / "batrun", "SLEEP.BAT"], door)
-    try:
-        time.sleep(0.5)
-        return p.peak_kib()
+        took = (p.wait_for("Choose thy Fate") - back) + (there - start)
+        return took, p.peak_kib()  # batrun's own, after running three programs
     finally:
         p.kill()

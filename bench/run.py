@@ -202,10 +202,16 @@ def handoff_rows(bins, work, repetitions, true_start):
     progress("handoff")
     if not batrun_runs(bins, work):
         return [Row("hand-off round trip through batrun", "not run", "", "",
-                    "at most +20 ms", False)]
+                    "at most +20 ms", False)], None
     door = lists.door_dir(work / "handoff", 30000)
-    took = median_of(repetitions, lambda: caller.round_trip(bins, door))
-    return [above_row("hand-off main -> search -> main (batrun)", took, 3 * true_start, 0.020)]
+    peaks = []
+    def once():
+        took, peak = caller.round_trip(bins, door)
+        peaks.append(peak)
+        return took
+    took = median_of(repetitions, once)
+    return [above_row("hand-off main -> search -> main (batrun)", took, 3 * true_start, 0.020)], \
+        max(peaks)
 
 
 def memory_row(program, peak_kib):
@@ -246,15 +252,15 @@ def main():
         rows += search
         starts, true_start = start_rows(bins, work, repetitions * 3)
         rows += starts
-        rows += handoff_rows(bins, work, repetitions, true_start)
+        handoff, batrun_peak = handoff_rows(bins, work, repetitions, true_start)
+        rows += handoff
         idle, main_peak = main_rows(bins, work, repetitions)
         rows += idle
         rows += print_line_rows(bins, work, repetitions)
         rows.append(memory_row("bfolio19", main_peak))
         rows.append(memory_row("listseek (200,000 boards)", seek_peak))
         rows.append(memory_row("listedit", edit_peak(bins, work)))
-        rows.append(memory_row("batrun", caller.batrun_peak(bins, work)
-                               if batrun_runs(bins, work) else None))
+        rows.append(memory_row("batrun", batrun_peak))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print_table(rows)
