@@ -74,3 +74,16 @@ def test_a_line_that_cannot_open_ends_the_door(run, door_dir, line, rate, option
     term.wait_for(message)
     assert term.wait_exit() != 0
     assert termios.tcgetattr(master)[:6] == found[:6]  # never touched
+
+
+def test_the_door_ends_when_the_line_hangs_up(run, door_dir):
+    master, slave = os.openpty()
+    name = os.ttyname(slave)
+    os.close(slave)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(rate=38400))
+    before = (door_dir / "DOOR.SYS").stat().st_ino
+    term = run("bfolio19", door_dir, env={"DOOR_COM1": name}, encoding="utf-8")
+    term.wait_for("Press [ANY KEY]")
+    os.close(master)  # the host drops the caller
+    assert term.wait_exit(timeout=20) == 0
+    assert (door_dir / "DOOR.SYS").stat().st_ino != before  # rewritten on the way out
