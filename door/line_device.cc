@@ -19,6 +19,9 @@ bool CheckInherited(int fd, const std::string& what, std::string* error) {
     return false;
   }
   if (isatty(fd) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return true;
+  // A terminal whose caller hung up before the door started answers EIO:
+  // still the caller's line, only without carrier.
+  if (S_ISCHR(st.st_mode) && errno == EIO) return true;
   *error = what + " is not a terminal, pipe or socket";
   return false;
 }

@@ -370,6 +370,20 @@ TEST_F(SerialPortTest, SendNeverWaitsForASlowLine) {
   close(s[1]);
 }
 
+TEST_F(SerialPortTest, ALineHungUpBeforeOpenOpensWithoutCarrier) {
+  // As a host leaves a stdio door whose caller has gone: the descriptor is
+  // still open, the other side is not.
+  Pty pty;
+  SetLine(1, "fd:" + std::to_string(pty.slave));
+  close(pty.master);
+  pty.master = -1;
+  ASSERT_EQ(Open(1, 9600, 0, 1, 8), kOk) << LastError();
+  EXPECT_EQ(ModemStatus(1) & kCarrierDetect, 0);
+  EXPECT_EQ(Send(1, "nobody"), kOk);
+  EXPECT_EQ(Receive(1, 5), "");
+  EXPECT_EQ(Close(1), kOk);
+}
+
 TEST_F(SerialPortTest, CarrierIsLostWhenTheLineHangsUp) {
   {
     Pty pty;
