@@ -131,3 +131,19 @@ def test_current_value_is_shown_as_typed_and_an_empty_answer_keeps_it(run, door_
     term.wait_for("Choose thy Fate").send("Q")
     assert term.wait_exit() == 0
     assert (door_dir / "List.dat").read_bytes() == before
+
+
+def test_the_menu_turns_colour_on_for_a_caller_without_graphics(run, door_dir):
+    write_config(door_dir, fifth="YES")
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(graphics="NG"))
+    write_lines(door_dir / "Active.dat", ["EDIT"])
+    write_list(door_dir, BOARDS)
+    term = run("listedit", door_dir, "DOORSYS")
+    term.wait_for("Name of BBS you wish to Edit?")
+    assert b"\x1b[" not in term.raw
+    before = len(term.raw)
+    term.enter("Starbase BBS")
+    term.wait_for("Choose thy Fate")
+    assert b"\x1b[" in term.raw[before:]
+    term.send("Q")
+    assert term.wait_exit() == 0
