@@ -168,6 +168,7 @@ void ShellCommand(const std::string& command) {
     }
     // CTS flow control is deliberately left off, as it is after every reopen.
     serial::Open(port, settings.rate, settings.parity, settings.stopBits, settings.dataBits);
+    ForgetCallerColour();
   }
   LoadScreen(kScreenSaveName, &error);
   RemoveScreenSave();
@@ -186,6 +187,7 @@ int RunOnLine(const std::vector<std::string>& argv) {
   int status = RunChild(argv, streams, &error);
   if (status < 0) std::fprintf(stderr, "%s\n", error.c_str());
   if (remote) serial::Resume(d.PortNumber);
+  ForgetCallerColour();  // the child may have left the caller's terminal in any colour
   if (console != nullptr) console->Resume(Screen());
   return status;
 }

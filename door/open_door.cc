@@ -11,6 +11,7 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
+#include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/serial_port.h"
 #include "door/utilities.h"
@@ -201,6 +202,9 @@ void ReadCaller(DoorState& d) {
 
 // What follows every way of learning the caller.
 void FinishStartup(DoorState& d) {
+  // From here a hang-up signal ends the run through CloseDoor, which can
+  // now write back a drop file it has read.
+  WatchHangup();
   bool remote = d.BaudRate != 1;
   OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
   if (remote) OpenCallerLine(d);
