@@ -69,7 +69,7 @@ void IdleWait(int ms) {
   WatchHangup();
   FlushCaller();
   if (HangupSignalled()) CarrierLost();
-  std::array<pollfd, 2> fds{};
+  std::array<pollfd, 3> fds{};
   nfds_t count = 0;
   if (Console* console = TheConsole(); console && console->Descriptor() >= 0) {
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
@@ -78,9 +78,16 @@ void IdleWait(int ms) {
     int port = Door().PortNumber;
     if (serial::ReceiveCount(port) > 0) return;
     int line = serial::Descriptor(port);
-    short events = POLLIN;
-    if (serial::TransmitCount(port) > 0) events |= POLLOUT;  // keep draining
-    if (line >= 0) fds[count++] = pollfd{line, events, 0};
+    if (line >= 0) fds[count++] = pollfd{line, POLLIN, 0};
+    // Keep draining: for stdio the output is another descriptor than the input.
+    int out = serial::OutputDescriptor(port);
+    if (serial::TransmitCount(port) > 0 && out >= 0) {
+      if (out == line) {
+        fds[count - 1].events |= POLLOUT;
+      } else {
+        fds[count++] = pollfd{out, POLLOUT, 0};
+      }
+    }
   }
   poll(fds.data(), count, std::clamp(ms, 0, kLongestIdle));
   if (HangupSignalled()) CarrierLost();

@@ -176,7 +176,7 @@ void WaitForRoom(std::size_t size) {
   int port = Door().PortNumber;
   while (size + static_cast<std::size_t>(serial::TransmitCount(port)) >
          static_cast<std::size_t>(serial::kBufferSize)) {
-    pollfd line{serial::Descriptor(port), POLLOUT, 0};
+    pollfd line{serial::OutputDescriptor(port), POLLOUT, 0};
     poll(&line, line.fd >= 0 ? 1 : 0, 10);
     if (!PeekKey()) CarrierLost();
   }
