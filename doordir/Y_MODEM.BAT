@@ -1,0 +1,3 @@
+@echo off
+rem Sends %1 to the caller (Ymodem); the door runs this on the caller's line.
+sb -q "%1"

@@ -1,0 +1,26 @@
+# Sourced by the door's shell helpers: DOS names matched without regard to
+# letter case, the way the door programs match them.
+
+# dos_name NAME: the entry of NAME's directory whose name equals NAME's last
+# part ignoring case; NAME itself when there is none.
+dos_name() {
+  dn_dir=$(dirname -- "$1")
+  dn_want=$(basename -- "$1" | tr '[:upper:]' '[:lower:]')
+  if [ -e "$1" ]; then
+    printf '%s\n' "$1"
+    return
+  fi
+  for dn_entry in "$dn_dir"/* "$dn_dir"/.[!.]*; do
+    [ -e "$dn_entry" ] || continue
+    if [ "$(basename -- "$dn_entry" | tr '[:upper:]' '[:lower:]')" = "$dn_want" ]; then
+      printf '%s\n' "$dn_entry"
+      return
+    fi
+  done
+  printf '%s\n' "$1"
+}
+
+# text_line FILE N: line N of a CR LF (or LF) text file, without its end.
+text_line() {
+  sed -n "${2}p" "$1" | tr -d '\r'
+}
