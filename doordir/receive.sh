@@ -28,10 +28,13 @@ printf '%s\n' "$name" | grep -Eqx '[A-Za-z0-9_-]{1,8}(\.[A-Za-z0-9_-]{0,3})?' ||
 scratch=$(mktemp -d "$door/.upload.XXXXXX") || fail "no scratch directory"
 trap 'rm -rf -- "$scratch"' EXIT
 cd "$scratch" || exit 1
+# lrzsz's messages must not reach the caller's line; BFOLIO_PROTOCOL_LOG may
+# name a file to keep them in.
+log=${BFOLIO_PROTOCOL_LOG:-/dev/null}
 case $1 in
-  X | x) "$door/online.sh" rx -q -c -- "$name" 2>/dev/null ;;
-  Y | y) "$door/online.sh" rb -q -R 2>/dev/null ;;
-  Z | z) "$door/online.sh" rz -q -R 2>/dev/null ;;
+  X | x) "$door/online.sh" rx -q -c -- "$name" 2>>"$log" ;;
+  Y | y) "$door/online.sh" rb -q -R 2>>"$log" ;;
+  Z | z) "$door/online.sh" rz -q -R 2>>"$log" ;;
   *) fail "unknown protocol \"$1\"" ;;
 esac
 status=$?

@@ -6,7 +6,9 @@ import pty
 import shutil
 import socket
 import stat
+import select
 import subprocess
+import threading
 import tty
 
 import pytest
@@ -46,13 +48,43 @@ def upload(door, protocol, line_env, caller_fd, pass_fds=(), sent=None):
                          pass_fds=pass_fds, stdin=subprocess.DEVNULL, capture_output=True,
                          timeout=60)
     if sender is not None:
-        sender.wait(timeout=30)
+        # The file is in; the sender's own farewell may still be retrying.
+        try:
+            sender.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            sender.kill()
+            sender.wait()
     return out
 
 
 def socket_line():
     door_end, caller_end = socket.socketpair()
     return door_end, caller_end
+
+
+class Relay:
+    """Carries bytes between a pty master and the caller's socket, so that the
+    caller's lrzsz never sets the terminal modes of the door's tty."""
+
+    def __init__(self, master, caller):
+        self.master, self.caller, self.stop = master, caller, False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stop:
+            ready, _, _ = select.select([self.master, self.caller], [], [], 0.05)
+            try:
+                if self.master in ready:
+                    self.caller.sendall(os.read(self.master, 65536))
+                if self.caller in ready:
+                    os.write(self.master, self.caller.recv(65536))
+            except OSError:
+                return
+
+    def close(self):
+        self.stop = True
+        self.thread.join()
 
 
 @pytest.mark.parametrize("protocol", ["X", "Y", "Z"])
@@ -73,7 +105,10 @@ def test_upload_reaches_the_caller_on_every_line(shipped, tmp_path, protocol, ki
         master, slave = pty.openpty()
         tty.setraw(master)
         path = os.ttyname(slave)  # held open, as the host holds the caller's tty
-        out = upload(shipped, protocol, {"DOOR_COM2": path}, master, sent=sent)
+        relay_end, caller_end = socket_line()
+        relay = Relay(master, relay_end)
+        out = upload(shipped, protocol, {"DOOR_COM2": path}, caller_end.fileno(), sent=sent)
+        relay.close()
         os.close(slave)
         os.close(master)
     got = (shipped / "MYAD.ANS").read_bytes()
@@ -95,7 +130,8 @@ def test_upload_on_standard_input_and_output(shipped, tmp_path):
     write_lines(shipped / "Temp.bat", ["rem"])
     subprocess.run([BIN / "batrun", "Zu_modem.bat"], cwd=shipped, stdin=door_end,
                    stdout=door_end, env=dict(os.environ, DOOR_COM2="stdio"), timeout=60)
-    sender.wait(timeout=30)
+    sender.kill()
+    sender.wait()
     assert (shipped / "MYAD.ANS").read_bytes() == ADVERT
 
 
