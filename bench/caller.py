@@ -106,8 +106,8 @@ class Program:
         return time.monotonic()
 
     def kill(self):
-        try:
-            os.kill(self.pid, signal.SIGKILL)
+        try:  # the whole session: batrun's children too
+            os.killpg(self.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
         os.waitpid(self.pid, 0)
