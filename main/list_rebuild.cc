@@ -99,8 +99,12 @@ bool RebuildList(long marked, Fault* fault) {
   if (!oldList.Open(kBackupName, &error) || !newList.Open(kRebuildName, &error))
     return Abandon({Failure::kOther, error}, fault);
   bool whole = CopyBoards(oldList, newList, marked);
-  // Flush puts the new list on the disk before it replaces the old one.
-  if (whole && !newList.Flush(&error)) whole = false;
+  // The new list goes to the file system whole before it replaces the old
+  // one, so a stopped program never leaves a part list as List.dat. The
+  // rebuild does not wait for the disk: the old list stays on it, whole,
+  // as LIST.BAK, and the file system's replace-by-rename ordering covers
+  // the new one.
+  if (whole && !newList.FlushBuffer(&error)) whole = false;
   oldList.Close();
   newList.Close();
   if (!whole)
