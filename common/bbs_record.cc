@@ -43,6 +43,7 @@ bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_
 }
 
 bool NetworkSlotEmpty(const BbsRecord& record, int slot) {
+  if (slot < 0 || slot >= kNetworkSlots) return true;  // no such slot holds a network
   const FixedText<30>& name = record.NetworkName[slot];
   return name.IsBlank() || TrimRight(name.view()) == "No Network";
 }
