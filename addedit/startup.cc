@@ -37,6 +37,11 @@ Mode ModeOf(const std::string& modeWord) {
 }
 
 void RunListEdit(int argc, char** argv) {
+  // Temp1.bat goes first: a run that ends before it is gone (the kit ends a
+  // run on a dead line at its first output, or when the door cannot open)
+  // would send the upload variant of Temp.bat through the upload batch file
+  // and back here again, for ever, after a caller hung up during a transfer.
+  bbs::DeleteIfExists("Temp1.bat");
   door::OpenDoor(argc, argv);
   EditRun& run = Run();
   if (argc > 1) run.configName = argv[1];
@@ -48,7 +53,6 @@ void RunListEdit(int argc, char** argv) {
   door::CloseConfigFile();
   door::ClearScreen();
   bbs::ApplyNameAlias(&door::Door().UserName);
-  bbs::DeleteIfExists("Temp1.bat");
   if (!bbs::ReadActiveWord(&run.modeWord, &error)) StopWithError(error);
   switch (ModeOf(run.modeWord)) {
     case Mode::kEdit:

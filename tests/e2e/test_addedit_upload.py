@@ -1,9 +1,13 @@
 """listedit's advertisement upload: the offer, the hand-off files, the resume
 and the local upload through the sysop's shell."""
 
+import os
+import socket
+import subprocess
+
 import pytest
 
-from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+from conftest import BIN, board, doorsys_lines, read_list, write_config, write_lines, write_list
 
 
 def start(run, door_dir, mode, fifth="YES"):
@@ -132,3 +136,28 @@ def test_local_upload_through_the_shell_installs_the_advertisement(run, door_dir
     assert (door_dir / "AD_2").read_bytes() == sent.read_bytes()
     assert not (door_dir / "myad.ans").exists()
     assert read_list(door_dir)[1]["HasAdvert"] == 1
+
+
+def test_a_caller_lost_during_the_transfer_does_not_send_the_chain_round_again(door_dir):
+    # The upload batch file has run and the caller is gone: the resume ends
+    # at its first output, and the chain must go on to BFOLIO.BAT instead of
+    # back through Temp1.bat.
+    write_config(door_dir, fifth="YES")
+    write_list(door_dir, [board(1, "Starbase BBS")])
+    write_lines(door_dir / "Active.dat", ["PROT"])
+    write_lines(door_dir / "Temp.dat", [" 1 ", " 1 ", " 0 ", "MYAD.ANS"])
+    write_lines(door_dir / "Temp.bat", ["LISTEDIT.EXE BFOLIO.CFG DOORSYS", "Temp1.bat",
+                                        "BFOLIO.BAT"])
+    write_lines(door_dir / "Temp1.bat", ["Xu_modem.bat", "Temp.bat"])
+    write_lines(door_dir / "Xu_modem.bat", ["echo upload >> runs.log", "Temp.bat"])
+    write_lines(door_dir / "BFOLIO.BAT", ["echo main >> runs.log"])
+    line, peer = socket.socketpair()
+    peer.close()
+    with line:
+        env = dict(os.environ, DOOR_COM1=f"fd:{line.fileno()}")
+        done = subprocess.run([BIN / "batrun", "Temp.bat"], cwd=door_dir, env=env,
+                              pass_fds=(line.fileno(),), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=30)
+    assert done.returncode == 0
+    assert (door_dir / "runs.log").read_text().split() == ["main"]
+    assert not (door_dir / "Temp1.bat").exists()
