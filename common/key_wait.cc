@@ -20,17 +20,20 @@ constexpr int kSliceMs = 10;
 // output is waiting to drain.
 bool SomethingReady() {
   door::FlushCaller();  // the screen the caller answers must have reached him
-  std::array<pollfd, 2> fds{};
+  std::array<pollfd, 3> fds{};
   nfds_t count = 0;
   if (door::Console* console = door::TheConsole(); console && console->Descriptor() >= 0)
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
   const door::DoorState& d = door::Door();
   if (d.BaudRate != 1) {
     if (door::serial::ReceiveCount(d.PortNumber) > 0) return true;
-    short events = POLLIN;
-    if (door::serial::TransmitCount(d.PortNumber) > 0) events |= POLLOUT;
     if (int line = door::serial::Descriptor(d.PortNumber); line >= 0)
-      fds[count++] = pollfd{line, events, 0};
+      fds[count++] = pollfd{line, POLLIN, 0};
+    // Queued output drains when the line can take it; for stdio the output
+    // is another descriptor than the input.
+    if (int out = door::serial::OutputDescriptor(d.PortNumber);
+        out >= 0 && door::serial::TransmitCount(d.PortNumber) > 0)
+      fds[count++] = pollfd{out, POLLOUT, 0};
   }
   return ::poll(fds.data(), count, kSliceMs) > 0;
 }

@@ -139,21 +139,26 @@ void ReadIn(Slot& s) {
   }
 }
 
-// A hang-up that no read or write has met yet: the far end of a pipe or
-// socket closed while nothing was waiting in either direction.
-void WatchHangUp(Slot& s) {
-  pollfd fds[2] = {{s.ends.readFd, POLLIN, 0}, {s.ends.writeFd, 0, 0}};
-  nfds_t count = s.ends.writeFd == s.ends.readFd ? 1 : 2;
-  if (poll(fds, count, 0) <= 0) return;
-  if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN)) s.hungUp = true;
-  if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR))) s.hungUp = true;
-}
-
 void Pump(Slot& s) {
   if (s.suspended || s.hungUp) return;
   DrainOut(s);
-  ReadIn(s);
-  if (!s.hungUp) WatchHangUp(s);
+  // One poll says whether there is anything to read or a hang-up to see,
+  // so an idle line costs one system call per look, not a read as well.
+  pollfd fds[2] = {{s.ends.readFd, POLLIN, 0}, {s.ends.writeFd, 0, 0}};
+  nfds_t count = s.ends.writeFd == s.ends.readFd ? 1 : 2;
+  if (poll(fds, count, 0) <= 0) return;
+  const bool closing = fds[0].revents & (POLLHUP | POLLERR);
+  if (fds[0].revents & POLLIN) {
+    ReadIn(s);
+    // What came before a hang-up is kept; the hang-up counts once it is read.
+    if (closing && !s.hungUp) {
+      pollfd again = {s.ends.readFd, POLLIN, 0};
+      if (poll(&again, 1, 0) > 0 && !(again.revents & POLLIN)) s.hungUp = true;
+    }
+  } else if (closing) {
+    s.hungUp = true;
+  }
+  if (count == 2 && (fds[1].revents & (POLLHUP | POLLERR))) s.hungUp = true;
 }
 
 void Flush(Slot& s) {
