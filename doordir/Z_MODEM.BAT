@@ -1,3 +1,7 @@
 @echo off
 rem Sends %1 to the caller (Zmodem); the door runs this on the caller's line.
-sz -q "%1"
+rem sz flushes the line as it exits, which on a pseudo-terminal can drop its
+rem closing "OO" before the caller has read it; the caller's program then
+rem answers the door's next screen with more ZFIN headers, which the door
+rem would take as keys. Nothing flushes the line after sz, so this "OO" arrives.
+sz -q "%1" && printf OO

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from conftest import BIN, board, find_dos_name, write_lines, write_list
+from conftest import DOORDIR, board, find_dos_name, write_lines, write_list
 from main_helpers import MENU, WAIT, back_at_menu, start_main
 
 RULE = b"\xcd" * 79
@@ -46,13 +46,6 @@ def test_q_at_the_protocol_menu_sends_nothing_but_writes_dlist(run, door_dir):
     assert not (door_dir / "RAN").exists()
 
 
-def batrun_runs_batch_files(tmp_path):
-    (tmp_path / "PROBE.BAT").write_bytes(b"touch PROBED\r\n")
-    subprocess.run([BIN / "batrun", "PROBE.BAT"], cwd=tmp_path, timeout=10,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return (tmp_path / "PROBED").exists()
-
-
 def receive_with_rz(term, dest, timeout=30):
     """Runs rz on the caller's side of the line until it has the file."""
     rz = subprocess.Popen(["rz", "-y"], cwd=dest, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -79,21 +72,16 @@ def receive_with_rz(term, dest, timeout=30):
         if rz.poll() is None:
             rz.kill()
     status = rz.wait()
-    rest = rz.stdout.read()  # rz's last words (its over-and-out) still owed to the sender
+    rest = rz.stdout.read()  # what rz wrote as it ended: a terminal sends it on
     if rest:
         os.write(line, rest)
     return status
 
 
 @pytest.mark.skipif(shutil.which("rz") is None, reason="lrzsz is not installed")
-@pytest.mark.skipif(os.environ.get("BF_ZMODEM_E2E") != "1",
-                    reason="passes most runs, but about one in four the door is still in the "
-                           "transfer 30 s after rz completes; set BF_ZMODEM_E2E=1 to run it")
 def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_factory):
-    if not batrun_runs_batch_files(tmp_path_factory.mktemp("probe")):
-        pytest.skip("batrun does not run batch files yet")
     three_boards(door_dir)
-    write_lines(door_dir / "Z_MODEM.BAT", ["sz -q %1"])
+    shutil.copy(DOORDIR / "Z_MODEM.BAT", door_dir / "Z_MODEM.BAT")  # the shipped one
     received = tmp_path_factory.mktemp("caller")
     term = start_main(run, door_dir)
     term.send("7")
