@@ -317,24 +317,30 @@ void Bell() {
   Finish();
 }
 
-void MorePrompt() {
+namespace {
+
+// Shows a one-key prompt and takes the key into InputText; the caller
+// erases the prompt line once it has looked at the answer.
+void AskOneKey(std::string_view prompt) {
   DoorState& d = Door();
   d.LineCount = 0;
   d.SkipNextNewLine = 1;
-  PrintLine(kMoreText, 0, 0, kMoreColour);
+  PrintLine(prompt, 0, 0, kMoreColour);
   InputLine("", 0, kOneKey, kMoreColour);
-  std::string& answer = d.InputText;
+}
+
+}  // namespace
+
+void MorePrompt() {
+  AskOneKey(kMoreText);
+  std::string& answer = Door().InputText;
   if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z') answer[0] -= 'a' - 'A';
   if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
   ErasePromptLine();
 }
 
 void PressAnyKeyPrompt() {
-  DoorState& d = Door();
-  d.LineCount = 0;
-  d.SkipNextNewLine = 1;
-  PrintLine(kAnyKeyText, 0, 0, kMoreColour);
-  InputLine("", 0, kOneKey, kMoreColour);
+  AskOneKey(kAnyKeyText);
   ErasePromptLine();
 }
 
