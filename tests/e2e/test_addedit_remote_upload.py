@@ -3,10 +3,11 @@ batch file through batrun, the caller sends the file with sz, and the next
 listedit run installs it as the board's advertisement."""
 
 import shutil
-import subprocess
+import time
 
 import pytest
 
+from caller_transfer import transfer_on_caller_side
 from conftest import BIN, DOORDIR, Terminal, board, doorsys_lines, read_list, write_config
 from conftest import write_lines, write_list
 
@@ -24,6 +25,11 @@ def shipped_door(door_dir):
     write_config(door_dir, fifth="YES")
     write_lines(door_dir / "DOOR.SYS", doorsys_lines())
     return door_dir
+
+
+def active_dat(door_dir):
+    path = door_dir / "Active.dat"
+    return path.read_bytes() if path.exists() else None
 
 
 @pytest.mark.skipif(not (DOORDIR / "Zu_modem.bat").exists(),
@@ -45,14 +51,15 @@ def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory
         term.wait_for("What is the Filename of the Screen?").enter("myad.ans")
         term.wait_for("Choose a Transfer Protocal..").send("Z")
         term.wait_raw(b"**\x18B0")  # rz on the line asks for the file
-        fd = term.child.child_fd
-        subprocess.run(["sz", "-q", str(sent)], stdin=fd, stdout=fd, check=True, timeout=60)
+        assert transfer_on_caller_side(term, ["sz", "-q", str(sent)], sent.parent) == 0
         term.wait_for("Upload Complete", timeout=20).send(" ")
         term.wait_for("Choose thy Fate").send("Q")
         # The hand-back; Temp.bat then goes on to BFOLIO.BAT, whose main
         # program this test does not follow.
-        term.settle()
-        assert (door_dir / "Active.dat").read_bytes() == b"RETURN\r\n"
+        deadline = time.monotonic() + 10
+        while active_dat(door_dir) != b"RETURN\r\n" and time.monotonic() < deadline:
+            term.pump()  # a busy machine may take a while over the hand-back
+        assert active_dat(door_dir) == b"RETURN\r\n"
     finally:
         term.close()
 

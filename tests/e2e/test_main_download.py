@@ -1,16 +1,13 @@
 """bfolio19's download as a remote caller: DList.txt, the protocol menu and a
 real Zmodem transfer received with lrzsz over the caller's line."""
 
-import os
-import select
 import shutil
-import subprocess
-import time
 
 import pytest
 
+from caller_transfer import transfer_on_caller_side
 from conftest import DOORDIR, board, find_dos_name, write_lines, write_list
-from main_helpers import MENU, WAIT, back_at_menu, start_main
+from main_helpers import WAIT, back_at_menu, start_main
 
 RULE = b"\xcd" * 79
 BANNER = (b"\xb0" * 5 + b"\xb1" * 4 + b"\xb2" * 4 + b"\xdb" * 2 + b" Boardfolio  (Wide-Beta) Ver 2.1a "
@@ -46,38 +43,6 @@ def test_q_at_the_protocol_menu_sends_nothing_but_writes_dlist(run, door_dir):
     assert not (door_dir / "RAN").exists()
 
 
-def receive_with_rz(term, dest, timeout=30):
-    """Runs rz on the caller's side of the line until it has the file."""
-    rz = subprocess.Popen(["rz", "-y"], cwd=dest, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                          stderr=open(dest / "rz.log", "wb"))
-    line = term.child.child_fd
-    out = rz.stdout.fileno()
-    deadline = time.monotonic() + timeout
-    try:
-        while rz.poll() is None and time.monotonic() < deadline:
-            ready, _, _ = select.select([line, out], [], [], 0.05)
-            if line in ready:
-                data = os.read(line, 65536)
-                term._feed(data)  # the door's own text may follow the transfer closely
-                try:
-                    rz.stdin.write(data)
-                    rz.stdin.flush()
-                except BrokenPipeError:
-                    break  # rz is done
-            if out in ready:
-                data = os.read(out, 65536)
-                if data:
-                    os.write(line, data)
-    finally:
-        if rz.poll() is None:
-            rz.kill()
-    status = rz.wait()
-    rest = rz.stdout.read()  # what rz wrote as it ended: a terminal sends it on
-    if rest:
-        os.write(line, rest)
-    return status
-
-
 @pytest.mark.skipif(shutil.which("rz") is None, reason="lrzsz is not installed")
 def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_factory):
     three_boards(door_dir)
@@ -87,7 +52,7 @@ def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_fa
     term.send("7")
     term.wait_for("Choose a Transfer Protocal..")
     term.send("z")
-    assert receive_with_rz(term, received) == 0
+    assert transfer_on_caller_side(term, ["rz", "-y"], received) == 0
     term.wait_for("DownLoad Complete", timeout=30)
     term.wait_for(WAIT)
     assert (received / "DList.txt").read_bytes() == expected_dlist(THREE)
