@@ -8,6 +8,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/session.h"
+#include "door/status_line.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -39,12 +40,23 @@ struct Shown {
   int timeLeft = INT_MIN;
 };
 
-void RefreshStatusLine(Shown& shown) {
-  std::string clock = ClockText();
+// Takes the time left in the minute that the returned clock shows: a minute
+// that turns between the two readings would otherwise put the new clock
+// beside the old time left.
+std::string TimeLeftWithClock() {
+  std::string clock;
+  do {
+    clock = ClockText();
+    Door().TimeLeft = MinutesLeft();
+  } while (clock != ClockText());
+  return clock;
+}
+
+void RefreshStatusLine(Shown& shown, const std::string& clock) {
   if (clock == shown.clock && Door().TimeLeft == shown.timeLeft) return;
   shown.clock = clock;
   shown.timeLeft = Door().TimeLeft;
-  RedrawStatusLine();
+  RedrawStatusLine(clock);
 }
 
 void ShowPrompt(std::string_view prompt, int newLinesAfterPrompt, int colour) {
@@ -94,13 +106,13 @@ class LineReader {
 
   void Watch() {
     DoorState& d = Door();
-    d.TimeLeft = MinutesLeft();
+    std::string clock = TimeLeftWithClock();
     if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
     if (Now() >= deadline_) {
       PrintLine(kTimeoutText, 1, 1, 12);
       CloseDoor();
     }
-    RefreshStatusLine(shown_);
+    RefreshStatusLine(shown_, clock);
   }
 
   void SysopKey(int scanCode) {

@@ -91,7 +91,11 @@ StatusCells BuildStatusLine(const DoorState& state, std::string_view clock) {
 // The cells go straight into rows 24 and 25, so neither window's cursor
 // nor the current window is moved: window 1's output goes on where it was.
 void RedrawStatusLine() {
-  StatusCells cells = BuildStatusLine(Door(), ClockText());
+  RedrawStatusLine(ClockText());
+}
+
+void RedrawStatusLine(std::string_view clock) {
+  StatusCells cells = BuildStatusLine(Door(), clock);
   auto& screen = Screen().Cells();
   std::copy(cells.begin(), cells.end(), screen.begin() + 23 * kRowBytes);
   PaintConsole();

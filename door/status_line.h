@@ -25,6 +25,10 @@ using StatusCells = std::array<std::uint8_t, 2 * LocalScreen::kBytes / LocalScre
 // `clock` is the time of day as "HH:MM".
 StatusCells BuildStatusLine(const DoorState& state, std::string_view clock);
 
+// RedrawStatusLine with a clock read together with the state's time left, so
+// that the two halves of the line show the same minute.
+void RedrawStatusLine(std::string_view clock);
+
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_STATUS_LINE_H_
