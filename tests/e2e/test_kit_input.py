@@ -60,10 +60,9 @@ def test_hanging_up_while_waiting_ends_the_door(door_dir, run):
 @pytest.mark.parametrize("where", [[], ["LOCAL"]])
 def test_a_hangup_signal_is_a_lost_carrier(door_dir, run, sig, where):
     term = run("kitprobe", door_dir, "keys", *where, remote=not where)
-    if not where:
-        term.wait_for("Keys:")
-    else:
-        time.sleep(0.3)
+    # The prompt, on the caller's screen or the console, means the door is
+    # waiting for a key; a signal before that could beat the handlers.
+    term.wait_for("Keys:")
     term.child.kill(sig)
     assert wait_gone(term) == 0
 
