@@ -70,12 +70,13 @@ def test_upload_key_follows_the_exact_switch(run, door_dir, switch, shows):
     term = start_edit(run, door_dir, fifth=switch)
     term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
     term.wait_for("Choose thy Fate").settle()
-    term.send("U").settle()
+    term.send("U")
     if shows:
-        assert shows in term.text()
+        term.wait_for(shows)
         term.send("N" if switch == "YES" else " ")
         term.wait_for("Choose thy Fate")
     else:
+        term.settle()
         assert "Choose thy Fate" in term.text()
     term.send("Q")
     assert term.wait_exit() == 0

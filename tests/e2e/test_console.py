@@ -69,7 +69,7 @@ def test_only_changed_cells_are_sent(tmp_path, started):
     t = probe(tmp_path, "xterm-256color")
     started.append(t)
     before = len(t.raw)
-    t.send("c").settle()
+    t.send("c").wait_for("bright white on blue").settle()
     assert t.lines()[0].startswith("bright white on blue")
     assert len(t.raw) - before < 40  # one cell and a cursor move, not a screen
 
