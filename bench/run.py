@@ -47,7 +47,7 @@ def ratio_row(figure, value, base, budget, most=None, least=None, extra_ok=True,
 
 def above_row(figure, value, base, most):
     d = value - base
-    return Row(figure, ms(value), ms(base), f"+{d * 1000:.1f} ms", f"at most +{most * 1000:.0f} ms",
+    return Row(figure, ms(value), ms(base), f"{d * 1000:+.1f} ms", f"at most +{most * 1000:.0f} ms",
                d <= most)
 
 
