@@ -190,20 +190,23 @@ def pcboard_sys(name="JOHN SMITH", minutes=60, credit=0):
 
 def test_chat_shows_both_sides_and_gives_the_minutes_back(door, tmp_path):
     (tmp_path / "PCBOARD.SYS").write_bytes(pcboard_sys(minutes=60, credit=3))
-    console, caller = door(drop="PCBOARD.SYS", clock="@2026-12-23 10:00:00 x20")
+    # Ten times the speed: 25 s of chat are a little over four minutes, with
+    # room for a slow start and a slow machine on either side.
+    console, caller = door(drop="PCBOARD.SYS", clock="@2026-12-23 10:00:00 x10")
     wait_until(lambda: "Timeleft" in row(console, 24), [console], what="status line")
     assert row(console, 24)[61:].rstrip() == "Timeleft : 60"
     console.send(F10)
     wait_until(lambda: "Sysop started chat at 10:00" in caller.text()
                and "Hello, JOHN SMITH. This is Sam Sysop." in caller.text(),
                [console, caller], what="chat and its greeting")
+    chat_seen = time.monotonic()
     caller.send("hi there")
     console.send("hello")
     wait_until(lambda: "hello" in caller.text() and "hi there" in console.text(),
                [console, caller], what="both sides")
     assert colour_of(caller, "hi there") == ("cyan", True)  # the caller's side
     assert colour_of(caller, "hello") == ("green", True)  # the sysop's side
-    time.sleep(12.5)  # a little over four minutes at twenty times the speed
+    time.sleep(max(0.0, 25.0 - (time.monotonic() - chat_seen)))
     console.send(ESC)
     wait_until(lambda: "Sysop ended chat at 10:04" in caller.text(), [console, caller],
                what="end of chat")
