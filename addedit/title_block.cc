@@ -1,6 +1,7 @@
 // The title block and the shade runs of the menu headings.
 #include "addedit/title_block.h"
 
+#include "common/title_block.h"
 #include "door/output.h"
 
 namespace addedit {
@@ -10,7 +11,6 @@ constexpr char kDoubleRule = '\xCD';
 constexpr char kLightShade = '\xB0';
 constexpr char kMediumShade = '\xB1';
 constexpr char kDarkShade = '\xB2';
-constexpr char kFullBlock = '\xDB';
 
 }  // namespace
 
@@ -19,11 +19,7 @@ std::string RuleLine() {
 }
 
 std::string BannerLine() {
-  std::string left = std::string(5, kLightShade) + std::string(5, kMediumShade) +
-                     std::string(4, kDarkShade) + std::string(2, kFullBlock);
-  std::string right(left.rbegin(), left.rend());
-  return "@X04" + left + "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 " + "@X04" +
-         right + "@X09";
+  return bbs::ToolBanner();
 }
 
 std::string ShadeFrame(int light, int medium, int dark, const std::string& middle) {

@@ -7,6 +7,13 @@ std::string DoubleRule() {
   return std::string(79, '\xCD');
 }
 
+std::string ToolBanner() {
+  const std::string left = std::string(5, '\xB0') + std::string(5, '\xB1') +
+                           std::string(4, '\xB2') + std::string(2, '\xDB');
+  return "@X04" + left + "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 @X04" +
+         std::string(left.rbegin(), left.rend()) + "@X09";
+}
+
 void DrawTitleBlock(ScreenWriter& out, std::string_view banner) {
   out.Clear();
   out.Line("@X09" + DoubleRule(), 1, 9);

@@ -14,6 +14,10 @@ namespace bbs {
 // 79 double horizontal lines.
 std::string DoubleRule();
 
+// The banner of the add/edit and search programs: shade runs around
+// "Boardfolio (Wide-Beta) Ver 2.1", colour-coded.
+std::string ToolBanner();
+
 // The banner is colour-coded text; every line is in colour 9.
 void DrawTitleBlock(ScreenWriter& out, std::string_view banner);
 

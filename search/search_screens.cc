@@ -119,11 +119,7 @@ bool AskStats(Criterion* criterion) {
 }  // namespace
 
 void TitleBlock() {
-  bbs::DrawTitleBlock(bbs::DoorWriter(),
-                      "@X04" + Run('\xB0', 5) + Run('\xB1', 5) + Run('\xB2', 4) + Run('\xDB', 2) +
-                          "@X0B Boardfolio @X09(@X0FWide-Beta@X09) @X0BVer @X0F2.1 @X04" +
-                          Run('\xDB', 2) + Run('\xB2', 4) + Run('\xB1', 5) + Run('\xB0', 5) +
-                          "@X09");
+  bbs::DrawTitleBlock(bbs::DoorWriter(), bbs::ToolBanner());
   NewLines(1);
 }
 
