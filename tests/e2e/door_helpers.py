@@ -17,15 +17,16 @@ WAIT = "Press [ANY KEY] to continue:"
 CALLER = "JOHN SMITH"
 
 
-def pcboard14(name=CALLER, minutes=60):
-    """Record 1 of a PCBOARD.SYS 14.x for a remote ANSI caller on COM1."""
+def pcboard14(name=CALLER, minutes=60, credit=0):
+    """Record 1 of a PCBOARD.SYS 14.x for a remote ANSI caller on COM1, with
+    `credit` minutes already at offset 78."""
     rec = bytearray(b" " * 128)
     rec[0:8] = b"-1 0 0 0"
     rec[11:12] = b"Y"
     rec[13:23] = b"3840038400"
     rec[23:25] = struct.pack("<h", 7)
     rec[63:65] = struct.pack("<h", 1024)
-    rec[78:80] = struct.pack("<h", 0)
+    rec[78:80] = struct.pack("<h", credit)
     rec[84:109] = name.encode().ljust(25)
     rec[109:111] = struct.pack("<h", minutes)
     rec[111] = 1

@@ -11,6 +11,7 @@ import pyte
 import pytest
 
 from conftest import BIN, Terminal, doorsys_lines, write_config, write_lines
+from door_helpers import pcboard14
 
 F3, F5, F8, F10 = "\x1bOR", "\x1b[15~", "\x1b[19~", "\x1b[21~"
 ESC = "\x1b"
@@ -171,25 +172,8 @@ def test_time_left_does_not_jump_at_midnight(door):
     assert "keyboard time" not in text
 
 
-def pcboard_sys(name="JOHN SMITH", minutes=60, credit=0):
-    """Record 1 of a PCBOARD.SYS 14.x for a remote ANSI caller on COM1."""
-    rec = bytearray(b" " * 128)
-    rec[0:8] = b"-1 0 0 0"
-    rec[11:12] = b"Y"
-    rec[13:23] = b"3840038400"
-    rec[23:25] = struct.pack("<h", 7)
-    rec[63:65] = struct.pack("<h", 1024)
-    rec[78:80] = struct.pack("<h", credit)
-    rec[84:109] = name.encode().ljust(25)
-    rec[109:111] = struct.pack("<h", minutes)
-    rec[111] = 1
-    rec[121:125] = b"\0\0\0\0"
-    rec[125:126] = b"1"
-    return bytes(rec)
-
-
 def test_chat_shows_both_sides_and_gives_the_minutes_back(door, tmp_path):
-    (tmp_path / "PCBOARD.SYS").write_bytes(pcboard_sys(minutes=60, credit=3))
+    (tmp_path / "PCBOARD.SYS").write_bytes(pcboard14(minutes=60, credit=3))
     # Ten times the speed: 25 s of chat are a little over four minutes, with
     # room for a slow start and a slow machine on either side.
     console, caller = door(drop="PCBOARD.SYS", clock="@2026-12-23 10:00:00 x10")
