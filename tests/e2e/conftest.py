@@ -144,6 +144,15 @@ class Terminal:
             self.child.terminate(force=True)
 
 
+def wait_gone(term, timeout=5):
+    """Waits for a program that needs no more reading to end; its status."""
+    deadline = time.monotonic() + timeout
+    while term.child.isalive() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    assert not term.child.isalive(), "the door did not end"
+    return term.child.exitstatus
+
+
 # Door directories ----------------------------------------------------------
 
 CRLF = b"\r\n"

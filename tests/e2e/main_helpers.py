@@ -1,9 +1,8 @@
 """Starting bfolio19 as a remote caller, for the test_main_* files."""
 
 import os
-import time
 
-from conftest import doorsys_lines, write_config, write_lines
+from conftest import doorsys_lines, wait_gone, write_config, write_lines  # noqa: F401
 
 WAIT = "Press [ANY KEY] to continue:"
 MENU = "Choose thy Fate"
@@ -24,14 +23,6 @@ def back_at_menu(term):
     """Waits for the menu to be drawn afresh after a key."""
     term.wait_for(MENU)
     term.settle(0.2)
-
-
-def wait_gone(term, timeout=5):
-    deadline = time.monotonic() + timeout
-    while term.child.isalive() and time.monotonic() < deadline:
-        time.sleep(0.02)
-    assert not term.child.isalive(), "the door did not end"
-    return term.child.exitstatus
 
 
 def hang_up(term):

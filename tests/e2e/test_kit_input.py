@@ -3,11 +3,10 @@ editing and one-key mode, the keyboard time-out, and hanging up."""
 
 import os
 import signal
-import time
 
 import pytest
 
-from conftest import BIN, Terminal
+from conftest import BIN, Terminal, wait_gone
 
 
 @pytest.mark.parametrize("max_len,keys,answer,echo", [
@@ -38,14 +37,6 @@ def test_get_key_returns_caller_bytes(door_dir, run):
     term.wait_for("key 113")
     assert "key 65" in term.text() and "key 1" in term.text()
     assert term.wait_exit() == 0
-
-
-def wait_gone(term, timeout=5):
-    deadline = time.monotonic() + timeout
-    while term.child.isalive() and time.monotonic() < deadline:
-        time.sleep(0.02)
-    assert not term.child.isalive(), "the door did not end"
-    return term.child.exitstatus
 
 
 def test_hanging_up_while_waiting_ends_the_door(door_dir, run):
