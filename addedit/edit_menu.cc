@@ -1,8 +1,6 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
-#include <cctype>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -14,6 +12,7 @@
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace addedit {
@@ -119,7 +118,7 @@ const MenuKey kMenuKeys[] = {
 
 const MenuKey* FindKey(const std::string& key) {
   if (key.size() != 1) return nullptr;
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  char upper = door::UpperChar(key[0]);
   for (const MenuKey& k : kMenuKeys)
     if (k.key == upper) return &k;
   return nullptr;

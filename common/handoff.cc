@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "door/dos_name.h"
 #include "door/replace_file.h"
+#include "door/text.h"
 
 namespace bbs {
 namespace {
@@ -36,12 +36,6 @@ const std::vector<TempBatLayout>& TempBatLayouts() {
       {TempBat::kUpload, "LISTEDIT.EXE", {"Temp1.bat", "BFOLIO.BAT"}},
   };
   return layouts;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 bool Fail(const std::string& what, const std::string& path, std::string* error) {
@@ -133,7 +127,7 @@ bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error
 }
 
 bool WriteTemp1Bat(char protocol, std::string* error) {
-  char p = static_cast<char>(std::toupper(static_cast<unsigned char>(protocol)));
+  char p = door::UpperChar(protocol);
   if (p != 'X' && p != 'Y' && p != 'Z') {
     *error = std::string("Unknown protocol \"") + protocol + "\"";
     return false;
@@ -149,7 +143,7 @@ bool WriteActive(std::string_view word, std::string* error) {
 bool ReadActiveWord(std::string* word, std::string* error) {
   std::vector<std::string> lines;
   if (!ReadLines("Active.dat", &lines, error)) return false;
-  *word = Upper(lines.empty() ? "" : FirstItem(lines[0]));
+  *word = door::Upper(lines.empty() ? "" : FirstItem(lines[0]));
   return true;
 }
 
@@ -160,7 +154,7 @@ bool WriteEndDat(std::string* error) {
 bool WriteTempDat(const UploadState& state, std::string* error) {
   return WriteLines("Temp.dat",
                     {NumberLine(state.recordNumber), NumberLine(state.editFlag),
-                     NumberLine(state.addFlag), Upper(state.fileName)},
+                     NumberLine(state.addFlag), door::Upper(state.fileName)},
                     error);
 }
 

@@ -14,6 +14,7 @@
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/serial_port.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -134,13 +135,6 @@ std::string AskAt(int row, std::string_view prompt) {
   WriteAt(row, prompt);
   Screen().Write(" ");
   return ReadLocalAnswer();
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
 }
 
 void LocalLogon(DoorState& d) {

@@ -1,11 +1,10 @@
 // Main menu screen and key table.
 #include "main/main_menu.h"
 
-#include <cctype>
-
 #include "common/key_wait.h"
 #include "common/title_block.h"
 #include "door/input.h"
+#include "door/text.h"
 #include "door/utilities.h"
 #include "main/delete_board.h"
 #include "main/download.h"
@@ -69,7 +68,7 @@ constexpr KeyAction kKeys[] = {
 
 void (*ActionFor(const std::string& key))() {
   if (key.size() != 1) return nullptr;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  const char upper = door::UpperChar(key[0]);
   for (const KeyAction& k : kKeys)
     if (k.key == upper) return k.action;
   return nullptr;
