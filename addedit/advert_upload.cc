@@ -10,6 +10,7 @@
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
 #include "addedit/upload_name.h"
+#include "common/frame.h"
 #include "common/handoff.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
@@ -48,7 +49,9 @@ void ProtocolMenu() {
   door::ClearScreen();
   BannerLines();
   door::NewLines(1);
-  door::PrintLine("                        @X1B" + ShadeFrame(3, 3, 2, " Protocol Menu ") + "@X08",
+  door::PrintLine("                        @X1B" +
+                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
+                      "@X08",
                   0, 1, 10);
   door::NewLines(1);
   const char* const lines[] = {
