@@ -10,6 +10,7 @@
 #include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/title_block.h"
+#include "door/dos_name.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "main/failure_policy.h"
@@ -88,7 +89,8 @@ void Download(bbs::ScreenWriter& out) {
   DrawProtocolMenu(out);
   const Protocol* protocol = ChooseProtocol();
   if (protocol == nullptr) return;
-  door::RunOnLine({BatrunPath(), protocol->batchFile, "DList.txt"});
+  // The node's own copy: the batch file's sender finds it by this path.
+  door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(kDownloadListName)});
   CarrierCheck();
   DropTransferLeftovers();
   ShowNotice(Notice::kDownloadComplete, out);

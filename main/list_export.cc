@@ -9,6 +9,7 @@
 #include "common/frame.h"
 #include "common/list_file.h"
 #include "door/dos_name.h"
+#include "door/node_env.h"
 
 namespace bfmain {
 namespace {
@@ -51,9 +52,9 @@ bool ExportList(const std::string& listName, const std::string& textName,
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
   // An older file under another spelling goes, so the new one has this one.
+  const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
-  if (old != textName) std::remove(old.c_str());
-  const std::string path = textName;
+  if (old != path) std::remove(old.c_str());
   FilePtr out(std::fopen(path.c_str(), "wb"));
   if (!out)
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
