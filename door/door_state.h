@@ -87,7 +87,7 @@ struct DoorState {
   std::array<std::uint8_t, 4> MemorizedMessage{};
 
   // The line.
-  std::int32_t BaudRate = 0;  // 1 means local mode
+  std::int32_t BaudRate = 0;  // 1 means local mode: test it with IsLocal()
   std::int32_t ConnectRate = 0;
   std::string CommPortName;  // "COM1:"
   int PortNumber = 0;        // 1 to 16; 0 local
@@ -132,10 +132,16 @@ struct DoorState {
   std::string ProgramVersion;
   std::string ExitText1;
   std::string ExitText2;
+
+  // Local mode: the caller sits at the console (BaudRate 1, which a lost
+  // carrier also sets).
+  bool IsLocal() const { return BaudRate == 1; }
 };
 
 // The process-wide record.
 DoorState& Door();
+// Door().IsLocal().
+bool IsLocal();
 
 }  // namespace door
 

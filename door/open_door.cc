@@ -211,7 +211,7 @@ void FinishStartup(DoorState& d) {
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
-  bool remote = d.BaudRate != 1;
+  bool remote = !d.IsLocal();
   OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
   if (remote) OpenCallerLine(d);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
