@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/drop_kind.h"
+
 namespace door {
 
 // Widths of the fixed-width text fields.
@@ -44,7 +46,7 @@ struct DoorState {
   std::string SysopLastName;
   std::string SysopName;
   std::string CommandTail;
-  std::string DropType;  // PCB14 PCB121 PCB122 DOORSYS WILDCAT RBBS LOCAL
+  DropKind DropType = DropKind::kNone;
   std::int32_t LockedRate = 0;
   int NetworkMode = 0;
   int IrqOption = 0;      // IRQ=n, 0 when absent
