@@ -16,6 +16,7 @@
 #include "door/node_env.h"
 #include "door/serial_port.h"
 #include "door/startup_warning.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -136,13 +137,6 @@ std::string AskAt(int row, std::string_view prompt) {
   WriteAt(row, prompt);
   Screen().Write(" ");
   return ReadLocalAnswer();
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
 }
 
 void LocalLogon(DoorState& d) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/frame.h"
 #include "common/list_file.h"
 #include "door/dos_name.h"
 #include "door/node_env.h"
@@ -17,10 +18,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string Run(char c, int n) {
-  return std::string(n, c);
-}
 
 bool Fail(Failure kind, const std::string& message, Fault* fault) {
   fault->kind = kind;
@@ -34,18 +31,19 @@ std::string BoardLine(const bbs::BbsRecord& r) {
   std::string line;
   line.reserve(75);
   line += r.BbsName.view();
-  line += Run(' ', 7);
+  line += bbs::Repeat(' ', 7);
   line += r.BbsNumber.view();
-  line += Run(' ', 17);
+  line += bbs::Repeat(' ', 17);
   line += r.MaxBaud.view();
   return line;
 }
 
 std::string DownloadHeading() {
-  const std::string rule = Run('\xCD', 79) + "\r\n";
-  return rule + Run('\xB0', 5) + Run('\xB1', 4) + Run('\xB2', 4) + Run('\xDB', 2) +
-         " Boardfolio  (Wide-Beta) Ver 2.1a " + Run('\xDB', 2) + Run('\xB2', 4) + Run('\xB1', 4) +
-         Run('\xB0', 5) + "\r\n" + rule + "\r\n";
+  const std::string rule = bbs::DoubleRule() + "\r\n";
+  return rule +
+         bbs::ShadeFrame({.light = 5, .medium = 4, .dark = 4, .full = 2},
+                         " Boardfolio  (Wide-Beta) Ver 2.1a ") +
+         "\r\n" + rule + "\r\n";
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
