@@ -1,26 +1,17 @@
 // The duplicate check and the walk to the end of the list.
 #include "addedit/duplicate_check.h"
 
-#include <cctype>
-
 #include "common/bbs_address.h"
+#include "door/text.h"
 
 namespace addedit {
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
                  std::string_view typedName, std::string_view typedAddress) {
   const bool noNumber = typedNumber.find_first_not_of(' ') == std::string_view::npos;
   if (!noNumber && record.BbsNumber.view().find(typedNumber) != std::string_view::npos) return true;
-  if (Upper(record.BbsName.view()).find(Upper(typedName)) != std::string::npos) return true;
+  if (door::ContainsIgnoringCase(record.BbsName.view(), typedName)) return true;
   return !typedAddress.empty() && bbs::SameAddressText(bbs::AddressText(record), typedAddress);
 }
 

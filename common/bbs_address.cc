@@ -6,25 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "door/text.h"
+
 namespace bbs {
 namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-std::string_view Trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 struct SchemeRow {
   Scheme scheme;
@@ -48,7 +33,7 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsAlnum(char c) {
-  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z');
+  return IsDigit(c) || (door::UpperChar(c) >= 'A' && door::UpperChar(c) <= 'Z');
 }
 
 // Letters, digits and inner hyphens in labels of 1-63 characters, 253 in
@@ -101,7 +86,7 @@ const char* SchemeName(Scheme scheme) {
 std::string AddressText(const BbsRecord& record) {
   std::size_t n = 0;
   while (n < sizeof record.Address && record.Address[n] != '\0') ++n;
-  return std::string(Trim(std::string_view(record.Address, n)));
+  return door::TrimText(std::string_view(record.Address, n));
 }
 
 void SetAddress(BbsRecord& record, std::string_view text) {
@@ -114,7 +99,8 @@ bool HasAddress(const BbsRecord& record) {
 }
 
 bool ParseAddress(std::string_view typed, InternetAddress* address, std::string* error) {
-  const std::string_view text = Trim(typed);
+  const std::string trimmed = door::TrimText(typed);
+  const std::string_view text = trimmed;
   *address = InternetAddress{};
   if (text.empty()) return Fail(error, "No internet address given");
   if (text.size() > static_cast<std::size_t>(kAddressWidth))
@@ -124,7 +110,7 @@ bool ParseAddress(std::string_view typed, InternetAddress* address, std::string*
     std::string_view prefix = rest.substr(0, colon + 3);
     bool known = false;
     for (const SchemeRow& row : kSchemes)
-      if (EqualIgnoringCase(prefix, row.prefix)) {
+      if (door::SameIgnoringCase(prefix, row.prefix)) {
         address->scheme = row.scheme;
         known = true;
       }
@@ -173,7 +159,7 @@ bool ParseAddress(std::string_view typed, InternetAddress* address, std::string*
 }
 
 bool SameAddress(const InternetAddress& a, const InternetAddress& b) {
-  return EqualIgnoringCase(a.host, b.host) && a.EffectivePort() == b.EffectivePort();
+  return door::SameIgnoringCase(a.host, b.host) && a.EffectivePort() == b.EffectivePort();
 }
 
 bool SameAddressText(std::string_view a, std::string_view b) {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "door/text.h"
+
 namespace bbs {
 namespace {
 
@@ -35,10 +37,6 @@ constexpr BoardChoice kSoftware[] = {
     {'F', "MBSE BBS", "MBSE BBS"},
 };
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 std::span<const BoardChoice> BaudChoices() {
@@ -51,7 +49,7 @@ std::span<const BoardChoice> SoftwareChoices() {
 
 const BoardChoice* FindBoardChoice(std::span<const BoardChoice> choices, char key) {
   for (const BoardChoice& c : choices)
-    if (c.key == Upper(key)) return &c;
+    if (c.key == door::UpperChar(key)) return &c;
   return nullptr;
 }
 

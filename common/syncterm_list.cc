@@ -2,20 +2,10 @@
 #include "common/syncterm_list.h"
 
 #include "common/bbs_address.h"
+#include "door/text.h"
 
 namespace bbs {
 namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
 
 std::string_view Trim(std::string_view text) {
   const char* blanks = " \t\r";
@@ -42,7 +32,7 @@ constexpr Connection kConnections[] = {
 
 const Connection* FindConnection(std::string_view type) {
   for (const Connection& c : kConnections)
-    if (EqualIgnoringCase(type, c.type)) return &c;
+    if (door::SameIgnoringCase(type, c.type)) return &c;
   return nullptr;
 }
 
@@ -89,7 +79,7 @@ void Finish(const Section& s, DirectoryRead* read) {
     read->skipped.push_back(s.name + ": no address");
     return;
   }
-  if (EqualIgnoringCase(type, "Modem")) {
+  if (door::SameIgnoringCase(type, "Modem")) {
     if (s.address.size() > 14) {
       read->skipped.push_back(s.name + ": telephone number \"" + s.address +
                               "\" is longer than 14 characters");
@@ -155,7 +145,7 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   std::string name = base;
   for (int n = 2;; ++n) {
     bool taken = false;
-    for (const std::string& used : names_) taken = taken || EqualIgnoringCase(used, name);
+    for (const std::string& used : names_) taken = taken || door::SameIgnoringCase(used, name);
     if (!taken) break;
     name = base + " (" + std::to_string(n) + ")";
   }
@@ -188,10 +178,10 @@ DirectoryRead ReadSyncTermList(std::string_view text) {
     if (equals == std::string_view::npos) continue;
     std::string_view key = Trim(line.substr(0, equals));
     std::string value(Trim(line.substr(equals + 1)));
-    if (EqualIgnoringCase(key, "ConnectionType")) section.type = value;
-    if (EqualIgnoringCase(key, "Address")) section.address = value;
-    if (EqualIgnoringCase(key, "Port")) section.port = value;
-    if (EqualIgnoringCase(key, "Comment")) section.comment = value;
+    if (door::SameIgnoringCase(key, "ConnectionType")) section.type = value;
+    if (door::SameIgnoringCase(key, "Address")) section.address = value;
+    if (door::SameIgnoringCase(key, "Port")) section.port = value;
+    if (door::SameIgnoringCase(key, "Comment")) section.comment = value;
   }
   Finish(section, &read);
   return read;
