@@ -11,8 +11,9 @@
 namespace door {
 namespace {
 
-constexpr const char* kNodeFiles[] = {"Active.dat", "End.Dat",  "Temp.bat",  "Temp.dat",
-                                      "Temp1.bat",  "List.Txt", "DList.txt", "HW40.BSV"};
+constexpr const char* kNodeFiles[] = {"Active.dat", "End.Dat",      "Temp.bat",
+                                      "Temp.dat",   "syncterm.lst", "Temp1.bat",
+                                      "List.Txt",   "DList.txt",    "HW40.BSV"};
 constexpr char kNodesFolder[] = "nodes";
 
 // A number of up to six digits and nothing else; leading zeros allowed.
