@@ -1,8 +1,6 @@
 // Start-up and the mode dispatch.
 #include "addedit/startup.h"
 
-#include <cctype>
-
 #include "addedit/add_dialogue.h"
 #include "addedit/advert_upload.h"
 #include "addedit/edit_menu.h"
@@ -13,14 +11,10 @@
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 struct ModeName {
   const char* word;
@@ -32,7 +26,7 @@ const ModeName kModes[] = {{"ADD", Mode::kAdd}, {"EDIT", Mode::kEdit}, {"RETURN"
 
 Mode ModeOf(const std::string& modeWord) {
   for (const ModeName& m : kModes)
-    if (Upper(modeWord) == m.word) return m.mode;
+    if (door::Upper(modeWord) == m.word) return m.mode;
   return Mode::kUpload;
 }
 

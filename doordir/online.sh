@@ -3,12 +3,12 @@
 #
 # Runs COMMAND with its standard input and output on the caller's line, for
 # the upload batch files, which run after the door program has ended. The
-# port comes from the drop file named by BFOLIO_DROPFILE, else on line 1 of
-# BFOLIO.CFG; port n is the line named by DOOR_COMn (a tty path, "stdio",
-# "fd:N", "socket:N" or "tcp:HOST:PORT"), else /dev/ttyS(n-1). A DOOR32.SYS
-# that hands over a socket or descriptor names the line itself. On a telnet
-# socket the command runs through linerelay, which takes the telnet layer
-# off and puts it back.
+# port comes from this call's drop file, BFOLIO_DROPFILE when the host set
+# it, else the one named on line 1 of BFOLIO.CFG; port n is the line named
+# by DOOR_COMn (a tty path, "stdio", "fd:N", "socket:N" or "tcp:HOST:PORT"),
+# else /dev/ttyS(n-1). A DOOR32.SYS that hands over a socket or descriptor
+# names the line itself. On a telnet socket the command runs through
+# linerelay, which takes the telnet layer off and puts it back.
 # Port 0 (local) keeps the standard input and output as they are. (bash, as
 # descriptors of 10 and above cannot be redirected in every POSIX shell.)
 # BFOLIO_LINE, when set, names the line directly (as DOOR_COMn would), for
