@@ -52,6 +52,7 @@ DropKind DropTypeFromPath(const std::string& dropFilePath) {
   std::string upper = Upper(dropFilePath);
   if (EndsWith(upper, "PCBOARD.SYS")) return DropKind::kPcb14;
   if (EndsWith(upper, "DOOR.SYS")) return DropKind::kDoorSys;
+  if (EndsWith(upper, "DOOR32.SYS")) return DropKind::kDoor32;
   if (EndsWith(upper, "CALLINFO.BBS")) return DropKind::kWildcat;
   if (upper.find("DORINFO") != std::string::npos) return DropKind::kRbbs;
   return DropKind::kPcb14;

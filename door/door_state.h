@@ -93,7 +93,10 @@ struct DoorState {
   std::int32_t ConnectRate = 0;
   std::string CommPortName;  // "COM1:"
   int PortNumber = 0;        // 1 to 16; 0 local
-  int DataBits = 0;          // 8, or 7 with even parity
+  // The line the drop file hands over itself ("socket:N" or "fd:N" from a
+  // DOOR32.SYS handle), used in place of DOOR_COMn; empty for the others.
+  std::string HandedLine;
+  int DataBits = 0;  // 8, or 7 with even parity
 
   // Time.
   int MinutesAllowed = 0;

@@ -29,6 +29,7 @@ const KindIo kKinds[] = {
     {DropKind::kDoorSys, drop::ReadDoorSys, drop::WriteDoorSys},
     {DropKind::kRbbs, drop::ReadDorInfo, drop::WriteDorInfo},
     {DropKind::kWildcat, drop::ReadCallInfo, drop::WriteCallInfo},
+    {DropKind::kDoor32, drop::ReadDoor32, drop::WriteDoor32},
 };
 
 const KindIo* FindKind(DropKind dropType) {

@@ -1,5 +1,5 @@
-// The host's drop file, in its five kinds (PCBOARD.SYS 14.x and 12.x,
-// DOOR.SYS, DORINFO*.DEF, CALLINFO.BBS): read into DoorState at start-up
+// The host's drop file, in its kinds (PCBOARD.SYS 14.x and 12.x, DOOR.SYS,
+// DORINFO*.DEF, CALLINFO.BBS, DOOR32.SYS): read into DoorState at start-up
 // and written back at exit with the time used, the chat credit and the
 // sysop's toggles.
 #ifndef BOARDFOLIO_DOOR_DROP_FILE_H_

@@ -9,9 +9,9 @@ struct KindWord {
 };
 
 constexpr KindWord kWords[] = {
-    {DropKind::kNone, ""},           {DropKind::kPcb14, "PCB14"},   {DropKind::kPcb121, "PCB121"},
-    {DropKind::kPcb122, "PCB122"},   {DropKind::kDoorSys, "DOORSYS"}, {DropKind::kRbbs, "RBBS"},
-    {DropKind::kWildcat, "WILDCAT"}, {DropKind::kLocal, "LOCAL"},
+    {DropKind::kNone, ""},         {DropKind::kPcb14, "PCB14"},     {DropKind::kPcb121, "PCB121"},
+    {DropKind::kPcb122, "PCB122"}, {DropKind::kDoorSys, "DOORSYS"}, {DropKind::kDoor32, "DOOR32"},
+    {DropKind::kRbbs, "RBBS"},     {DropKind::kWildcat, "WILDCAT"}, {DropKind::kLocal, "LOCAL"},
 };
 
 }  // namespace

@@ -13,12 +13,13 @@ enum class DropKind {
   kPcb121,   // PCBOARD.SYS 12.x, port COM1
   kPcb122,   // PCBOARD.SYS 12.x, port COM2
   kDoorSys,  // DOOR.SYS
+  kDoor32,   // DOOR32.SYS
   kRbbs,     // DORINFO*.DEF
   kWildcat,  // CALLINFO.BBS
   kLocal,    // no drop file: the sysop at the console
 };
 
-// "PCB14", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT", "LOCAL"; "" for kNone.
+// "PCB14", "PCB121", "PCB122", "DOORSYS", "DOOR32", "RBBS", "WILDCAT", "LOCAL"; "" for kNone.
 std::string_view DropKindWord(DropKind kind);
 
 }  // namespace door
