@@ -2,6 +2,7 @@
 #include "addedit/startup.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "addedit/add_dialogue.h"
 #include "addedit/advert_upload.h"
@@ -9,6 +10,7 @@
 #include "addedit/edit_run.h"
 #include "addedit/return_path.h"
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
@@ -47,6 +49,8 @@ void RunListEdit(int argc, char** argv) {
   if (argc > 1) run.configName = argv[1];
   std::string error;
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
+  // A delete another run left half done is finished (or undone) first.
+  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listedit: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   run.advertSwitch = door::NextConfigLine();
