@@ -1,8 +1,6 @@
 // The add dialogue.
 #include "addedit/add_dialogue.h"
 
-#include <cctype>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/duplicate_check.h"
@@ -12,6 +10,7 @@
 #include "addedit/title_block.h"
 #include "door/door_state.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
@@ -56,9 +55,7 @@ void Networks(EditRun& run) {
 }
 
 bool AdvertsAllowed(const std::string& advertSwitch) {
-  std::string upper = advertSwitch;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "YES";
+  return door::Upper(advertSwitch) == "YES";
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The choice tables and their screens.
 #include "addedit/choice_dialogues.h"
 
-#include <cctype>
-
 #include "addedit/field_dialogues.h"
 #include "addedit/title_block.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
@@ -91,7 +90,7 @@ std::span<const KeyChoice> ChoicesFor(Choice choice) {
 
 const KeyChoice* FindChoice(std::span<const KeyChoice> choices, const std::string& key) {
   if (key.size() != 1) return nullptr;
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  char upper = door::UpperChar(key[0]);
   for (const KeyChoice& c : choices)
     if (c.key == upper) return &c;
   return nullptr;

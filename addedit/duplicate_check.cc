@@ -1,23 +1,15 @@
 // The duplicate check and the walk to the end of the list.
 #include "addedit/duplicate_check.h"
 
-#include <cctype>
+#include "door/text.h"
 
 namespace addedit {
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
                  std::string_view typedName) {
   if (record.BbsNumber.view().find(typedNumber) != std::string_view::npos) return true;
-  return Upper(record.BbsName.view()).find(Upper(typedName)) != std::string::npos;
+  return door::ContainsIgnoringCase(record.BbsName.view(), typedName);
 }
 
 WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,

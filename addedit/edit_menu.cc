@@ -1,8 +1,6 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
-#include <cctype>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -11,17 +9,20 @@
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
 #include "addedit/title_block.h"
+#include "common/frame.h"
+#include "door/cp437.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace addedit {
 namespace {
 
-constexpr char kLowerHalf = '\xDC';
-constexpr char kUpperHalf = '\xDF';
-constexpr char kFullBlock = '\xDB';
+using door::glyph::kFullBlock;
+using door::glyph::kLowerHalf;
+using door::glyph::kUpperHalf;
 
 // What the menu does after a key: wait for the next key, or start over
 // from its first step.
@@ -119,7 +120,7 @@ const MenuKey kMenuKeys[] = {
 
 const MenuKey* FindKey(const std::string& key) {
   if (key.size() != 1) return nullptr;
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  char upper = door::UpperChar(key[0]);
   for (const MenuKey& k : kMenuKeys)
     if (k.key == upper) return &k;
   return nullptr;
@@ -134,10 +135,11 @@ void MenuScreen() {
   door::ClearScreen();
   BannerLines();
   door::NewLines(1);
-  door::PrintLine(
-      "                          @X1B" + ShadeFrame(3, 3, 2, " Edit Menu ") + "@X08" + kLowerHalf,
-      0, 1, 10);
-  door::PrintLine(std::string(27, ' ') + std::string(27, kUpperHalf), 0, 1, 8);
+  door::PrintLine("                          @X1B" +
+                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") +
+                      "@X08" + kLowerHalf,
+                  0, 1, 10);
+  door::PrintLine(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 0, 1, 8);
   door::NewLines(1);
   const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
   const std::string box[] = {
@@ -154,7 +156,7 @@ void MenuScreen() {
               kFullBlock),
       empty,
       BoxLine("@X5F              [U] @X5EUpload Ansi advertisement                ", kFullBlock),
-      std::string(11, ' ') + "@X08 " + std::string(59, kUpperHalf),
+      std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
   for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);
   door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 0, 15);
@@ -175,9 +177,7 @@ void MenuScreen() {
 }  // namespace
 
 std::string TimeLeftLine(int minutesLeft) {
-  std::string minutes =
-      minutesLeft < 0 ? std::to_string(minutesLeft) : " " + std::to_string(minutesLeft);
-  return "Choose thy Fate (@X09Time Left:@X0F" + minutes + "@X04)";
+  return bbs::ChoicePrompt(minutesLeft);
 }
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,

@@ -1,7 +1,6 @@
 // Start-up and the mode dispatch.
 #include "addedit/startup.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "addedit/add_dialogue.h"
@@ -15,14 +14,10 @@
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 struct ModeName {
   const char* word;
@@ -34,7 +29,7 @@ const ModeName kModes[] = {{"ADD", Mode::kAdd}, {"EDIT", Mode::kEdit}, {"RETURN"
 
 Mode ModeOf(const std::string& modeWord) {
   for (const ModeName& m : kModes)
-    if (Upper(modeWord) == m.word) return m.mode;
+    if (door::Upper(modeWord) == m.word) return m.mode;
   return Mode::kUpload;
 }
 

@@ -6,10 +6,16 @@
 #include "batrun/batch_runner.h"
 #include "batrun/child_run.h"
 #include "batrun/program_finder.h"
+#include "door/node_env.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("usage: batrun FILE [ARG ...]\n", stderr);
+    return 2;
+  }
+  std::string error;
+  if (!door::PrepareNode(&error)) {  // the node's hand-off files are found from here on
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   batrun::InstallSignalForwarding();

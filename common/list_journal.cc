@@ -8,7 +8,6 @@
 //   end
 #include "common/list_journal.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "common/list_file.h"
 #include "door/dos_name.h"
 #include "door/hangup.h"
+#include "door/replace_file.h"
 
 namespace bbs {
 namespace {
@@ -88,23 +88,6 @@ bool MoveAdverts(const RebuildJournal& journal, bool justCommitted, Finish* fini
   return true;
 }
 
-// TEMPORARY until the door's one atomic writer lands.
-bool ReplaceAside(const std::string& path, const std::string& text, std::string* error) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail("Cannot write " + path, error);
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return Fail("Cannot write " + path, error);
-  }
-  return true;
-}
-
 bool Malformed(const std::string& line, std::string* error) {
   *error = std::string(kJournalName) + " is not a rebuild journal (at \"" + line + "\")";
   return false;
@@ -160,7 +143,7 @@ bool WriteJournal(const RebuildJournal& journal, std::string* error) {
   for (const AdvertMove& move : journal.moves)
     text += "move " + std::to_string(move.to) + " " + move.from + "\n";
   text += "end\n";
-  return ReplaceAside(door::ResolveName(kJournalName), text, error);
+  return door::ReplaceFile(door::ResolveName(kJournalName), text, error);
 }
 
 bool ReadJournal(RebuildJournal* journal, std::string* error) {

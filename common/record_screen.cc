@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/frame.h"
+#include "door/cp437.h"
+
 namespace bbs {
 namespace {
 
-const std::string kDoubleRule(79, '\xCD');
-const std::string kSingle29(29, '\xC4');
-const std::string kSingle30(30, '\xC4');
+const std::string kDoubleRule = DoubleRule();
+const std::string kSingle29 = Repeat(door::glyph::kSingleLine, 29);
+const std::string kSingle30 = Repeat(door::glyph::kSingleLine, 30);
 const std::string kNoNetwork = "No Network";
 
 // Board flag labels by value 1, 2, 3; "" where a value has no label.

@@ -13,7 +13,10 @@
 #include "door/drop_file.h"
 #include "door/hangup.h"
 #include "door/local_screen.h"
+#include "door/node_env.h"
 #include "door/serial_port.h"
+#include "door/startup_warning.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -136,13 +139,6 @@ std::string AskAt(int row, std::string_view prompt) {
   return ReadLocalAnswer();
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 void LocalLogon(DoorState& d) {
   d.BaudRate = 1;
   d.ConnectRate = 0;
@@ -198,6 +194,16 @@ void ReadCaller(DoorState& d) {
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
   if (d.DropType != "RBBS") SplitName(d);  // DORINFO gives the two names itself
+  ShowStartupWarning(DorInfoNameWarning(d), d.PortNumber);
+}
+
+// DORINFO, CALLINFO.BBS and local mode carry no node number; the host's
+// BFOLIO_NODE gives it where it is set.
+void NodeFromEnvironment(DoorState& d) {
+  int node = 0;
+  std::string ignored;
+  bool carried = d.DropType != "RBBS" && d.DropType != "WILDCAT" && d.DropType != "LOCAL";
+  if (!carried && ReadNodeNumber(&node, &ignored) && node != 0) d.Node = node;
 }
 
 // What follows every way of learning the caller.
@@ -234,7 +240,10 @@ void OpenDoor(std::string_view commandLine) {
   if (FileExists(options.configFile) == 0 || !OpenConfigFile(options.configFile, &config, &error)) {
     FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
   }
-  d.DropFilePath = config.dropFilePath;
+  if (!PrepareNode(&error)) FailAtRow12(error, false);
+  std::string dropOverride;
+  if (!DropFileOverride(&dropOverride, &error)) FailAtRow12(error, false);
+  d.DropFilePath = dropOverride.empty() ? config.dropFilePath : dropOverride;
   d.BoardName = config.boardName;
   d.SysopFirstName = config.sysopFirstName;
   d.SysopLastName = config.sysopLastName;
@@ -248,6 +257,7 @@ void OpenDoor(std::string_view commandLine) {
   } else {
     ReadCaller(d);
   }
+  NodeFromEnvironment(d);
   FinishStartup(d);
   d.CreditMinutes = 0;
 }

@@ -3,8 +3,9 @@
 #
 # Runs COMMAND with its standard input and output on the caller's line, for
 # the upload batch files, which run after the door program has ended. The
-# port comes from the drop file named on line 1 of BFOLIO.CFG; port n is the
-# line named by DOOR_COMn (a tty path, "stdio" or "fd:N"), else /dev/ttyS(n-1).
+# port comes from this call's drop file, BFOLIO_DROPFILE when the host set
+# it, else the one named on line 1 of BFOLIO.CFG; port n is the line named
+# by DOOR_COMn (a tty path, "stdio" or "fd:N"), else /dev/ttyS(n-1).
 # Port 0 (local) keeps the standard input and output as they are. (bash, as
 # descriptors of 10 and above cannot be redirected in every POSIX shell.)
 # BFOLIO_LINE, when set, names the line directly (as DOOR_COMn would), for
@@ -35,8 +36,11 @@ drop_port() {
 
 line=${BFOLIO_LINE:-}
 if [ -z "$line" ]; then
-  cfg=$(dos_name "$here/BFOLIO.CFG")
-  drop=$(text_line "$cfg" 1)
+  drop=${BFOLIO_DROPFILE:-}
+  if [ -z "$drop" ]; then
+    cfg=$(dos_name "$here/BFOLIO.CFG")
+    drop=$(text_line "$cfg" 1)
+  fi
   case $drop in /*) ;; *) drop=$here/$drop ;; esac  # relative to the door directory
   port=$(drop_port "$drop")
   port=${port:-0}

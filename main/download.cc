@@ -7,8 +7,10 @@
 #include <chrono>
 #include <climits>
 
+#include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/title_block.h"
+#include "door/dos_name.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "main/failure_policy.h"
@@ -32,10 +34,10 @@ constexpr Protocol kProtocols[] = {
 };
 
 std::string ProtocolBanner() {
-  return "@X04" + std::string(5, '\xB0') + std::string(5, '\xB1') + std::string(4, '\xB2') +
-         std::string(2, '\xDB') + "@X0B Boardfolio  @X09(@X0FBeta@X09) @X0BVersion @X0F2.1 " +
-         "@X04" + std::string(2, '\xDB') + std::string(4, '\xB2') + std::string(5, '\xB1') +
-         std::string(5, '\xB0') + "@X09";
+  return "@X04" +
+         bbs::ShadeFrame({.light = 5, .medium = 5, .dark = 4, .full = 2},
+                         "@X0B Boardfolio  @X09(@X0FBeta@X09) @X0BVersion @X0F2.1 @X04") +
+         "@X09";
 }
 
 // The chosen protocol, or nullptr for Q.
@@ -87,7 +89,8 @@ void Download(bbs::ScreenWriter& out) {
   DrawProtocolMenu(out);
   const Protocol* protocol = ChooseProtocol();
   if (protocol == nullptr) return;
-  door::RunOnLine({BatrunPath(), protocol->batchFile, "DList.txt"});
+  // The node's own copy: the batch file's sender finds it by this path.
+  door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(kDownloadListName)});
   CarrierCheck();
   DropTransferLeftovers();
   ShowNotice(Notice::kDownloadComplete, out);

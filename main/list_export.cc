@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "common/frame.h"
 #include "common/list_file.h"
 #include "door/dos_name.h"
+#include "door/node_env.h"
 
 namespace bfmain {
 namespace {
@@ -16,10 +18,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string Run(char c, int n) {
-  return std::string(n, c);
-}
 
 bool Fail(Failure kind, const std::string& message, Fault* fault) {
   fault->kind = kind;
@@ -33,18 +31,19 @@ std::string BoardLine(const bbs::BbsRecord& r) {
   std::string line;
   line.reserve(75);
   line += r.BbsName.view();
-  line += Run(' ', 7);
+  line += bbs::Repeat(' ', 7);
   line += r.BbsNumber.view();
-  line += Run(' ', 17);
+  line += bbs::Repeat(' ', 17);
   line += r.MaxBaud.view();
   return line;
 }
 
 std::string DownloadHeading() {
-  const std::string rule = Run('\xCD', 79) + "\r\n";
-  return rule + Run('\xB0', 5) + Run('\xB1', 4) + Run('\xB2', 4) + Run('\xDB', 2) +
-         " Boardfolio  (Wide-Beta) Ver 2.1a " + Run('\xDB', 2) + Run('\xB2', 4) + Run('\xB1', 4) +
-         Run('\xB0', 5) + "\r\n" + rule + "\r\n";
+  const std::string rule = bbs::DoubleRule() + "\r\n";
+  return rule +
+         bbs::ShadeFrame({.light = 5, .medium = 4, .dark = 4, .full = 2},
+                         " Boardfolio  (Wide-Beta) Ver 2.1a ") +
+         "\r\n" + rule + "\r\n";
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
@@ -53,9 +52,9 @@ bool ExportList(const std::string& listName, const std::string& textName,
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
   // An older file under another spelling goes, so the new one has this one.
+  const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
-  if (old != textName) std::remove(old.c_str());
-  const std::string path = textName;
+  if (old != path) std::remove(old.c_str());
   FilePtr out(std::fopen(path.c_str(), "wb"));
   if (!out)
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);

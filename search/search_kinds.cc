@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "door/text.h"
+
 namespace search {
 namespace {
 
@@ -22,10 +24,6 @@ constexpr std::array<SearchKind, 9> kSearches = {{
     {'I', Ask::kStats, nullptr, 0, 2, kNone},
 }};
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 }  // namespace
 
 const SearchKind* FindSearch(char key) {
@@ -39,10 +37,10 @@ bool Contains(std::string_view field, std::string_view text) {
   // Fields are at most 30 characters: upper-case into a small buffer once.
   char upper[64];
   std::size_t n = field.size() < sizeof upper ? field.size() : sizeof upper;
-  for (std::size_t i = 0; i < n; ++i) upper[i] = Upper(field[i]);
+  for (std::size_t i = 0; i < n; ++i) upper[i] = door::UpperChar(field[i]);
   char wanted[64];
   std::size_t m = text.size() < sizeof wanted ? text.size() : sizeof wanted;
-  for (std::size_t i = 0; i < m; ++i) wanted[i] = Upper(text[i]);
+  for (std::size_t i = 0; i < m; ++i) wanted[i] = door::UpperChar(text[i]);
   return std::string_view(upper, n).find(std::string_view(wanted, m)) != std::string_view::npos;
 }
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/title_block.h"
+#include "door/cp437.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -15,12 +17,10 @@ namespace {
 
 using door::NewLines;
 using door::PrintLine;
+using door::glyph::kLowerHalf;
+using door::glyph::kUpperHalf;
 
 constexpr int kNoBeep = 0;
-
-std::string Run(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
 
 void Line(const std::string& text, int colour) {
   PrintLine(text, kNoBeep, 1, colour);
@@ -124,14 +124,14 @@ void TitleBlock() {
 }
 
 void DrawSearchMenu() {
-  const std::string shade = "\xDC";
-  const std::string shadow =
-      "         @X08 " + Run('\xDF', 19) + "    " + Run('\xDF', 18) + "    " + Run('\xDF', 19);
+  const std::string shade(1, kLowerHalf);
+  const std::string shadow = "         @X08 " + bbs::Repeat(kUpperHalf, 19) + "    " +
+                             bbs::Repeat(kUpperHalf, 18) + "    " + bbs::Repeat(kUpperHalf, 19);
   TitleBlock();
-  Line("                         @X1B" + Run('\xB0', 3) + Run('\xB1', 3) + Run('\xB2', 2) +
-           " Search Menu " + Run('\xB2', 2) + Run('\xB1', 3) + Run('\xB0', 3) + "@X08" + shade,
+  Line("                         @X1B" +
+           bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Search Menu ") + "@X08" + shade,
        10);
-  Line(std::string(26, ' ') + Run('\xDF', 29), 8);
+  Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), 8);
   NewLines(1);
   NewLines(1);
   Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" + shade +
