@@ -52,6 +52,13 @@ After Description(EditRun& run) {
   return After::kNextKey;
 }
 
+// Asked again until the board keeps a number or an address.
+After Address(EditRun& run) {
+  do door::ClearScreen();
+  while (!AddressDialogue(run, !run.record.BbsNumber.IsBlank()));
+  return After::kNextKey;
+}
+
 After Networks(EditRun& run) {
   door::ClearScreen();
   NetworkEditor(run);
@@ -113,6 +120,7 @@ const MenuKey kMenuKeys[] = {
     {'I', Networks},
     {'J', BoardStats},
     {'K', Description},
+    {'L', Address},
     {'V', View},
     {'U', Upload},
     {'Q', SaveKey},
@@ -155,7 +163,8 @@ void MenuScreen() {
       BoxLine("@X5F[J] @X5EBoard Stats    @X5F[K] @X5EBBS Description  @X5F[V] @X5EView BBS Info  ",
               kFullBlock),
       empty,
-      BoxLine("@X5F              [U] @X5EUpload Ansi advertisement                ", kFullBlock),
+      BoxLine("@X5F[L] @X5EInternet Addr  @X5F[U] @X5EUpload Ansi advertisement           ",
+              kFullBlock),
       std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
   for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);

@@ -10,7 +10,7 @@
 //                       BFOLIO.CFG and its name gives its kind the same way.
 //
 // The per-node files are Active.dat, End.Dat, Temp.bat, Temp.dat,
-// Temp1.bat, List.Txt, DList.txt and HW40.BSV. door::ResolveName sends
+// Temp1.bat, List.Txt, DList.txt, syncterm.lst and HW40.BSV. door::ResolveName sends
 // these names (a bare name, any letter case) to NodePath, so every program
 // and batrun's "if exist Temp.bat" reach the node's own file with no change
 // to the names they use. Anything else a node keeps to itself, such as an

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include "common/bbs_address.h"
 #include "common/frame.h"
 #include "common/list_file.h"
+#include "common/syncterm_list.h"
 #include "door/dos_name.h"
 #include "door/node_env.h"
 
@@ -46,8 +48,23 @@ std::string DownloadHeading() {
          "\r\n" + rule + "\r\n";
 }
 
+std::string DownloadLines(const bbs::BbsRecord& record) {
+  std::string lines = BoardLine(record) + "\r\n";
+  const std::string address = bbs::AddressText(record);
+  if (!address.empty()) lines += std::string(37, ' ') + address + "\r\n";
+  return lines;
+}
+
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault) {
+  return ExportList(
+      listName, textName, heading, [](const bbs::BbsRecord& r) { return BoardLine(r) + "\r\n"; },
+      fault);
+}
+
+bool ExportList(const std::string& listName, const std::string& textName,
+                const std::string& heading,
+                const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault) {
   bbs::ListFile list;
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
@@ -63,7 +80,7 @@ bool ExportList(const std::string& listName, const std::string& textName,
   for (long n = 1; ok; ++n) {
     if (!list.Read(n, &record, &error)) return Fail(Failure::kOther, error, fault);
     if (record.RecordNumber == 0) break;
-    std::string line = BoardLine(record) + "\r\n";
+    std::string line = boardText(record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
   }
   if (std::fclose(out.release()) != 0) ok = false;
@@ -76,7 +93,14 @@ bool WriteShortListFile(Fault* fault) {
 }
 
 bool WriteDownloadFile(Fault* fault) {
-  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), fault);
+  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), DownloadLines, fault);
+}
+
+bool WriteSyncTermFile(Fault* fault) {
+  bbs::SyncTermWriter writer;
+  return ExportList(
+      bbs::kListName, bbs::kSyncTermListName, "",
+      [&writer](const bbs::BbsRecord& r) { return writer.Entry(r); }, fault);
 }
 
 }  // namespace bfmain

@@ -12,7 +12,7 @@ constexpr const char* kNoMore = "                            No more matches fou
 constexpr const char* kNone = "                               No matches found";
 
 // Offsets and widths of the fields the searches read.
-constexpr std::array<SearchKind, 9> kSearches = {{
+constexpr std::array<SearchKind, 10> kSearches = {{
     {'A', Ask::kTyped, "Full or Partial BBS name to search for:", 112, 30, kNoMore},
     {'B', Ask::kTyped, "Full or Partial SysOp name to search for:", 82, 30, kNone},
     {'C', Ask::kTyped, "Full or Partial Co-SysOp name to search for:", 156, 30, kNone},
@@ -22,6 +22,7 @@ constexpr std::array<SearchKind, 9> kSearches = {{
     {'G', Ask::kBaudRate, nullptr, 214, 7, kNone},
     {'H', Ask::kTyped, "BBS Hours to search By:", 482, 17, kNone},
     {'I', Ask::kStats, nullptr, 0, 2, kNone},
+    {'J', Ask::kTyped, "Full or Partial internet address to search for:", 42, 40, kNone},
 }};
 
 }  // namespace
