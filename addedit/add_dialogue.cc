@@ -66,8 +66,8 @@ void FillNoNetwork(bbs::BbsRecord& record, int fromSlot) {
 }
 
 void AddDialogue(EditRun& run) {
-  run.addFlag = 1;
-  run.editFlag = 0;
+  run.addFlag = true;
+  run.editFlag = false;
   // The number, then the address; a board needs one of the two, so both
   // left empty start over at the number.
   for (bool haveOne = false; !haveOne;) {

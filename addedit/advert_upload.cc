@@ -125,19 +125,19 @@ Next AdvertOffer(EditRun& run) {
   door::PrintLine("Do you wish to upload an ANSI advertisement screen?", 0, 0, 14);
   if (PollChoice(kYesNo).key == 'N') {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
-    return run.editFlag == 1 ? Next::kEditMenu : Next::kAddDialogue;
+    return run.editFlag ? Next::kEditMenu : Next::kAddDialogue;
   }
   if (door::IsLocal()) return LocalUpload(run);
   door::NewLines(1);
   std::string name = AskFileName(run, "What is the Filename of the Screen? ", 12, 13);
   if (name.empty()) {
-    if (run.editFlag == 1) ReturnPath(run);
+    if (run.editFlag) ReturnPath(run);
     return Next::kAddDialogue;
   }
   bbs::DeleteIfExists(AdvertFileName(run));
   ProtocolMenu();
   char key = PollChoice(kProtocols).key;
-  if (key == 'Q') return run.editFlag == 1 ? Next::kEditMenu : Next::kReview;
+  if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
   HandOff(run, key, name);
 }
 
@@ -148,7 +148,7 @@ void UploadResume(EditRun& run) {
   run.position = state.recordNumber;
   run.editFlag = state.editFlag;
   run.addFlag = state.addFlag;
-  if (run.editFlag != 1 && run.addFlag != 1) ReturnPath(run);  // no board to attach it to
+  if (!run.editFlag && !run.addFlag) ReturnPath(run);  // no board to attach it to
   OpenList(run);
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   if (run.record.RecordNumber == 0)

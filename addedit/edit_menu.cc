@@ -215,8 +215,8 @@ void EditEntry(EditRun& run) {
 
 void EditMenu(EditRun& run) {
   for (;;) {
-    run.editFlag = 1;
-    run.addFlag = 0;  // also when an add's local upload comes here
+    run.editFlag = true;
+    run.addFlag = false;  // also when an add's local upload comes here
     MenuScreen();
     CarrierCheck(run);
     for (;;) {

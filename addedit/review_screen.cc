@@ -19,14 +19,14 @@ void ReviewScreen(EditRun& run) {
   // Also turns the first empty network slot and the later ones into
   // "No Network" in the working record; a later save writes that.
   bbs::DrawRecordScreen(&run.record, CarrierCheckHook);
-  if (run.addFlag != 1) {
+  if (!run.addFlag) {
     door::NewLines(1);
     door::PrintText("@WAIT@", 0);
     return;
   }
   CarrierCheck(run);
   door::NewLines(1);
-  run.addFlag = 0;
+  run.addFlag = false;
   door::PrintLine("Is all the info Shown Correct? (Y/N)", 0, 0, 10);
   if (PollChoice(kCorrect).key == 'N') EditMenu(run);
   ReturnPath(run);

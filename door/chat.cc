@@ -20,7 +20,7 @@ constexpr int kIdleSlice = 10;
 // Chat time is given back when the chat ends, so the time limit must not
 // end the door in the middle of one: the echo skips the time check.
 void Echo(const std::string& text, int colour) {
-  Door().WarningGate = "N";
+  Door().WarningGate = false;
   PrintVerbatim(text, 0, colour);
 }
 

@@ -101,8 +101,8 @@ void ApplyCentring() {
 
 void TimeCheck() {
   DoorState& d = Door();
-  if (d.WarningGate == "N") {
-    d.WarningGate = "Y";
+  if (!d.WarningGate) {
+    d.WarningGate = true;
     return;
   }
   d.TimeLeft = MinutesLeft();

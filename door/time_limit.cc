@@ -29,7 +29,7 @@ void TimeLimitCheck() {
   for (const Warning& w : kWarnings) {
     // Equality, so each warning is given once, in the minute it names.
     if (left == w.minutes && d.WarningLevel != w.minutes) {
-      d.WarningGate = "N";  // the warning's own line must not run this check again
+      d.WarningGate = false;  // the warning's own line must not run this check again
       NewLines(1);
       PrintLine(w.text, 1, 1, 12);
       d.WarningLevel = w.minutes;
@@ -38,7 +38,7 @@ void TimeLimitCheck() {
   }
   if (left <= 0 && d.WarningLevel != kTimeUpLevel) {
     NewLines(2);
-    d.WarningGate = "N";
+    d.WarningGate = false;
     d.WarningLevel = kTimeUpLevel;
     PrintLine("Sorry, but your time is up!", 1, 1, 12);
     CloseDoor();
