@@ -42,7 +42,7 @@ bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
 std::string ChooseName(const std::string& fileName, int tryGraphics) {
   if (tryGraphics != 1 || Door().Graphics != 1) return fileName;
   std::string graphics = fileName + "G";
-  return FileExists(graphics) == -1 ? graphics : fileName;
+  return FileFound(graphics) ? graphics : fileName;
 }
 
 void ShowLines(std::FILE* file, int pause) {

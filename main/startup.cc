@@ -52,7 +52,7 @@ void RunMainProgram(int argc, char** argv) {
   door::CloseConfigFile();
   SetContext(Context::kMenu);
   bbs::ApplyNameAlias(&door::Door().UserName);
-  if (door::FileExists("Active.dat") == 0) FirstStart();
+  if (!door::FileFound("Active.dat")) FirstStart();
   MainMenu();
 }
 
