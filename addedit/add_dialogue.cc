@@ -16,11 +16,14 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 [[noreturn]] void DuplicateMessage(EditRun& run) {
   CarrierCheck(run);
   TitleBlock();
   door::NewLines(2);
-  door::PrintLine("           The Information for that board already exists here!!", 0, 1, 11);
+  door::PrintLine("           The Information for that board already exists here!!",
+                  {.colour = kLightCyan});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);

@@ -22,6 +22,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 constexpr KeyChoice kYesNo[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 constexpr KeyChoice kProtocols[] = {
     {'X', 0, nullptr}, {'Y', 0, nullptr}, {'Z', 0, nullptr}, {'Q', 0, nullptr}};
@@ -52,7 +54,7 @@ void ProtocolMenu() {
   door::PrintLine("                        @X1B" +
                       bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
                       "@X08",
-                  0, 1, 10);
+                  {.colour = kLightGreen});
   door::NewLines(1);
   const char* const lines[] = {
       "                                   @X1F[X]@X0E X Modem",
@@ -61,10 +63,11 @@ void ProtocolMenu() {
       "                             @X1F[Q]@X0E Quit Transfer Menu",
   };
   for (const char* line : lines) {
-    door::PrintLine(line, 0, 1, 4);
+    door::PrintLine(line, {.colour = kRed});
     door::NewLines(1);
   }
-  door::PrintLine("                          Choose a Transfer Protocal..", 0, 0, 10);
+  door::PrintLine("                          Choose a Transfer Protocal..",
+                  {.colour = kLightGreen, .newLines = 0});
 }
 
 [[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
@@ -81,12 +84,14 @@ void ProtocolMenu() {
 
 Next LocalUpload(EditRun& run) {
   door::NewLines(1);
-  door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory", 0, 1, 10);
+  door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory",
+                  {.colour = kLightGreen});
   door::NewLines(1);
-  door::PrintLine("Do you wish to drop to dos and move the file?:", 0, 0, 11);
+  door::PrintLine("Do you wish to drop to dos and move the file?:",
+                  {.colour = kLightCyan, .newLines = 0});
   if (PollChoice(kYesNo).key == 'Y') {
     door::ClearScreen();
-    door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", 0, 1, 9);
+    door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", {.colour = kLightBlue});
     door::ShellCommand("Command.Com");
   }
   OpenList(run);
@@ -99,7 +104,7 @@ Next LocalUpload(EditRun& run) {
 Next UploadFailure(EditRun& run) {
   CarrierCheck(run);
   door::NewLines(3);
-  door::PrintLine("                              Upload Failed", 0, 1, 12);
+  door::PrintLine("                              Upload Failed", {.colour = kLightRed});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 0;
@@ -122,7 +127,8 @@ bool UploadFileReady(const EditRun& run, const std::string& name, std::string* e
 
 Next AdvertOffer(EditRun& run) {
   TitleBlock();
-  door::PrintLine("Do you wish to upload an ANSI advertisement screen?", 0, 0, 14);
+  door::PrintLine("Do you wish to upload an ANSI advertisement screen?",
+                  {.colour = kYellow, .newLines = 0});
   if (PollChoice(kYesNo).key == 'N') {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
     return run.editFlag ? Next::kEditMenu : Next::kAddDialogue;
@@ -167,7 +173,7 @@ Next UploadCheck(EditRun& run, const std::string& uploadName) {
   if (std::rename(from.c_str(), to.c_str()) != 0)
     StopWithError("Cannot rename " + uploadName + " to " + advert);
   door::NewLines(3);
-  door::PrintLine("                              Upload Complete", 0, 1, 12);
+  door::PrintLine("                              Upload Complete", {.colour = kLightRed});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 1;

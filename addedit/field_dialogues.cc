@@ -14,6 +14,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 struct FieldDialogue {
   Field field;
   const char* prompt;
@@ -181,7 +183,8 @@ void DescriptionDialogue(EditRun& run) {
     door::NewLines(1);
   }
   door::PrintLine(
-      "             Enter a 3 line description of this BBS (@X0BDoes not wrap@X09):@X07", 0, 1, 9);
+      "             Enter a 3 line description of this BBS (@X0BDoes not wrap@X09):@X07",
+      {.colour = kLightBlue});
   door::NewLines(1);
   for (int i = 0; i < 3; ++i) run.record.Description[i] = AskLine(kDescriptionPrompts[i], 77, 15);
 }

@@ -14,6 +14,8 @@
 
 namespace addedit {
 
+using enum door::Colour;
+
 void ReturnPath(EditRun& run) {
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
@@ -38,7 +40,7 @@ void CarrierCheckHook() {
 
 void StopWithError(const std::string& reason) {
   if (door::CarrierPresent()) {
-    door::PrintLine(reason, 0, 1, 12);
+    door::PrintLine(reason, {.colour = kLightRed});
     door::FlushCaller();  // before the host's log line, and before the line closes
   }
   std::fprintf(stderr, "listedit: %s\n", reason.c_str());

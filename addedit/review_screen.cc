@@ -10,6 +10,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 constexpr KeyChoice kCorrect[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 
 }  // namespace
@@ -27,7 +29,7 @@ void ReviewScreen(EditRun& run) {
   CarrierCheck(run);
   door::NewLines(1);
   run.addFlag = false;
-  door::PrintLine("Is all the info Shown Correct? (Y/N)", 0, 0, 10);
+  door::PrintLine("Is all the info Shown Correct? (Y/N)", {.colour = kLightGreen, .newLines = 0});
   if (PollChoice(kCorrect).key == 'N') EditMenu(run);
   ReturnPath(run);
 }

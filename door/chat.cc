@@ -12,6 +12,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
@@ -58,7 +60,7 @@ void Typed(char c, bool fromSysop) {
 void Greet() {
   DoorState& d = Door();
   NewLines(3);
-  PrintLine("Sysop started chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop started chat at " + ClockText(), {.colour = kWhite});
   NewLines(1);
   // The names come from the host's drop file: shown as they are, not read
   // for colour codes or macros.
@@ -114,7 +116,7 @@ void Chat() {
   d.AllowedKeys.reset(0);
   Converse();
   NewLines(3);
-  PrintLine("Sysop ended chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop ended chat at " + ClockText(), {.colour = kWhite});
   NewLines(2);
   d.InputText = savedText;
   d.AllowedKeys = savedKeys;

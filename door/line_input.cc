@@ -15,6 +15,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kChatKey = 68;   // F10
@@ -101,7 +103,7 @@ class LineReader {
     std::string clock = TimeLeftWithClock();
     if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
     if (Now() >= deadline_) {
-      PrintLine(kTimeoutText, 1, 1, 12);
+      PrintLine(kTimeoutText, {.colour = kLightRed, .bell = true});
       CloseDoor();
     }
     RefreshStatusLine(shown_, clock);

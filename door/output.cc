@@ -254,6 +254,10 @@ void PrintLine(std::string_view text, int beep, int newLines, int colour) {
   Finish();
 }
 
+void PrintLine(std::string_view text, LineStyle style) {
+  PrintLine(text, style.bell ? 1 : 0, style.newLines, ColourNumber(style.colour));
+}
+
 void PrintText(std::string_view text, int newLines) {
   ApplyCentring();
   WriteCoded(text);

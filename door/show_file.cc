@@ -12,6 +12,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr int kPageLines = 24;
 constexpr int kNoMorePrompts = 25;
 constexpr char kEndOfText = 0x1a;  // DOS text files end at Ctrl-Z
@@ -74,7 +76,7 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file) {
-    PrintLine(Door().FileNotFoundText, 1, 1, 12);
+    PrintLine(Door().FileNotFoundText, {.colour = kLightRed, .bell = true});
   } else {
     ShowLines(file.get(), pause);
     file.reset();

@@ -10,6 +10,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 struct Warning {
   int minutes;
   std::string_view text;
@@ -31,7 +33,7 @@ void TimeLimitCheck() {
     if (left == w.minutes && d.WarningLevel != w.minutes) {
       d.WarningGate = false;  // the warning's own line must not run this check again
       NewLines(1);
-      PrintLine(w.text, 1, 1, 12);
+      PrintLine(w.text, {.colour = kLightRed, .bell = true});
       d.WarningLevel = w.minutes;
       return;
     }
@@ -40,7 +42,7 @@ void TimeLimitCheck() {
     NewLines(2);
     d.WarningGate = false;
     d.WarningLevel = kTimeUpLevel;
-    PrintLine("Sorry, but your time is up!", 1, 1, 12);
+    PrintLine("Sorry, but your time is up!", {.colour = kLightRed, .bell = true});
     CloseDoor();
   }
 }
