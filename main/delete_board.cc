@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/change_log.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "main/list_rebuild.h"
@@ -41,6 +42,7 @@ bool DeleteAt(long position, Fault* fault) {
   bbs::BbsRecord record;
   std::string error;
   bool ok = list.Open(&error) && list.Read(position, &record, &error);
+  const std::string name = ok ? std::string(record.BbsName.view()) : "";
   if (ok) {
     record.BbsName = "DELETED RECORD";
     // The rebuild reads the mark back through another open; only the new
@@ -52,7 +54,9 @@ bool DeleteAt(long position, Fault* fault) {
     *fault = {Failure::kOther, error};
     return false;
   }
-  return RebuildList(position, fault);
+  if (!RebuildList(position, fault)) return false;
+  bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
+  return true;
 }
 
 void DeleteBoard(bbs::ScreenWriter& out) {
