@@ -1,12 +1,15 @@
 // Start-up and the mode dispatch.
 #include "addedit/startup.h"
 
+#include <cstdio>
+
 #include "addedit/add_dialogue.h"
 #include "addedit/advert_upload.h"
 #include "addedit/edit_menu.h"
 #include "addedit/edit_run.h"
 #include "addedit/return_path.h"
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
@@ -41,6 +44,8 @@ void RunListEdit(int argc, char** argv) {
   if (argc > 1) run.configName = argv[1];
   std::string error;
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
+  // A delete another run left half done is finished (or undone) first.
+  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listedit: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   run.advertSwitch = door::NextConfigLine();

@@ -18,6 +18,7 @@
 #include "common/board_choices.h"
 #include "common/change_log.h"
 #include "common/list_file.h"
+#include "common/list_lock.h"
 #include "common/syncterm_list.h"
 #include "door/config_file.h"
 #include "door/cp437.h"
@@ -53,8 +54,9 @@ std::string Padded(std::string_view cp437, std::size_t width) {
   return door::Cp437ToUtf8(text);
 }
 
+// The list's lock, a rebuild cut short finished or undone first.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
-  return lock->Acquire(bbs::kListName, kind, error);
+  return bbs::LockList(kind, lock, error);
 }
 
 // The boards as the door sees them: records 1, 2, ... up to the first

@@ -1,5 +1,6 @@
 // batrun FILE [ARG ...]: runs a DOS batch file in the current directory.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   batrun::InstallSignalForwarding();
+  // The door's shell helpers find the programs beside batrun through this
+  // (doordir/online.sh runs linerelay from here).
+  setenv("BFOLIO_PROGRAMS", batrun::OwnDirectory().c_str(), 0);
   batrun::Runner runner(stdout, batrun::OwnDirectory());
   return runner.Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 }

@@ -101,6 +101,13 @@ struct BbsRecord {
 
   // All 746 bytes zero, as a read past the end of the list gives.
   void Clear() { std::memset(this, 0, sizeof(*this)); }
+  // An empty slot: all 746 bytes zero. Any other record is a board, even
+  // one whose RecordNumber reads 0 (a damaged record, or the 16-bit number
+  // wrapped past 65,535).
+  bool IsEmpty() const {
+    static const BbsRecord kZero{};
+    return std::memcmp(this, &kZero, sizeof(*this)) == 0;
+  }
 };
 
 inline constexpr int kRecordSize = 746;

@@ -52,6 +52,7 @@ std::string DropTypeFromPath(const std::string& dropFilePath) {
   std::string upper = Upper(dropFilePath);
   if (EndsWith(upper, "PCBOARD.SYS")) return "PCB14";
   if (EndsWith(upper, "DOOR.SYS")) return "DOORSYS";
+  if (EndsWith(upper, "DOOR32.SYS")) return "DOOR32";
   if (EndsWith(upper, "CALLINFO.BBS")) return "WILDCAT";
   if (upper.find("DORINFO") != std::string::npos) return "RBBS";
   return "PCB14";

@@ -29,6 +29,7 @@ const DropKind kKinds[] = {
     {"DOORSYS", drop::ReadDoorSys, drop::WriteDoorSys},
     {"RBBS", drop::ReadDorInfo, drop::WriteDorInfo},
     {"WILDCAT", drop::ReadCallInfo, drop::WriteCallInfo},
+    {"DOOR32", drop::ReadDoor32, drop::WriteDoor32},
 };
 
 const DropKind* FindKind(const std::string& dropType) {

@@ -14,6 +14,7 @@
 #include "door/output.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/utf8_caller.h"
 
 namespace door {
 namespace {
@@ -51,7 +52,7 @@ std::string PollCallerByte() {
   if (!PeekKey()) CarrierLost();
   if (serial::ReceiveCount(port) <= 0) return "";
   if (!PeekKey()) CarrierLost();
-  return serial::Receive(port, 1);
+  return ReceiveCallerKey(port);
 }
 
 std::string GetKey() {

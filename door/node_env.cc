@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "door/text.h"
+
 namespace door {
 namespace {
 
@@ -13,14 +15,6 @@ constexpr const char* kNodeFiles[] = {"Active.dat", "End.Dat",      "Temp.bat",
                                       "Temp.dat",   "syncterm.lst", "Temp1.bat",
                                       "List.Txt",   "DList.txt",    "HW40.BSV"};
 constexpr char kNodesFolder[] = "nodes";
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 // A number of up to six digits and nothing else; leading zeros allowed.
 bool ParseNode(std::string_view text, int* node) {
@@ -66,7 +60,7 @@ std::string NodeDirectory() {
 
 bool IsNodeFile(std::string_view dosName) {
   for (const char* name : kNodeFiles)
-    if (SameIgnoringAsciiCase(dosName, name)) return true;
+    if (SameIgnoringCase(dosName, name)) return true;
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
+#include "door/port_table.h"
 #include "door/serial_port.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
@@ -164,10 +165,9 @@ void LocalLogon(DoorState& d) {
 // The caller is on our own standard input and output when the port's line
 // is "stdio" or one of those descriptors.
 bool StdioIsCallerLine(int port) {
-  const char* line = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
-  if (line == nullptr) return false;
-  std::string_view name = line;
-  return name == "stdio" || name == "fd:0" || name == "fd:1";
+  std::string name = serial::LineName(port);
+  return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
+         name == "socket:1";
 }
 
 void OpenCallerLine(DoorState& d) {
@@ -212,6 +212,7 @@ void FinishStartup(DoorState& d) {
   // now write back a drop file it has read.
   WatchHangup();
   bool remote = d.BaudRate != 1;
+  if (remote) serial::SetHandedLine(d.PortNumber, d.HandedLine);
   OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
   if (remote) OpenCallerLine(d);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;

@@ -6,16 +6,13 @@
 #include <cstdlib>
 
 #include "door/port_table.h"
+#include "door/text.h"
 
 namespace door {
 namespace {
 
 bool SameWordIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.empty() || a.size() != b.size() || a.find(' ') != std::string::npos) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
+  return !a.empty() && a.find(' ') == std::string::npos && SameIgnoringCase(a, b);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
