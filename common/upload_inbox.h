@@ -1,0 +1,26 @@
+// Where a remote upload's file waits between the transfer and the resume:
+// ".upload" in the door directory, a name no caller can type. The add/edit
+// program empties it when it hands off to an upload batch file and again
+// once the resume is done; the shipped receive.sh puts the one file it
+// received there under the name the caller typed. The resume installs a
+// file from here only, never one that was already in the door directory.
+#ifndef BOARDFOLIO_COMMON_UPLOAD_INBOX_H_
+#define BOARDFOLIO_COMMON_UPLOAD_INBOX_H_
+
+#include <string>
+#include <string_view>
+
+namespace bbs {
+
+inline constexpr const char* kUploadInbox = ".upload";
+
+// Removes whatever an earlier upload left there and creates it empty.
+bool PrepareUploadInbox(std::string* error);
+// The path the caller's file typed as `name` arrives at.
+std::string UploadInboxFile(std::string_view name);
+// Removes it and what it holds; quiet when it is not there.
+void ClearUploadInbox();
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_UPLOAD_INBOX_H_
