@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
-#include <fstream>
 
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -15,12 +13,15 @@
 #include "addedit/title_block.h"
 #include "addedit/upload_name.h"
 #include "common/advert_screen.h"
+#include "common/frame.h"
 #include "common/handoff.h"
 #include "common/upload_inbox.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/output.h"
+#include "door/replace_file.h"
 #include "door/session.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace addedit {
@@ -29,11 +30,6 @@ namespace {
 constexpr KeyChoice kYesNo[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 constexpr KeyChoice kProtocols[] = {
     {'X', 0, nullptr}, {'Y', 0, nullptr}, {'Z', 0, nullptr}, {'Q', 0, nullptr}};
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string AdvertFileName(const EditRun& run) {
   return bbs::AdvertName(run.record.RecordNumber);
@@ -58,7 +54,7 @@ bool NameFree(const std::string& name, UploadFrom from, std::string* error) {
 std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt, int maxLen,
                         int colour) {
   for (;;) {
-    std::string name = Upper(AskLine(prompt, maxLen, colour));
+    std::string name = door::Upper(AskLine(prompt, maxLen, colour));
     std::string error;
     if (name.empty() ||
         (CheckUploadName(name, FilesOf(run), &error) && NameFree(name, from, &error)))
@@ -72,7 +68,9 @@ void ProtocolMenu() {
   door::ClearScreen();
   BannerLines();
   door::NewLines(1);
-  door::PrintLine("                        @X1B" + ShadeFrame(3, 3, 2, " Protocol Menu ") + "@X08",
+  door::PrintLine("                        @X1B" +
+                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
+                      "@X08",
                   0, 1, 10);
   door::NewLines(1);
   const char* const lines[] = {
@@ -170,19 +168,10 @@ Read ReadUpload(const std::string& path, std::string* bytes) {
   return result;
 }
 
-// The screen goes to a file of its own in the inbox, which is then renamed
-// to the board's advertisement file: a viewer finds the old file or the
-// whole new one.
+// A viewer finds no advertisement file or the whole new one.
 void InstallScreen(const std::string& screen, const std::string& advert) {
   std::string error;
-  if (!bbs::PrepareUploadInbox(&error)) StopWithError(error);
-  std::string staged = bbs::UploadInboxFile(".screen");
-  std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-  out.write(screen.data(), static_cast<std::streamsize>(screen.size()));
-  out.close();
-  if (!out) StopWithError("Cannot write " + staged);
-  if (std::rename(staged.c_str(), door::ResolveName(advert).c_str()) != 0)
-    StopWithError("Cannot rename " + staged + " to " + advert);
+  if (!door::ReplaceFile(door::ResolveName(advert), screen, &error)) StopWithError(error);
 }
 
 }  // namespace
@@ -224,7 +213,7 @@ void UploadResume(EditRun& run) {
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   if (run.record.RecordNumber == 0)
     StopWithError("No board at record " + std::to_string(run.position));
-  Next next = UploadCheck(run, Upper(state.fileName), UploadFrom::kInbox);
+  Next next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
   bbs::ClearUploadInbox();
   GoTo(run, next);
 }

@@ -1,5 +1,6 @@
 // Where a remote upload's file waits between the transfer and the resume:
-// ".upload" in the door directory, a name no caller can type. The add/edit
+// ".upload", a name no caller can type, in the node's directory
+// (door/node_env.h; the door directory itself for a single node). The add/edit
 // program empties it when it hands off to an upload batch file and again
 // once the resume is done; the shipped receive.sh puts the one file it
 // received there under the name the caller typed. The resume installs a
@@ -13,6 +14,9 @@
 namespace bbs {
 
 inline constexpr const char* kUploadInbox = ".upload";
+
+// Its path: the node's directory and kUploadInbox.
+std::string UploadInbox();
 
 // Removes whatever an earlier upload left there and creates it empty.
 bool PrepareUploadInbox(std::string* error);

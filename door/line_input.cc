@@ -4,6 +4,7 @@
 #include <climits>
 #include <ctime>
 
+#include "door/day_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -23,15 +24,6 @@ constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has exp
 
 std::time_t Now() {
   return std::time(nullptr);
-}
-
-std::string ClockText() {
-  std::time_t now = Now();
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  char text[8];
-  std::strftime(text, sizeof text, "%H:%M", &parts);
-  return text;
 }
 
 // What the status line last showed of the clock and the time left.

@@ -1,10 +1,10 @@
 #!/bin/sh
 # receive.sh X|Y|Z
 #
-# Receives the caller's advertisement screen into the upload inbox,
-# .upload in the door directory, under the name the caller typed (line 4 of
-# Temp.dat); the add/edit program installs it from there and from nowhere
-# else. The name is checked to be a plain DOS name (up to 8 letters, digits,
+# Receives the caller's advertisement screen into the node's upload inbox,
+# .upload beside its hand-off files (node_dir in dosname.sh), under the name
+# the caller typed (line 4 of the node's Temp.dat); the add/edit program
+# installs it from there and from nowhere else. The name is checked to be a plain DOS name (up to 8 letters, digits,
 # '-' or '_', then optionally '.' and up to 3 more) that no file of the door
 # directory has. The file arrives in a scratch directory (Y- and Zmodem
 # senders name the file themselves) and the one file received is moved to
@@ -23,14 +23,14 @@ if [ -n "${BFOLIO_PROTOCOL_LOG:-}" ]; then
 elif [ -t 2 ] || [ -S /dev/stderr ]; then
   exec 2>/dev/null
 fi
-inbox=$door/.upload  # the add/edit program's name for it: common/upload_inbox.h
+inbox=$door/$(node_dir).upload  # the add/edit program's name for it: common/upload_inbox.h
 
 fail() {
   echo "receive.sh: $*" >&2
   exit 1
 }
 
-state=$(dos_name Temp.dat)
+state=$(dos_name "$(node_dir)Temp.dat")
 [ -f "$state" ] || fail "no Temp.dat"
 name=$(text_line "$state" 4)
 printf '%s\n' "$name" | grep -Eqx '[A-Za-z0-9_-]{1,8}(\.[A-Za-z0-9_-]{0,3})?' ||
