@@ -13,10 +13,11 @@ constexpr char kEsc = 0x1b;
 constexpr char kBell = 0x07;
 constexpr char kEndOfText = 0x1a;  // DOS text ends at Ctrl-Z
 
-// Controls a screen never needs: NUL, ENQ (the terminal sends its answerback
+// Controls a screen never needs: ENQ (the terminal sends its answerback
 // message) and the shifts to and from the G1 character set, which would
-// leave the viewer's terminal drawing the wrong characters.
-constexpr std::string_view kDroppedControls{"\x00\x05\x0e\x0f", 4};
+// leave the viewer's terminal drawing the wrong characters. The other C0
+// controls are code page 437 characters to a BBS terminal, or nothing.
+constexpr std::string_view kDroppedControls = "\x05\x0e\x0f";
 
 // Final bytes of the CSI sequences kept: cursor movement (CUU, CUD, CUF,
 // CUB, CNL, CPL, CHA, CUP, HVP, VPA), erasing (ED, EL), SGR, and the cursor

@@ -28,8 +28,9 @@ const Case kCases[] = {
      "\x1b[s\x1b[u\x1b"
      "7\x1b"
      "8\x1bM"},
-    {"code page 437 and layout controls", "\xc9\xcd\xbb\x9b\x90\r\n\t\b\x0c\x07\x01\x7f",
-     "\xc9\xcd\xbb\x9b\x90\r\n\t\b\x0c\x07\x01\x7f"},
+    {"code page 437 and layout controls",
+     std::string("\xc9\xcd\xbb\x9b\x90\xff\r\0\r\n\t\b\x0c\x07\x01\x7f", 16),
+     std::string("\xc9\xcd\xbb\x9b\x90\xff\r\0\r\n\t\b\x0c\x07\x01\x7f", 16)},
     // What answers back goes.
     {"cursor position report", "a\x1b[6nb", "ab"},
     {"device status report", "a\x1b[5nb", "ab"},
@@ -61,8 +62,7 @@ const Case kCases[] = {
      "e\x1b#8f",
      "abcdef"},
     {"scrolling region", "a\x1b[1;10rb", "ab"},
-    {"NUL", std::string("a\0b", 3), "ab"},
-    {"a dropped byte joins no sequence", std::string("a\x1b\0[6n", 6), "a[6n"},
+    {"a dropped byte joins no sequence", "a\x1b\x05[6n", "a[6n"},
     // Broken and cut sequences leave no introducer behind.
     {"control inside a CSI", "a\x1b[6\rnb", "a\rnb"},
     {"ESC inside a CSI", "a\x1b[6\x1b[1mb", "a\x1b[1mb"},
