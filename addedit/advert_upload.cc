@@ -183,7 +183,7 @@ Next AdvertOffer(EditRun& run) {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
     return run.editFlag == 1 ? Next::kEditMenu : Next::kAddDialogue;
   }
-  if (door::Door().BaudRate == 1) return LocalUpload(run);
+  if (door::IsLocal()) return LocalUpload(run);
   door::NewLines(1);
   std::string name =
       AskFileName(run, UploadFrom::kInbox, "What is the Filename of the Screen? ", 12, 13);
