@@ -25,7 +25,7 @@ bool SomethingReady() {
   if (door::Console* console = door::TheConsole(); console && console->Descriptor() >= 0)
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
   const door::DoorState& d = door::Door();
-  if (d.BaudRate != 1) {
+  if (!d.IsLocal()) {
     if (door::serial::ReceiveCount(d.PortNumber) > 0) return true;
     if (int line = door::serial::Descriptor(d.PortNumber); line >= 0)
       fds[count++] = pollfd{line, POLLIN, 0};

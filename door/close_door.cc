@@ -25,7 +25,7 @@ Stage stage = Stage::kRunning;
 
 void GiveBackLine() {
   const DoorState& d = Door();
-  if (d.BaudRate != 1 && d.CommPortName != "COM0:") {
+  if (!d.IsLocal() && d.CommPortName != "COM0:") {
     serial::SetCtsFlow(d.PortNumber, false);
     serial::Close(d.PortNumber);
   }
@@ -52,7 +52,7 @@ void GiveBackLine() {
 void WaitOneSecondWatchingCarrier() {
   const int start = SecondOfDay();
   while (SecondsSince(start, SecondOfDay()) < 1) {
-    if (PeekKey() == 0) CarrierLost();
+    if (!CarrierPresent()) CarrierLost();
     IdleWait(10);
   }
 }

@@ -14,15 +14,12 @@
 #include "door/output.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/utf8_caller.h"
 
 namespace door {
 namespace {
 
 constexpr int kLongestIdle = 10;  // ms; a key still arrives well within 20
-
-bool Remote() {
-  return Door().BaudRate != 1;
-}
 
 std::string Merge(std::string caller, std::string console) {
   return console.empty() ? caller : console;
@@ -33,8 +30,12 @@ std::string Merge(std::string caller, std::string console) {
 int PeekKey() {
   WatchHangup();
   if (HangupSignalled()) return 0;
-  if (!Remote()) return 1;
+  if (IsLocal()) return 1;
   return (serial::ModemStatus(Door().PortNumber) & serial::kCarrierDetect) ? 1 : 0;
+}
+
+bool CarrierPresent() {
+  return PeekKey() != 0;
 }
 
 std::string PollConsoleKey() {
@@ -43,15 +44,15 @@ std::string PollConsoleKey() {
 }
 
 std::string PollCallerByte() {
-  if (!Remote()) {
+  if (IsLocal()) {
     if (HangupSignalled()) CarrierLost();
     return "";
   }
   int port = Door().PortNumber;
-  if (!PeekKey()) CarrierLost();
+  if (!CarrierPresent()) CarrierLost();
   if (serial::ReceiveCount(port) <= 0) return "";
-  if (!PeekKey()) CarrierLost();
-  return serial::Receive(port, 1);
+  if (!CarrierPresent()) CarrierLost();
+  return ReceiveCallerKey(port);
 }
 
 std::string GetKey() {
@@ -74,7 +75,7 @@ void IdleWait(int ms) {
   if (Console* console = TheConsole(); console && console->Descriptor() >= 0) {
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
   }
-  if (Remote()) {
+  if (!IsLocal()) {
     int port = Door().PortNumber;
     if (serial::ReceiveCount(port) > 0) return;
     int line = serial::Descriptor(port);

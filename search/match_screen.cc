@@ -63,7 +63,7 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
 }
 
 void CarrierCheck() {
-  if (door::Door().BaudRate > 1 && door::PeekKey() == 0) ReturnPath();
+  if (!door::IsLocal() && !door::CarrierPresent()) ReturnPath();
 }
 
 // The files come before the new line: on a lost carrier that new line ends

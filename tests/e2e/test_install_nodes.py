@@ -144,6 +144,7 @@ def add_board(node):
     term = node.term
     press(term, "4", "What is the BBS number?")
     for prompt, text in [("What is the BBS number?", f"(312)555-010{node.number}"),
+                         ("What is the BBS internet address?", ""),
                          ("What is the BBS name?", node.board),
                          ("What is the SysOp's name?", node.name.title()),
                          ("What is the Co-SysOp's name?", ""),
