@@ -135,6 +135,7 @@ void AddDialogue(EditRun& run) {
   DescriptionDialogue(run);
   run.record.Owner = door::Door().UserName;
   Store(run, typedName);
+  LogChange(run, bbs::Change::kAdd);
   if (AdvertsAllowed(run.advertSwitch)) {
     Next next = AdvertOffer(run);
     if (next == Next::kEditMenu || next == Next::kReturnPath) GoTo(run, next);

@@ -96,6 +96,7 @@ After Upload(EditRun& run) {
 
 [[noreturn]] void Save(EditRun& run) {
   WriteWorkingRecord(run);
+  LogChange(run, bbs::Change::kEdit);
   ReturnPath(run);
 }
 

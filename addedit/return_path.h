@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "common/change_log.h"
 
 namespace addedit {
 
@@ -28,6 +29,9 @@ void CarrierCheckHook();
 // caller is told so and handed back (the return path); nothing is written.
 void WriteWorkingRecord(EditRun& run);
 void OpenList(EditRun& run);
+// Notes a change of the working record in BFOLIO.LOG under the caller's
+// name; a log that cannot be written is passed over.
+void LogChange(const EditRun& run, bbs::Change what);
 
 }  // namespace addedit
 
