@@ -7,6 +7,7 @@
 #include "addedit/title_block.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/wait_key.h"
 
 namespace addedit {
 namespace {
@@ -122,7 +123,7 @@ void StoreChoice(bbs::BbsRecord& record, Choice choice, const KeyChoice& picked)
 
 const KeyChoice& PollChoice(std::span<const KeyChoice> choices) {
   for (;;) {
-    const KeyChoice* picked = FindChoice(choices, door::GetKey());
+    const KeyChoice* picked = FindChoice(choices, door::WaitKey());
     if (picked) return *picked;
   }
 }
