@@ -7,55 +7,13 @@ import shutil
 import struct
 import time
 
-import pyte
 import pytest
 
 from conftest import BIN, Terminal, doorsys_lines, write_config, write_lines
-from door_helpers import pcboard14
+from door_helpers import Caller, pcboard14, wait_until
 
 F3, F5, F8, F10 = "\x1bOR", "\x1b[15~", "\x1b[19~", "\x1b[21~"
 ESC = "\x1b"
-
-
-class Caller:
-    """The far end of the caller's line, rendered as an ANSI terminal."""
-
-    def __init__(self):
-        self.master, slave = os.openpty()
-        self.path = os.ttyname(slave)
-        os.close(slave)
-        os.set_blocking(self.master, False)
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.Stream(self.screen)
-        self.raw = bytearray()
-
-    def pump(self):
-        try:
-            data = os.read(self.master, 65536)
-        except (BlockingIOError, OSError):
-            return
-        self.raw.extend(data)
-        self.stream.feed(data.decode("cp437"))
-
-    def text(self):
-        return "\n".join(line.rstrip() for line in self.screen.display)
-
-    def send(self, text):
-        os.write(self.master, text.encode("cp437"))
-
-    def hangup(self):
-        os.close(self.master)
-
-
-def wait_until(check, terms, timeout=15, what=""):
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > deadline:
-            shown = "\n----\n".join(t.text() for t in terms)
-            raise AssertionError(f"{what} never happened; screens:\n{shown}")
-        for t in terms:
-            t.pump()
-        time.sleep(0.02)
 
 
 @pytest.fixture
