@@ -1,8 +1,6 @@
 // The add dialogue.
 #include "addedit/add_dialogue.h"
 
-#include <cctype>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/duplicate_check.h"
@@ -10,8 +8,10 @@
 #include "addedit/flow.h"
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
+#include "common/bbs_address.h"
 #include "door/door_state.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
@@ -32,8 +32,8 @@ void DuplicateCheck(EditRun& run, const std::string& typedName) {
   CarrierCheck(run);
   OpenList(run);
   std::string error;
-  switch (
-      FindNewPosition(run.list, run.typedNumber, typedName, &run.record, &run.position, &error)) {
+  switch (FindNewPosition(run.list, run.typedNumber, typedName, &run.record, &run.position, &error,
+                          run.typedAddress)) {
     case WalkResult::kError:
       StopWithError(error);
     case WalkResult::kDuplicate:
@@ -56,9 +56,7 @@ void Networks(EditRun& run) {
 }
 
 bool AdvertsAllowed(const std::string& advertSwitch) {
-  std::string upper = advertSwitch;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "YES";
+  return door::Upper(advertSwitch) == "YES";
 }
 
 }  // namespace
@@ -70,13 +68,21 @@ void FillNoNetwork(bbs::BbsRecord& record, int fromSlot) {
 void AddDialogue(EditRun& run) {
   run.addFlag = 1;
   run.editFlag = 0;
-  door::ClearScreen();
-  run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+  // The number, then the address; a board needs one of the two, so both
+  // left empty start over at the number.
+  for (bool haveOne = false; !haveOne;) {
+    door::ClearScreen();
+    run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+    door::ClearScreen();
+    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank());
+  }
+  run.typedAddress = bbs::AddressText(run.record);
   door::ClearScreen();
   std::string typedName = RunFieldDialogue(run, Field::kName);
   DuplicateCheck(run, typedName);
   run.record.BbsNumber = run.typedNumber;
   run.record.BbsName = typedName;
+  bbs::SetAddress(run.record, run.typedAddress);
   // The remaining questions, each on a cleared screen.
   door::ClearScreen();
   RunFieldDialogue(run, Field::kSysop);

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
 
 #include "addedit/choice_dialogues.h"
@@ -11,11 +10,13 @@
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
 #include "addedit/upload_name.h"
+#include "common/frame.h"
 #include "common/handoff.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/output.h"
 #include "door/session.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace addedit {
@@ -24,11 +25,6 @@ namespace {
 constexpr KeyChoice kYesNo[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 constexpr KeyChoice kProtocols[] = {
     {'X', 0, nullptr}, {'Y', 0, nullptr}, {'Z', 0, nullptr}, {'Q', 0, nullptr}};
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::string AdvertFileName(const EditRun& run) {
   return bbs::AdvertName(run.record.RecordNumber);
@@ -41,7 +37,7 @@ DoorFiles FilesOf(const EditRun& run) {
 // Asks until the answer is empty or a name the check takes; upper-cased.
 std::string AskFileName(const EditRun& run, const char* prompt, int maxLen, int colour) {
   for (;;) {
-    std::string name = Upper(AskLine(prompt, maxLen, colour));
+    std::string name = door::Upper(AskLine(prompt, maxLen, colour));
     std::string error;
     if (name.empty() || CheckUploadName(name, FilesOf(run), &error)) return name;
     door::PrintVerbatim(error, 1, 12);
@@ -53,7 +49,9 @@ void ProtocolMenu() {
   door::ClearScreen();
   BannerLines();
   door::NewLines(1);
-  door::PrintLine("                        @X1B" + ShadeFrame(3, 3, 2, " Protocol Menu ") + "@X08",
+  door::PrintLine("                        @X1B" +
+                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
+                      "@X08",
                   0, 1, 10);
   door::NewLines(1);
   const char* const lines[] = {
@@ -156,7 +154,7 @@ void UploadResume(EditRun& run) {
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   if (run.record.RecordNumber == 0)
     StopWithError("No board at record " + std::to_string(run.position));
-  GoTo(run, UploadCheck(run, Upper(state.fileName)));
+  GoTo(run, UploadCheck(run, door::Upper(state.fileName)));
 }
 
 Next UploadCheck(EditRun& run, const std::string& uploadName) {

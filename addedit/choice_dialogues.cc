@@ -1,57 +1,47 @@
 // The choice tables and their screens.
 #include "addedit/choice_dialogues.h"
 
-#include <cctype>
+#include <vector>
 
 #include "addedit/field_dialogues.h"
 #include "addedit/title_block.h"
+#include "common/board_choices.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/text.h"
 #include "door/wait_key.h"
 
 namespace addedit {
 namespace {
 
-constexpr KeyChoice kBaud[] = {{'1', 0, "300"},  {'2', 0, "1200"}, {'3', 0, "2400"},
-                               {'4', 0, "4800"}, {'5', 0, "9600"}, {'6', 0, "14400"},
-                               {'7', 0, "28800"}};
-// Key 5 stores nothing itself: it asks for the name.
-constexpr KeyChoice kSoftware[] = {{'1', 0, "RemoteAccess 2.xx"},
-                                   {'2', 0, "Renegade"},
-                                   {'3', 0, "Wildcat"},
-                                   {'4', 0, "Spitfire"},
-                                   {'5', 0, nullptr}};
+// The speed and software rows come from the menus the search program shows
+// too; "Other" (no stored text) asks for the name.
+std::vector<KeyChoice> FromBoardChoices(std::span<const bbs::BoardChoice> choices) {
+  std::vector<KeyChoice> rows;
+  for (const bbs::BoardChoice& c : choices) rows.push_back({c.key, 0, c.stored});
+  return rows;
+}
+const std::vector<KeyChoice> kBaud = FromBoardChoices(bbs::BaudChoices());
+const std::vector<KeyChoice> kSoftware = FromBoardChoices(bbs::SoftwareChoices());
 constexpr KeyChoice kPublic[] = {{'Y', 1, nullptr}, {'N', 2, nullptr}};
 constexpr KeyChoice kNoIsOne[] = {{'N', 1, nullptr}, {'Y', 2, nullptr}};
 constexpr KeyChoice kBoardType[] = {{'1', 1, nullptr}, {'2', 2, nullptr}, {'3', 3, nullptr}};
 
-const char* const kBaudLines[] = {
-    "@X09[@X061@X09]@X05 300",    "@X09[@X062@X09]@X05 1200", "@X09[@X063@X09]@X05 2400",
-    "@X09[@X064@X09]@X05 4800",   "@X09[@X065@X09]@X05 9600", "@X09[@X066@X09]@X05 14.400",
-    "@X09[@X067@X09]@X05 28.800",
-};
-const char* const kSoftwareLines[] = {
-    "@X09[@X061@X09]@X05 RemoteAccess 2.xx",
-    "@X09[@X062@X09]@X05 Renegade",
-    "@X09[@X063@X09]@X05 Wildcat",
-    "@X09[@X064@X09]@X05 Spitfire",
-    "@X09[@X065@X09]@X05 Other",
-};
-
-template <std::size_t N>
-void ShowMenu(const char* question, int colour, const char* const (&lines)[N], int indent) {
+void ShowMenu(const char* question, int colour, const std::vector<std::string>& lines) {
   door::PrintLine(question, 0, 1, colour);
   door::NewLines(1);
-  for (const char* line : lines) door::PrintLine(std::string(indent, ' ') + line, 0, 1, 15);
+  for (const std::string& line : lines) door::PrintLine(line, 0, 1, 15);
 }
 
 void AskQuestion(Choice choice) {
   switch (choice) {
     case Choice::kBaud:
-      ShowMenu("                  What is the max baudrate of this BBS? :@X07", 6, kBaudLines, 34);
+      ShowMenu("                  What is the max baudrate of this BBS? :@X07", 6,
+               bbs::ChoiceMenuLines(bbs::BaudChoices(), "@X06", 34, 1, 0));
       break;
     case Choice::kSoftware:
-      ShowMenu("                  What BBS Software does this board run?", 7, kSoftwareLines, 29);
+      ShowMenu("                  What BBS Software does this board run?", 7,
+               bbs::ChoiceMenuLines(bbs::SoftwareChoices(), "@X06", 12, 2, 30));
       break;
     case Choice::kPublic:
       door::PrintLine("Is this a Public BBS? (Y/N) :", 0, 0, 1);
@@ -92,7 +82,7 @@ std::span<const KeyChoice> ChoicesFor(Choice choice) {
 
 const KeyChoice* FindChoice(std::span<const KeyChoice> choices, const std::string& key) {
   if (key.size() != 1) return nullptr;
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  char upper = door::UpperChar(key[0]);
   for (const KeyChoice& c : choices)
     if (c.key == upper) return &c;
   return nullptr;

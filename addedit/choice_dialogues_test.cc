@@ -32,9 +32,9 @@ TEST(ChoiceDialoguesTest, KeysStoreTheirValues) {
 
 TEST(ChoiceDialoguesTest, KeysNotOfferedAreIgnored) {
   const std::pair<Choice, std::string> ignored[] = {
-      {Choice::kBaud, "8"},       {Choice::kBaud, "0"},
+      {Choice::kBaud, "A"},       {Choice::kBaud, "-"},
       {Choice::kPublic, "X"},     {Choice::kPay, ""},
-      {Choice::kBoardType, "4"},  {Choice::kSoftware, "6"},
+      {Choice::kBoardType, "4"},  {Choice::kSoftware, "Z"},
       {Choice::kMultiNode, "YN"}, {Choice::kBaud, std::string("\0;", 2)},
   };
   for (const auto& [choice, key] : ignored)

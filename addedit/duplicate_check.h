@@ -1,6 +1,9 @@
 // The add dialogue's duplicate check: a new board is refused when its typed
-// number occurs inside a listed board's number, or its typed name (letter
-// case ignored) inside a listed board's name. The walk also finds the new
+// number occurs inside a listed board's number, its typed name (letter case
+// ignored) inside a listed board's name, or its internet address names the
+// same host and port as a listed board's. A board typed without a number or
+// an address is never a duplicate by that field: two boards without a
+// telephone number are not the same board. The walk also finds the new
 // board's position, the list's terminating zero record.
 #ifndef BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
 #define BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
@@ -14,7 +17,7 @@
 namespace addedit {
 
 bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
-                 std::string_view typedName);
+                 std::string_view typedName, std::string_view typedAddress = "");
 
 enum class WalkResult { kFreePosition, kDuplicate, kError };
 
@@ -23,7 +26,7 @@ enum class WalkResult { kFreePosition, kDuplicate, kError };
 // kDuplicate leaves them at the listed board; kError says why in *error.
 WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
                            std::string_view typedName, bbs::BbsRecord* record, long* position,
-                           std::string* error);
+                           std::string* error, std::string_view typedAddress = "");
 
 }  // namespace addedit
 

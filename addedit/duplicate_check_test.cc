@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addedit/list_fixture_for_test.h"
+#include "common/bbs_address.h"
 
 namespace addedit {
 namespace {
@@ -65,6 +66,36 @@ TEST_F(DuplicateCheckTest, ACutOffLastRecordStillGivesAZeroedNewRecord) {
   EXPECT_EQ(Walk("222", "Two"), WalkResult::kFreePosition);
   EXPECT_EQ(position_, 2);
   EXPECT_EQ(record_.BbsSysop.str(), std::string(30, '\0'));
+}
+
+TEST_F(DuplicateCheckTest, AddressesCompareByHostAndPortAndEmptyNumbersNeverMatch) {
+  WriteBoards({{"Telnet Only", "", "A"}, {"Both", "(217)555-0199", "B"}});
+  {
+    bbs::ListFile list;
+    std::string error;
+    ASSERT_TRUE(list.Open(&error));
+    bbs::BbsRecord r = MakeRecord(1, {"Telnet Only", "", "A"});
+    bbs::SetAddress(r, "bbs.example.net:2323");
+    ASSERT_TRUE(list.Write(1, r, &error));
+  }
+  OpenList();
+  const struct {
+    const char* number;
+    const char* address;
+    WalkResult result;
+  } cases[] = {
+      {"", "", WalkResult::kFreePosition},  // blank numbers are not the same board
+      {"", "telnet://BBS.example.NET:2323", WalkResult::kDuplicate},
+      {"", "bbs.example.net", WalkResult::kFreePosition},  // port 23
+      {"", "other.example.net:2323", WalkResult::kFreePosition},
+      {"555-0199", "", WalkResult::kDuplicate},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(FindNewPosition(list_, c.number, "New", &record_, &position_, &error, c.address),
+              c.result)
+        << c.number << " " << c.address;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
-#include <cctype>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -11,18 +9,21 @@
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
 #include "addedit/title_block.h"
+#include "common/frame.h"
+#include "door/cp437.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/text.h"
 #include "door/utilities.h"
 #include "door/wait_key.h"
 
 namespace addedit {
 namespace {
 
-constexpr char kLowerHalf = '\xDC';
-constexpr char kUpperHalf = '\xDF';
-constexpr char kFullBlock = '\xDB';
+using door::glyph::kFullBlock;
+using door::glyph::kLowerHalf;
+using door::glyph::kUpperHalf;
 
 // What the menu does after a key: wait for the next key, or start over
 // from its first step.
@@ -49,6 +50,13 @@ After BoardStats(EditRun& run) {
 After Description(EditRun& run) {
   door::ClearScreen();
   DescriptionDialogue(run);
+  return After::kNextKey;
+}
+
+// Asked again until the board keeps a number or an address.
+After Address(EditRun& run) {
+  do door::ClearScreen();
+  while (!AddressDialogue(run, !run.record.BbsNumber.IsBlank()));
   return After::kNextKey;
 }
 
@@ -113,6 +121,7 @@ const MenuKey kMenuKeys[] = {
     {'I', Networks},
     {'J', BoardStats},
     {'K', Description},
+    {'L', Address},
     {'V', View},
     {'U', Upload},
     {'Q', SaveKey},
@@ -120,7 +129,7 @@ const MenuKey kMenuKeys[] = {
 
 const MenuKey* FindKey(const std::string& key) {
   if (key.size() != 1) return nullptr;
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  char upper = door::UpperChar(key[0]);
   for (const MenuKey& k : kMenuKeys)
     if (k.key == upper) return &k;
   return nullptr;
@@ -135,10 +144,11 @@ void MenuScreen() {
   door::ClearScreen();
   BannerLines();
   door::NewLines(1);
-  door::PrintLine(
-      "                          @X1B" + ShadeFrame(3, 3, 2, " Edit Menu ") + "@X08" + kLowerHalf,
-      0, 1, 10);
-  door::PrintLine(std::string(27, ' ') + std::string(27, kUpperHalf), 0, 1, 8);
+  door::PrintLine("                          @X1B" +
+                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") +
+                      "@X08" + kLowerHalf,
+                  0, 1, 10);
+  door::PrintLine(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 0, 1, 8);
   door::NewLines(1);
   const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
   const std::string box[] = {
@@ -154,8 +164,9 @@ void MenuScreen() {
       BoxLine("@X5F[J] @X5EBoard Stats    @X5F[K] @X5EBBS Description  @X5F[V] @X5EView BBS Info  ",
               kFullBlock),
       empty,
-      BoxLine("@X5F              [U] @X5EUpload Ansi advertisement                ", kFullBlock),
-      std::string(11, ' ') + "@X08 " + std::string(59, kUpperHalf),
+      BoxLine("@X5F[L] @X5EInternet Addr  @X5F[U] @X5EUpload Ansi advertisement           ",
+              kFullBlock),
+      std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
   for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);
   door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 0, 15);
@@ -176,9 +187,7 @@ void MenuScreen() {
 }  // namespace
 
 std::string TimeLeftLine(int minutesLeft) {
-  std::string minutes =
-      minutesLeft < 0 ? std::to_string(minutesLeft) : " " + std::to_string(minutesLeft);
-  return "Choose thy Fate (@X09Time Left:@X0F" + minutes + "@X04)";
+  return bbs::ChoicePrompt(minutesLeft);
 }
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,

@@ -17,6 +17,7 @@ struct EditRun {
   int addFlag = 0;           // 1 from the add dialogue's start to its question
   int editFlag = 0;          // 1 while an existing board is being edited
   std::string typedNumber;   // the board-number answer, kept for the check
+  std::string typedAddress;  // the internet-address answer, likewise
   std::string advertSwitch;  // fifth configuration line; "" when missing
   std::string modeWord;      // first item of Active.dat, upper-cased
   std::string configName;    // the configuration file named on the command line

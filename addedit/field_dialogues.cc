@@ -5,6 +5,7 @@
 
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
+#include "common/bbs_address.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -102,13 +103,33 @@ void ShowCurrentValue(std::string_view value) {
   door::NewLines(1);
 }
 
+namespace {
+
+// A board needs a telephone number only while it has no internet address;
+// while adding, the address is asked right after the number.
+StoringRule RuleFor(const EditRun& run, const FieldDialogue& d) {
+  if (d.field != Field::kNumber) return d.rule;
+  if (run.addFlag == 1 || bbs::HasAddress(run.record)) return StoringRule::kBlankAllowed;
+  return d.rule;
+}
+
+// A word under the answer, then the wait for a key.
+void Complain(std::string_view text) {
+  door::NewLines(1);
+  door::PrintVerbatim(text, 1, 12);
+  door::NewLines(1);
+  door::PrintText("@WAIT@", 0);
+}
+
+}  // namespace
+
 std::string RunFieldDialogue(EditRun& run, Field field) {
   const FieldDialogue& d = DialogueFor(field);
   for (;;) {
     TitleBlock();
     if (run.editFlag == 1) ShowCurrentValue(d.ref(run.record).Str());
     std::string answer = AskLine(d.prompt, d.maxLen, d.colour);
-    switch (StoreAnswer(d.rule, answer, run.editFlag == 1, d.ref(run.record))) {
+    switch (StoreAnswer(RuleFor(run, d), answer, run.editFlag == 1, d.ref(run.record))) {
       case Outcome::kStored:
         return answer;
       case Outcome::kReturnPath:
@@ -116,6 +137,26 @@ std::string RunFieldDialogue(EditRun& run, Field field) {
       case Outcome::kAskAgain:
         break;
     }
+  }
+}
+
+bool AddressDialogue(EditRun& run, bool haveNumber) {
+  for (;;) {
+    TitleBlock();
+    if (run.editFlag == 1) ShowCurrentValue(bbs::AddressText(run.record));
+    const std::string answer = door::TrimText(AskLine(kAddressPrompt, bbs::kAddressWidth, 3));
+    if (answer.empty() && !haveNumber) {
+      Complain("A board needs a telephone number or an internet address.");
+      return false;
+    }
+    bbs::InternetAddress address;
+    std::string error;
+    if (!answer.empty() && !bbs::ParseAddress(answer, &address, &error)) {
+      Complain(error);
+      continue;
+    }
+    bbs::SetAddress(run.record, answer);
+    return true;
   }
 }
 

@@ -30,7 +30,8 @@ enum class Field { kNumber, kName, kSysop, kCoSysop, kLocation, kHours };
 
 // What an answer does to its field.
 enum class StoringRule {
-  kAskAgainWhenBlank,  // board number
+  kAskAgainWhenBlank,  // board number of a board without an internet address
+  kBlankAllowed,       // board number while adding, or of a board with an address
   kReturnWhenBlank,    // board name
   kUnknownWhenBlank,   // SysOp and Co-SysOp
   kKeepWhenEmptyEdit,  // location
@@ -66,6 +67,14 @@ void ShowCurrentValue(std::string_view value);
 // prompt, the storing rule. kAskAgain is handled here; kReturnPath takes
 // the return path. Returns the raw answer.
 std::string RunFieldDialogue(EditRun& run, Field field);
+
+// The internet address: an empty answer leaves the board without one, a bad
+// address is shown with what is wrong and asked again. Returns false, with
+// a word to the caller, when the board would be left with neither a
+// telephone number (haveNumber) nor an address.
+bool AddressDialogue(EditRun& run, bool haveNumber);
+inline constexpr const char* kAddressPrompt =
+    "What is the BBS internet address? (Enter=None) :@X07";
 
 // Network slot n (0-4) name and node number, and the description.
 void NetworkNameDialogue(EditRun& run, int slot);

@@ -1,7 +1,7 @@
 // Start-up and the mode dispatch.
 #include "addedit/startup.h"
 
-#include <cctype>
+#include <cstdio>
 
 #include "addedit/add_dialogue.h"
 #include "addedit/advert_upload.h"
@@ -9,19 +9,16 @@
 #include "addedit/edit_run.h"
 #include "addedit/return_path.h"
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
 #include "door/session.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 struct ModeName {
   const char* word;
@@ -43,7 +40,7 @@ void EndOfCall() {
 
 Mode ModeOf(const std::string& modeWord) {
   for (const ModeName& m : kModes)
-    if (Upper(modeWord) == m.word) return m.mode;
+    if (door::Upper(modeWord) == m.word) return m.mode;
   return Mode::kUpload;
 }
 
@@ -59,6 +56,8 @@ void RunListEdit(int argc, char** argv) {
   std::string error;
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
   door::SetEndStep(EndOfCall);
+  // A delete another run left half done is finished (or undone) first.
+  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listedit: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   run.advertSwitch = door::NextConfigLine();

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "door/text.h"
+
 namespace addedit {
 namespace {
 
@@ -16,12 +18,6 @@ const char* const kDoorExtensions[] = {"BAT", "EXE", "COM", "SH"};
 
 bool NameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string LastComponent(std::string_view path) {
@@ -57,8 +53,8 @@ bool DoorFile(const std::string& upper, const DoorFiles& files) {
     for (const char* ext : kDoorExtensions)
       if (upper.compare(dot + 1, std::string::npos, ext) == 0) return true;
   if (AdvertFile(upper)) return true;
-  return upper == Upper(LastComponent(files.configName)) ||
-         upper == Upper(LastComponent(files.dropFilePath));
+  return upper == door::Upper(LastComponent(files.configName)) ||
+         upper == door::Upper(LastComponent(files.dropFilePath));
 }
 
 }  // namespace
@@ -68,7 +64,7 @@ bool CheckUploadName(std::string_view name, const DoorFiles& files, std::string*
     *error = "Not a plain file name: " + std::string(name);
     return false;
   }
-  if (DoorFile(Upper(name), files)) {
+  if (DoorFile(door::Upper(name), files)) {
     *error = "That name belongs to the door: " + std::string(name);
     return false;
   }

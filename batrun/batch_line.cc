@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "door/text.h"
+
 namespace batrun {
 namespace {
 
@@ -74,9 +76,7 @@ std::string Extension(std::string_view word) {
   std::size_t slash = word.find_last_of("/\\");
   std::size_t dot = word.rfind('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "";
-  std::string ext(word.substr(dot + 1));
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
+  return door::Upper(word.substr(dot + 1));
 }
 
 }  // namespace batrun

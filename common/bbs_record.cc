@@ -2,21 +2,10 @@
 // ownership test and empty network slots.
 #include "common/bbs_record.h"
 
-#include <cctype>
+#include "door/text.h"
 
 namespace bbs {
 namespace {
-
-char Upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
 
 std::string_view TrimRight(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
@@ -32,14 +21,14 @@ std::string AdvertName(int recordNumber) {
 bool NameMatches(std::string_view typedName, const BbsRecord& record) {
   FixedText<30> fitted;
   fitted = typedName;
-  return EqualIgnoringCase(fitted.view(), record.BbsName.view());
+  return door::SameIgnoringCase(fitted.view(), record.BbsName.view());
 }
 
 bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_view userName,
                std::string_view sysopName) {
   if (!NameMatches(typedName, record)) return false;
-  if (EqualIgnoringCase(userName, sysopName)) return true;
-  return EqualIgnoringCase(TrimRight(userName), TrimRight(record.Owner.view()));
+  if (door::SameIgnoringCase(userName, sysopName)) return true;
+  return door::SameIgnoringCase(TrimRight(userName), TrimRight(record.Owner.view()));
 }
 
 bool NetworkSlotEmpty(const BbsRecord& record, int slot) {

@@ -7,7 +7,7 @@
 //   offset width field
 //        0     2 RecordNumber   own position in the file; 0 = end of list
 //        2    40 Owner          name of the caller who added the board
-//       42    40 (reserved)     kept as read, zero in new records
+//       42    40 Address        internet address, text NUL-padded (below)
 //       82    30 BbsSysop
 //      112    30 BbsName        "DELETED RECORD" marks a board being removed
 //      142    14 BbsNumber      telephone number as typed
@@ -17,13 +17,22 @@
 //      208     2 CostKind       1 free, 2 pay
 //      210     2 AudienceKind   1 family, 2 some adult areas, 3 adults only
 //      212     2 NodeKind       1 single node, 2 multi-node
-//      214     7 MaxBaud        "300" ... "28800"
+//      214     7 MaxBaud        "300" ... "56000", or "TCP/IP" for a board
+//                               reached over the internet only
 //      221    30 Software
 //      251 3x 77 Description    three lines
 //      482    17 Hours
 //      499 5x 30 NetworkName    empty slot: all blanks or "No Network"
 //      649 5x 19 NodeNumber
 //      744     2 HasAdvert      1 = advertisement file AD_<RecordNumber>
+//
+// Address: the board's internet address, host[:port] with an optional
+// telnet://, ssh:// or rlogin:// in front, left-aligned and padded with
+// NUL bytes, unlike the blank-filled text fields. Lists written before
+// boards had addresses hold zero bytes here, which read as "no address";
+// common/bbs_address.h checks and compares addresses. A board has a
+// telephone number (BbsNumber), an address, or both; a board without a
+// number keeps BbsNumber blank.
 #ifndef BOARDFOLIO_COMMON_BBS_RECORD_H_
 #define BOARDFOLIO_COMMON_BBS_RECORD_H_
 
@@ -72,7 +81,7 @@ struct LeInt16 {
 struct BbsRecord {
   LeInt16 RecordNumber;
   FixedText<40> Owner;
-  std::uint8_t Reserved[40];
+  char Address[40];  // NUL-padded, see above
   FixedText<30> BbsSysop;
   FixedText<30> BbsName;
   FixedText<14> BbsNumber;
@@ -92,6 +101,13 @@ struct BbsRecord {
 
   // All 746 bytes zero, as a read past the end of the list gives.
   void Clear() { std::memset(this, 0, sizeof(*this)); }
+  // An empty slot: all 746 bytes zero. Any other record is a board, even
+  // one whose RecordNumber reads 0 (a damaged record, or the 16-bit number
+  // wrapped past 65,535).
+  bool IsEmpty() const {
+    static const BbsRecord kZero{};
+    return std::memcmp(this, &kZero, sizeof(*this)) == 0;
+  }
 };
 
 inline constexpr int kRecordSize = 746;
@@ -99,7 +115,7 @@ inline constexpr int kNetworkSlots = 5;
 
 static_assert(sizeof(BbsRecord) == kRecordSize);
 static_assert(offsetof(BbsRecord, Owner) == 2);
-static_assert(offsetof(BbsRecord, Reserved) == 42);
+static_assert(offsetof(BbsRecord, Address) == 42);
 static_assert(offsetof(BbsRecord, BbsSysop) == 82);
 static_assert(offsetof(BbsRecord, BbsName) == 112);
 static_assert(offsetof(BbsRecord, BbsNumber) == 142);

@@ -3,10 +3,8 @@
 // never reads a half-written file.
 #include "common/handoff.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include "door/dos_name.h"
+#include "door/replace_file.h"
+#include "door/text.h"
 
 namespace bbs {
 namespace {
@@ -38,59 +38,9 @@ const std::vector<TempBatLayout>& TempBatLayouts() {
   return layouts;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string Directory(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool Fail(const std::string& what, const std::string& path, std::string* error) {
   *error = "Cannot " + what + " " + path + ": " + std::strerror(errno);
   return false;
-}
-
-// Replaces `path` by `bytes`; the temporary file sits beside it so that the
-// rename stays on one file system.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string base = path.substr(Directory(path).size());
-  std::string temp = Directory(path) + "." + base + "." + std::to_string(::getpid()) + ".tmp";
-  ::unlink(temp.c_str());  // left by a run that died mid-write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail("write", path, error);
-  bool written = WriteAll(fd, bytes);
-  int saved = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    saved = errno;
-  }
-  if (!written) {
-    ::unlink(temp.c_str());
-    errno = saved;
-    return Fail("write", path, error);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-    return Fail("write", path, error);
-  }
-  return true;
 }
 
 template <typename Lines>
@@ -100,7 +50,7 @@ bool WriteLineRange(std::string_view dosName, const Lines& lines, std::string* e
     bytes.append(line);
     bytes.append("\r\n");
   }
-  return ReplaceFile(door::ResolveName(dosName), bytes, error);
+  return door::ReplaceFile(door::ResolveName(dosName), bytes, error);
 }
 
 // The file's lines without their CR LF or LF; false when it cannot be read.
@@ -177,7 +127,7 @@ bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error
 }
 
 bool WriteTemp1Bat(char protocol, std::string* error) {
-  char p = static_cast<char>(std::toupper(static_cast<unsigned char>(protocol)));
+  char p = door::UpperChar(protocol);
   if (p != 'X' && p != 'Y' && p != 'Z') {
     *error = std::string("Unknown protocol \"") + protocol + "\"";
     return false;
@@ -193,7 +143,7 @@ bool WriteActive(std::string_view word, std::string* error) {
 bool ReadActiveWord(std::string* word, std::string* error) {
   std::vector<std::string> lines;
   if (!ReadLines("Active.dat", &lines, error)) return false;
-  *word = Upper(lines.empty() ? "" : FirstItem(lines[0]));
+  *word = door::Upper(lines.empty() ? "" : FirstItem(lines[0]));
   return true;
 }
 
@@ -204,7 +154,7 @@ bool WriteEndDat(std::string* error) {
 bool WriteTempDat(const UploadState& state, std::string* error) {
   return WriteLines("Temp.dat",
                     {NumberLine(state.recordNumber), NumberLine(state.editFlag),
-                     NumberLine(state.addFlag), Upper(state.fileName)},
+                     NumberLine(state.addFlag), door::Upper(state.fileName)},
                     error);
 }
 

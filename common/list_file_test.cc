@@ -12,7 +12,7 @@ BbsRecord Numbered(int n) {
   r.Clear();
   r.RecordNumber = n;
   r.BbsName = "Board " + std::to_string(n);
-  r.Reserved[0] = 0xAA;  // kept as read
+  r.Address[0] = '\xAA';  // kept as read
   return r;
 }
 

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/bbs_address.h"
+#include "common/frame.h"
+#include "door/cp437.h"
+
 namespace bbs {
 namespace {
 
-const std::string kDoubleRule(79, '\xCD');
-const std::string kSingle29(29, '\xC4');
-const std::string kSingle30(30, '\xC4');
+const std::string kDoubleRule = DoubleRule();
+const std::string kSingle29 = Repeat(door::glyph::kSingleLine, 29);
+const std::string kSingle30 = Repeat(door::glyph::kSingleLine, 30);
 const std::string kNoNetwork = "No Network";
 
 // Board flag labels by value 1, 2, 3; "" where a value has no label.
@@ -53,11 +57,17 @@ const FieldCell kFieldCells[] = {
     {"BBS Location  :", 10, [](const BbsRecord& r) { return r.Location.view(); }, true},
 };
 
+// A board with an internet address gets a row of its own under the
+// location; the screen of a board without one is as it always was.
 void DrawFields(const BbsRecord& r, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, 0, cell.colour);
     out.Verbatim(cell.value(r), cell.endsRow ? 1 : 0, 15);
   }
+  const std::string address = AddressText(r);
+  if (address.empty()) return;
+  out.Line("Internet Addr :", 0, 12);
+  out.Verbatim(address, 1, 15);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/bbs_address.h"
 #include "common/transcript_writer.h"
 
 namespace bbs {
@@ -146,6 +147,19 @@ TEST(RecordScreen, StopsAtFirstEmptySlotAndDropsUnlabelledFlags) {
   EXPECT_EQ(out.out.find("Three"), std::string::npos);
   EXPECT_NE(out.out.find("^@X01[@X0BPay Board@X01]  @X01[@X0BAdults Only@X01]  ^"),
             std::string::npos);
+}
+
+TEST(RecordScreen, AddressGetsARowUnderTheLocationOnlyWhenSet) {
+  BbsRecord r = Board("Net Board");
+  TranscriptWriter without;
+  DrawRecordScreen(&r, NoCarrierCheck, without);
+  EXPECT_EQ(without.out.find("Internet Addr"), std::string::npos);
+  SetAddress(r, "telnet://bbs.example.net:2323");
+  TranscriptWriter with;
+  DrawRecordScreen(&r, NoCarrierCheck, with);
+  const std::string row =
+      Pad("Dayton, OH", 20) + "\n{12}Internet Addr :<15>telnet://bbs.example.net:2323\n{9}@X01";
+  EXPECT_NE(with.out.find(row), std::string::npos) << with.out;
 }
 
 }  // namespace

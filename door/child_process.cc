@@ -18,6 +18,7 @@
 #include "door/output.h"
 #include "door/screen_save.h"
 #include "door/serial_port.h"
+#include "door/telnet_relay.h"
 #include "door/utilities.h"
 
 extern char** environ;
@@ -184,7 +185,9 @@ int RunOnLine(const std::vector<std::string>& argv) {
   if (console != nullptr) console->Suspend();
   if (remote) serial::Suspend(d.PortNumber);
   std::string error;
-  int status = RunChild(argv, streams, &error);
+  int status = remote && serial::SpeaksTelnet(d.PortNumber)
+                   ? RunOverTelnet(argv, serial::Descriptor(d.PortNumber), &error)
+                   : RunChild(argv, streams, &error);
   if (status < 0) std::fprintf(stderr, "%s\n", error.c_str());
   if (remote) serial::Resume(d.PortNumber);
   ForgetCallerColour();  // the child may have left the caller's terminal in any colour

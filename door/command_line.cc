@@ -3,18 +3,11 @@
 #include <optional>
 
 #include "door/number_text.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace door {
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return upper;
-}
 
 // The hexadecimal number at the start of `text`, 0 when none or too large.
 int HexValue(std::string_view text) {

@@ -68,6 +68,8 @@ TEST(CommandLineTest, DropTypeFollowsTheEndOfTheDropFilePath) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\PCB\\PCBOARD.SYS", "PCB14"},
       {"/bbs/node1/door.sys", "DOORSYS"},
+      {"/sbbs/node3/DOOR32.SYS", "DOOR32"},
+      {"/enigma/drop/node2/door32.sys", "DOOR32"},
       {"/bbs/CALLINFO.BBS", "WILDCAT"},
       {"/bbs/DORINFO1.DEF", "RBBS"},
       {"/bbs/dorinfo/x.txt", "RBBS"},

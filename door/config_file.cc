@@ -4,6 +4,7 @@
 
 #include "door/dos_name.h"
 #include "door/drop_file_text.h"
+#include "door/text.h"
 
 namespace door {
 namespace {
@@ -11,13 +12,6 @@ namespace {
 std::unique_ptr<DropText>& OpenFile() {
   static std::unique_ptr<DropText> file;
   return file;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
 }
 
 bool EndsWith(const std::string& text, std::string_view end) {
@@ -58,6 +52,7 @@ std::string DropTypeFromPath(const std::string& dropFilePath) {
   std::string upper = Upper(dropFilePath);
   if (EndsWith(upper, "PCBOARD.SYS")) return "PCB14";
   if (EndsWith(upper, "DOOR.SYS")) return "DOORSYS";
+  if (EndsWith(upper, "DOOR32.SYS")) return "DOOR32";
   if (EndsWith(upper, "CALLINFO.BBS")) return "WILDCAT";
   if (upper.find("DORINFO") != std::string::npos) return "RBBS";
   return "PCB14";

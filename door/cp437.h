@@ -8,6 +8,25 @@
 
 namespace door {
 
+// The code-page-437 bytes the screens draw with, by their glyph.
+namespace glyph {
+inline constexpr char kLightShade = '\xB0';   // ░
+inline constexpr char kMediumShade = '\xB1';  // ▒
+inline constexpr char kDarkShade = '\xB2';    // ▓
+inline constexpr char kFullBlock = '\xDB';    // █
+inline constexpr char kLowerHalf = '\xDC';    // ▄
+inline constexpr char kUpperHalf = '\xDF';    // ▀
+inline constexpr char kLeftHalf = '\xDD';     // ▌
+inline constexpr char kRightHalf = '\xDE';    // ▐
+inline constexpr char kDoubleLine = '\xCD';   // ═
+inline constexpr char kSingleLine = '\xC4';   // ─
+inline constexpr char kSingleBar = '\xB3';    // │
+inline constexpr char kTopLeft = '\xDA';      // ┌
+inline constexpr char kTopRight = '\xBF';     // ┐
+inline constexpr char kBottomLeft = '\xC0';   // └
+inline constexpr char kBottomRight = '\xD9';  // ┘
+}  // namespace glyph
+
 // The glyph of a screen byte; 0 shows as a blank.
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte whose glyph is `ch`, or -1 when code page 437 has none.

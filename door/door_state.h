@@ -44,7 +44,7 @@ struct DoorState {
   std::string SysopLastName;
   std::string SysopName;
   std::string CommandTail;
-  std::string DropType;  // PCB14 PCB121 PCB122 DOORSYS WILDCAT RBBS LOCAL
+  std::string DropType;  // PCB14 PCB121 PCB122 DOORSYS DOOR32 WILDCAT RBBS LOCAL
   std::int32_t LockedRate = 0;
   int NetworkMode = 0;
   int IrqOption = 0;      // IRQ=n, 0 when absent
@@ -91,7 +91,10 @@ struct DoorState {
   std::int32_t ConnectRate = 0;
   std::string CommPortName;  // "COM1:"
   int PortNumber = 0;        // 1 to 16; 0 local
-  int DataBits = 0;          // 8, or 7 with even parity
+  // The line the drop file hands over itself ("socket:N" or "fd:N" from a
+  // DOOR32.SYS handle), used in place of DOOR_COMn; empty for the others.
+  std::string HandedLine;
+  int DataBits = 0;  // 8, or 7 with even parity
 
   // Time.
   int MinutesAllowed = 0;

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "door/node_env.h"
+
 namespace door {
 namespace {
 
@@ -35,7 +37,9 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string ResolveName(std::string_view name) {
+std::string ResolveName(std::string_view dosName) {
+  const std::string nodePath = NodePath(dosName);  // a hand-off file: this node's own
+  std::string_view name = nodePath;
   std::string dir, base;
   SplitPath(name, &dir, &base);
   if (base.empty() || base == "." || base == "..") return std::string(name);

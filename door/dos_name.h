@@ -10,7 +10,8 @@
 namespace door {
 
 // The path to use for `name`: an existing entry whose last component equals
-// the name's last component ignoring ASCII case, else `name` as given.
+// the name's last component ignoring ASCII case, else `name` as given. A
+// hand-off file's bare name first becomes this node's (door/node_env.h).
 std::string ResolveName(std::string_view name);
 
 }  // namespace door

@@ -1,16 +1,11 @@
 #include "door/drop_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <string_view>
 
 #include "door/dos_name.h"
 #include "door/drop_file_kinds.h"
 #include "door/drop_file_text.h"
+#include "door/replace_file.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -34,6 +29,7 @@ const DropKind kKinds[] = {
     {"DOORSYS", drop::ReadDoorSys, drop::WriteDoorSys},
     {"RBBS", drop::ReadDorInfo, drop::WriteDorInfo},
     {"WILDCAT", drop::ReadCallInfo, drop::WriteCallInfo},
+    {"DOOR32", drop::ReadDoor32, drop::WriteDoor32},
 };
 
 const DropKind* FindKind(const std::string& dropType) {
@@ -41,47 +37,6 @@ const DropKind* FindKind(const std::string& dropType) {
     if (kind.type == dropType) return &kind;
   }
   return nullptr;
-}
-
-// The file a write must replace: the resolved name, through a symbolic link
-// to the file it names, so that the link itself stays.
-std::string TargetOf(const std::string& path) {
-  std::string resolved = ResolveName(path);
-  char real[PATH_MAX];
-  if (realpath(resolved.c_str(), real) != nullptr) return real;
-  return resolved;
-}
-
-bool WriteAll(int fd, const std::string& content) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The new content goes to a temporary file beside the old one, which is then
-// renamed over it: the host never finds a cut or empty drop file.
-bool ReplaceFile(const std::string& path, const std::string& content, std::string* error) {
-  std::string target = TargetOf(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    *error = "Could not write ( " + path + " )";
-    return false;
-  }
-  struct stat old;
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, content) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    *error = "Could not write ( " + path + " )";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -116,7 +71,12 @@ bool WriteDropFile(std::string* error) {
     return false;
   }
   std::string content = DropFileWriteBack(state.DropType, old, state, MinutesLeft());
-  return ReplaceFile(state.DropFilePath, content, error);
+  std::string reason;
+  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason)) {
+    *error = "Could not write ( " + state.DropFilePath + " )";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace door

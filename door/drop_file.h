@@ -1,5 +1,5 @@
-// The host's drop file, in its five kinds (PCBOARD.SYS 14.x and 12.x,
-// DOOR.SYS, DORINFO*.DEF, CALLINFO.BBS): read into DoorState at start-up
+// The host's drop file, in its kinds (PCBOARD.SYS 14.x and 12.x, DOOR.SYS,
+// DORINFO*.DEF, CALLINFO.BBS, DOOR32.SYS): read into DoorState at start-up
 // and written back at exit with the time used, the chat credit and the
 // sysop's toggles.
 #ifndef BOARDFOLIO_DOOR_DROP_FILE_H_
@@ -12,7 +12,7 @@
 namespace door {
 
 // Reads the drop file at `path` as `dropType` ("PCB14", "PCB121", "PCB122",
-// "DOORSYS", "RBBS", "WILDCAT") into *state. Values that cannot be read keep
+// "DOORSYS", "RBBS", "WILDCAT", "DOOR32") into *state. Values that cannot be read keep
 // what *state held. False with a message when the file cannot be opened.
 bool ReadDropFile(const std::string& dropType, const std::string& path, DoorState* state,
                   std::string* error);

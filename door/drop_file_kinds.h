@@ -18,12 +18,14 @@ void ReadPcb12(int port, const std::string& content, DoorState* state);
 void ReadDoorSys(const std::string& content, DoorState* state);
 void ReadDorInfo(const std::string& content, DoorState* state);
 void ReadCallInfo(const std::string& content, DoorState* state);
+void ReadDoor32(const std::string& content, DoorState* state);
 
 std::string WritePcb14(const std::string& old, const DoorState& state, int minutesLeft);
 std::string WritePcb12(const std::string& old, const DoorState& state, int minutesLeft);
 std::string WriteDoorSys(const std::string& old, const DoorState& state, int minutesLeft);
 std::string WriteDorInfo(const std::string& old, const DoorState& state, int minutesLeft);
 std::string WriteCallInfo(const std::string& old, const DoorState& state, int minutesLeft);
+std::string WriteDoor32(const std::string& old, const DoorState& state, int minutesLeft);
 
 // Stores the number in `text` when it reads and fits T; else keeps *field.
 template <typename T>

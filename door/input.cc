@@ -12,6 +12,7 @@
 #include "door/output.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/utf8_caller.h"
 #include "door/wait_key.h"
 
 namespace door {
@@ -50,7 +51,7 @@ std::string PollCallerByte() {
   if (!PeekKey()) CarrierLost();
   if (serial::ReceiveCount(port) <= 0) return "";
   if (!PeekKey()) CarrierLost();
-  return serial::Receive(port, 1);
+  return ReceiveCallerKey(port);
 }
 
 std::string GetKey() {

@@ -1,6 +1,8 @@
 #include "door/line_device.h"
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,16 +28,75 @@ bool CheckInherited(int fd, const std::string& what, std::string* error) {
   return false;
 }
 
-bool OpenDescriptor(const std::string& name, LineEnds* ends, std::string* error) {
-  std::string digits = name.substr(3);
-  int fd = -1;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || fd < 0) {
+bool ParseDescriptor(const std::string& name, std::size_t prefix, int* fd, std::string* error) {
+  std::string digits = name.substr(prefix);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *fd);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || *fd < 0) {
     *error = "bad descriptor in " + name;
     return false;
   }
-  if (!CheckInherited(fd, "descriptor " + digits, error)) return false;
+  return true;
+}
+
+bool OpenDescriptor(const std::string& name, LineEnds* ends, std::string* error) {
+  int fd = -1;
+  if (!ParseDescriptor(name, 3, &fd, error)) return false;
+  if (!CheckInherited(fd, "descriptor " + std::to_string(fd), error)) return false;
   *ends = {fd, fd, false};
+  return true;
+}
+
+bool OpenTelnetSocket(const std::string& name, LineEnds* ends, std::string* error) {
+  int fd = -1;
+  if (!ParseDescriptor(name, 7, &fd, error)) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    *error = "socket " + std::to_string(fd) + " is not open";
+    return false;
+  }
+  if (!S_ISSOCK(st.st_mode)) {
+    *error = "descriptor " + std::to_string(fd) + " is not a socket";
+    return false;
+  }
+  *ends = {fd, fd, false, LineProtocol::kTelnet};
+  return true;
+}
+
+// "tcp:HOST:PORT", the port after the last colon.
+bool OpenTcp(const std::string& name, LineEnds* ends, std::string* error) {
+  std::string address = name.substr(4);
+  std::size_t colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) {
+    *error = "bad address in " + name + " (tcp:HOST:PORT)";
+    return false;
+  }
+  std::string host = address.substr(0, colon);
+  std::string port = address.substr(colon + 1);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (int failed = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); failed != 0) {
+    *error = "cannot find " + address + ": " + gai_strerror(failed);
+    return false;
+  }
+  int fd = -1;
+  int lastErrno = 0;
+  for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
+    fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      lastErrno = errno;
+      close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) {
+    *error = "cannot connect to " + address + ": " + std::strerror(lastErrno);
+    return false;
+  }
+  *ends = {fd, fd, true};
   return true;
 }
 
@@ -64,6 +125,8 @@ bool OpenLine(const std::string& name, LineEnds* ends, std::string* error) {
     return true;
   }
   if (name.starts_with("fd:")) return OpenDescriptor(name, ends, error);
+  if (name.starts_with("socket:")) return OpenTelnetSocket(name, ends, error);
+  if (name.starts_with("tcp:")) return OpenTcp(name, ends, error);
   return OpenDevice(name, ends, error);
 }
 

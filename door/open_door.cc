@@ -13,7 +13,11 @@
 #include "door/drop_file.h"
 #include "door/hangup.h"
 #include "door/local_screen.h"
+#include "door/node_env.h"
+#include "door/port_table.h"
 #include "door/serial_port.h"
+#include "door/startup_warning.h"
+#include "door/text.h"
 #include "door/utilities.h"
 
 namespace door {
@@ -136,13 +140,6 @@ std::string AskAt(int row, std::string_view prompt) {
   return ReadLocalAnswer();
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 void LocalLogon(DoorState& d) {
   d.BaudRate = 1;
   d.ConnectRate = 0;
@@ -168,10 +165,9 @@ void LocalLogon(DoorState& d) {
 // The caller is on our own standard input and output when the port's line
 // is "stdio" or one of those descriptors.
 bool StdioIsCallerLine(int port) {
-  const char* line = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
-  if (line == nullptr) return false;
-  std::string_view name = line;
-  return name == "stdio" || name == "fd:0" || name == "fd:1";
+  std::string name = serial::LineName(port);
+  return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
+         name == "socket:1";
 }
 
 void OpenCallerLine(DoorState& d) {
@@ -198,6 +194,16 @@ void ReadCaller(DoorState& d) {
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
   if (d.DropType != "RBBS") SplitName(d);  // DORINFO gives the two names itself
+  ShowStartupWarning(DorInfoNameWarning(d), d.PortNumber);
+}
+
+// DORINFO, CALLINFO.BBS and local mode carry no node number; the host's
+// BFOLIO_NODE gives it where it is set.
+void NodeFromEnvironment(DoorState& d) {
+  int node = 0;
+  std::string ignored;
+  bool carried = d.DropType != "RBBS" && d.DropType != "WILDCAT" && d.DropType != "LOCAL";
+  if (!carried && ReadNodeNumber(&node, &ignored) && node != 0) d.Node = node;
 }
 
 // What follows every way of learning the caller.
@@ -206,6 +212,7 @@ void FinishStartup(DoorState& d) {
   // now write back a drop file it has read.
   WatchHangup();
   bool remote = d.BaudRate != 1;
+  if (remote) serial::SetHandedLine(d.PortNumber, d.HandedLine);
   OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
   if (remote) OpenCallerLine(d);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
@@ -234,7 +241,10 @@ void OpenDoor(std::string_view commandLine) {
   if (FileExists(options.configFile) == 0 || !OpenConfigFile(options.configFile, &config, &error)) {
     FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
   }
-  d.DropFilePath = config.dropFilePath;
+  if (!PrepareNode(&error)) FailAtRow12(error, false);
+  std::string dropOverride;
+  if (!DropFileOverride(&dropOverride, &error)) FailAtRow12(error, false);
+  d.DropFilePath = dropOverride.empty() ? config.dropFilePath : dropOverride;
   d.BoardName = config.boardName;
   d.SysopFirstName = config.sysopFirstName;
   d.SysopLastName = config.sysopLastName;
@@ -248,6 +258,7 @@ void OpenDoor(std::string_view commandLine) {
   } else {
     ReadCaller(d);
   }
+  NodeFromEnvironment(d);
   FinishStartup(d);
   d.CreditMinutes = 0;
 }

@@ -21,6 +21,7 @@
 #include "door/macro_table.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/utf8_caller.h"
 #include "door/utilities.h"
 #include "door/verbatim.h"
 
@@ -35,6 +36,7 @@ constexpr std::string_view kAnyKeyText =
 constexpr std::array<int, 8> kAnsiIndex{0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string pending;  // caller bytes gathered, not yet handed to the line
+Utf8Encoder utf8Out;  // for a UTF-8 caller, as the bytes leave
 // An operation that ends with fewer bytes than this gathered leaves them
 // for the next, unless they have waited kBatchAge already.
 constexpr std::size_t kBatchBytes = 4096;
@@ -209,6 +211,7 @@ void FlushCaller() {
   if (!PeekKey()) CarrierLost();
   std::string bytes;
   bytes.swap(pending);
+  if (CallerCharset() == Charset::kUtf8) bytes = utf8Out.Encode(bytes);
   std::string_view rest = bytes;
   while (!rest.empty()) {
     std::string_view piece = rest.substr(0, serial::kBufferSize);

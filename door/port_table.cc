@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace door::serial {
 namespace {
@@ -13,6 +14,7 @@ constexpr std::array<int, 6> kPs2Addresses = {0x3220, 0x3228, 0x4220, 0x4228, 0x
 
 std::array<PortEntry, kPortCount> table;
 bool filled = false;
+std::array<std::string, kPortCount> handedLines;
 
 PortEntry DefaultEntry(int port) {
   PortEntry e;
@@ -60,7 +62,13 @@ void LoadPs2Table() {
   for (int port = 2; port <= kPortCount; ++port) table[port - 1].irq = 3;
 }
 
+void SetHandedLine(int port, const std::string& name) {
+  if (port >= 1 && port <= kPortCount) handedLines[port - 1] = name;
+}
+
 std::string LineName(int port) {
+  if (port >= 1 && port <= kPortCount && !handedLines[port - 1].empty())
+    return handedLines[port - 1];
   std::string variable = "DOOR_COM" + std::to_string(port);
   if (const char* value = std::getenv(variable.c_str()); value && *value) return value;
   return "/dev/ttyS" + std::to_string(port - 1);

@@ -25,8 +25,12 @@ void ResetPortTable();
 // Ports 3 to 8 at the PS/2 addresses, IRQ 3 for ports 2 to 16.
 void LoadPs2Table();
 
-// DOOR_COMn when set, else /dev/ttyS(n-1).
+// The line handed over for the port (SetHandedLine), else DOOR_COMn when
+// set, else /dev/ttyS(n-1).
 std::string LineName(int port);
+// A line the host named itself for this port, such as "socket:5" from a
+// drop file's handle; "" forgets it.
+void SetHandedLine(int port, const std::string& name);
 
 }  // namespace door::serial
 

@@ -19,6 +19,7 @@
 #include "door/line_device.h"
 #include "door/line_termios.h"
 #include "door/port_table.h"
+#include "door/telnet_codec.h"
 #include "door/uart.h"
 
 namespace door::serial {
@@ -46,7 +47,8 @@ struct Slot {
   int lastStatus = 0;
   LineSettings settings;
   ByteRing received;
-  std::string queued;  // transmit buffer; bytes before sentUpTo are gone
+  telnet::Codec telnet;  // used on a telnet line only
+  std::string queued;    // transmit buffer; bytes before sentUpTo are gone
   std::size_t sentUpTo = 0;
 };
 
@@ -120,12 +122,32 @@ bool TerminalHungUp(int fd) {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
 }
 
+bool Telnet(const Slot& s) {
+  return s.ends.protocol == LineProtocol::kTelnet;
+}
+
+// On a telnet line the caller's data goes on, the commands stay here and
+// the answers they need go out ahead of anything queued later.
+void Take(Slot& s, std::string_view bytes) {
+  if (!Telnet(s)) {
+    s.received.Push(bytes);
+    return;
+  }
+  std::string data, replies;
+  s.telnet.Receive(bytes, &data, &replies);
+  s.received.Push(data);
+  if (!replies.empty()) {
+    s.queued.append(replies);
+    DrainOut(s);
+  }
+}
+
 void ReadIn(Slot& s) {
   char chunk[kReadChunk];
   for (int i = 0; i < kReadsPerPump && !s.hungUp; ++i) {
     ssize_t n = read(s.ends.readFd, chunk, sizeof chunk);
     if (n > 0) {
-      s.received.Push(std::string_view(chunk, static_cast<std::size_t>(n)));
+      Take(s, std::string_view(chunk, static_cast<std::size_t>(n)));
       if (static_cast<std::size_t>(n) < sizeof chunk) return;
     } else if (n < 0 && errno == EINTR) {
       continue;
@@ -223,8 +245,14 @@ void GiveBackLine(Slot& s) {
   s = Slot();
 }
 
-int CheckFraming(std::int32_t rate, int parity, int stopBits, int dataBits) {
-  if (std::find(kRates.begin(), kRates.end(), rate) == kRates.end())
+// A network line has no rate of its own: any rate the drop file gives goes.
+bool NetworkLine(const std::string& name) {
+  return name.starts_with("socket:") || name.starts_with("tcp:");
+}
+
+int CheckFraming(const std::string& name, std::int32_t rate, int parity, int stopBits,
+                 int dataBits) {
+  if (!NetworkLine(name) && std::find(kRates.begin(), kRates.end(), rate) == kRates.end())
     return Fail(kBadRate, "rate " + std::to_string(rate) + " is not a line rate");
   if (parity < 0 || parity > 4)
     return Fail(kBadParity, "parity " + std::to_string(parity) + " is not 0 to 4");
@@ -280,7 +308,7 @@ int Open(int port, std::int32_t rate, int parity, int stopBits, int dataBits) {
   LineEnds ends;
   std::string name = LineName(port);
   if (!OpenLine(name, &ends, &lastError)) return kNoUart;
-  if (int code = CheckFraming(rate, parity, stopBits, dataBits); code != kOk) {
+  if (int code = CheckFraming(name, rate, parity, stopBits, dataBits); code != kOk) {
     CloseLine(ends);
     return code;
   }
@@ -293,6 +321,10 @@ int Open(int port, std::int32_t rate, int parity, int stopBits, int dataBits) {
     return Fail(kNoUart, why);
   }
   ApplyTableEntry(*s);
+  if (Telnet(*s)) {
+    s->queued = s->telnet.Opening();
+    DrainOut(*s);
+  }
   s->lastStatus = kCarrierDetect;
   if (!exitHookSet) exitHookSet = std::atexit(CloseAll) == 0;
   return kOk;
@@ -319,7 +351,11 @@ int Send(int port, std::string_view text) {
   Slot* s = OpenSlot(port);
   if (!s) return kNotOpen;
   if (s->hungUp) return kOk;  // nobody is there to receive it
-  s->queued.append(text);
+  if (Telnet(*s)) {
+    s->queued.append(telnet::Codec::Escape(text));
+  } else {
+    s->queued.append(text);
+  }
   if (!s->suspended) DrainOut(*s);
   return kOk;
 }
@@ -389,6 +425,11 @@ int Descriptor(int port) {
 int OutputDescriptor(int port) {
   Slot* s = OpenSlot(port);
   return s ? s->ends.writeFd : -1;
+}
+
+bool SpeaksTelnet(int port) {
+  Slot* s = FindSlot(port);
+  return s != nullptr && Telnet(*s);
 }
 
 int GetSettings(int port, LineSettings* settings) {

@@ -71,13 +71,6 @@ int FileExists(std::string_view name) {
   return DirectoryExists(dir) ? 0 : -1;
 }
 
-std::string TrimText(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 int MinutesLeftAt(long doorMinute, int logoffMinute) {
   long left = logoffMinute - doorMinute;
   return left > 0 ? static_cast<int>(left) : 0;
@@ -103,15 +96,6 @@ long DoorMinute() {
 
 int MinutesLeft() {
   return MinutesLeftAt(DoorMinute(), Door().LogoffMinute);
-}
-
-std::string DeleteText(std::string_view text, int first, int last) {
-  long size = static_cast<long>(text.size());
-  std::string result;
-  if (first > 1)
-    result.append(text.substr(0, static_cast<std::size_t>(std::min<long>(first - 1, size))));
-  if (last < size) result.append(text.substr(static_cast<std::size_t>(std::max(last, 0))));
-  return result;
 }
 
 }  // namespace door

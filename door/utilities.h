@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "door/text.h"  // TrimText and DeleteText, once declared here
+
 namespace door {
 
 // -1 when a directory entry of that DOS name exists (files and
 // directories), 0 when none does; -1 also for a name in a missing directory.
 // The last component may hold the wildcards * and ?.
 int FileExists(std::string_view name);
-std::string TrimText(std::string_view text);
 
 // Minutes until LogoffMinute, never below 0.
 //
@@ -31,8 +32,6 @@ int StartDoorClock();
 // the minute of the day.
 long DoorMinute();
 
-// Removes characters first to last (1-based, inclusive).
-std::string DeleteText(std::string_view text, int first, int last);
 // Runs a command (the sysop's shell for "Command.Com") with the line
 // released and reopened afterwards, the screen saved and restored.
 void ShellCommand(const std::string& command);

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "door/console.h"
+#include "door/day_clock.h"
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
@@ -23,15 +24,6 @@ constexpr int kWarnBelow = 7;        // minutes left from which the time limit i
 constexpr int kLongestWait = 60000;  // ms; the minute comes round sooner anyway
 constexpr int kPastTheSecond = 2;    // ms, so that the clock has turned on waking
 constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
-
-std::string ClockText() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  char text[8];
-  std::strftime(text, sizeof text, "%H:%M", &parts);
-  return text;
-}
 
 // Takes the time left in the minute that the returned clock shows: a minute
 // that turns between the two readings would otherwise put the new clock

@@ -24,3 +24,14 @@ dos_name() {
 text_line() {
   sed -n "${2}p" "$1" | tr -d '\r'
 }
+
+# node_dir: where this node keeps its own files, relative to the door
+# directory: "nodes/N/" when the host gave BFOLIO_NODE=N (batrun has checked
+# it and put it in its plain form), else nothing. The hand-off files
+# (Active.dat, End.Dat, Temp.bat, Temp.dat, Temp1.bat, List.Txt, DList.txt,
+# HW40.BSV) and any upload scratch live there.
+node_dir() {
+  if [ -n "${BFOLIO_NODE:-}" ]; then
+    printf 'nodes/%s/' "$BFOLIO_NODE"
+  fi
+}

@@ -2,12 +2,13 @@
 # receive.sh X|Y|Z
 #
 # Receives the caller's advertisement screen into the door directory under
-# the name the caller typed (line 4 of Temp.dat). The name is checked to be
-# a plain DOS name (up to 8 letters, digits, '-' or '_', then optionally '.'
-# and up to 3 more) that no file of the door directory has yet, so that an
-# upload can never replace the door's own files. The file arrives in a
-# scratch directory (Y- and Zmodem senders name the file themselves) and the
-# one file received is moved to the typed name.
+# the name the caller typed (line 4 of this node's Temp.dat, see node_dir in
+# dosname.sh). The name is checked to be a plain DOS name (up to 8 letters,
+# digits, '-' or '_', then optionally '.' and up to 3 more) that no file of
+# the door directory has yet, so that an upload can never replace the door's
+# own files. The file arrives in a scratch directory of the node (Y- and
+# Zmodem senders name the file themselves) and the one file received is
+# moved to the typed name.
 set -u
 door=$(cd "$(dirname -- "$0")" && pwd)
 . "$door/dosname.sh"
@@ -18,14 +19,14 @@ fail() {
   exit 1
 }
 
-state=$(dos_name Temp.dat)
+state=$(dos_name "$(node_dir)Temp.dat")
 [ -f "$state" ] || fail "no Temp.dat"
 name=$(text_line "$state" 4)
 printf '%s\n' "$name" | grep -Eqx '[A-Za-z0-9_-]{1,8}(\.[A-Za-z0-9_-]{0,3})?' ||
   fail "not a DOS file name: \"$name\""
 [ -e "$(dos_name "$name")" ] && fail "a file named \"$name\" already exists"
 
-scratch=$(mktemp -d "$door/.upload.XXXXXX") || fail "no scratch directory"
+scratch=$(mktemp -d "$door/$(node_dir).upload.XXXXXX") || fail "no scratch directory"
 trap 'rm -rf -- "$scratch"' EXIT
 cd "$scratch" || exit 1
 # lrzsz's messages must not reach the caller's line; BFOLIO_PROTOCOL_LOG may

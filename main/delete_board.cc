@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/list_lock.h"
 #include "door/door_state.h"
+#include "door/file_lock.h"
 #include "door/input.h"
 #include "main/list_rebuild.h"
 #include "main/notices.h"
@@ -17,6 +19,14 @@ namespace {
 void ReadOrEnd(bbs::ListFile& list, long n, bbs::BbsRecord* record) {
   std::string error;
   if (!list.Read(n, record, &error)) OnFailure({Failure::kOther, error});
+}
+
+// Says why the delete did not happen (or did not finish) rather than
+// pretend it did.
+void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
+  out.NewLines(1);
+  out.Verbatim(message, 1, 12);
+  out.Text("@WAIT@", 0);
 }
 
 }  // namespace
@@ -37,18 +47,9 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
 }
 
 bool DeleteAt(long position, Fault* fault) {
-  bbs::ListFile list;
-  bbs::BbsRecord record;
+  door::FileLock lock;
   std::string error;
-  bool ok = list.Open(&error) && list.Read(position, &record, &error);
-  if (ok) {
-    record.BbsName = "DELETED RECORD";
-    // The rebuild reads the mark back through another open; only the new
-    // list has to be on the disk before it replaces this one.
-    ok = list.Write(position, record, &error) && list.FlushBuffer(&error);
-  }
-  list.Close();
-  if (!ok) {
+  if (!bbs::LockList(door::LockKind::kExclusive, &lock, &error)) {
     *fault = {Failure::kOther, error};
     return false;
   }
@@ -61,8 +62,12 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   const std::string typed = door::Door().InputText;
   if (typed.empty()) return;
 
-  bbs::ListFile list;
+  // The board is found and deleted under one exclusive lock, so that no
+  // other node's change comes between.
+  door::FileLock lock;
   std::string error;
+  if (!bbs::LockList(door::LockKind::kExclusive, &lock, &error)) return ShowFault(error, out);
+  bbs::ListFile list;
   if (!list.Open(&error)) OnFailure({Failure::kOther, error});
   long position = 0;
   Found found = FindBoard(list, typed, door::Door().UserName, door::Door().SysopName, &position);
@@ -71,12 +76,7 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   if (found == Found::kNotYours) return ShowNotice(Notice::kNotYours, out);
   if (found == Found::kNoSuchBoard) return ShowNotice(Notice::kNoSuchAccount, out);
   Fault fault;
-  if (!DeleteAt(position, &fault)) {
-    // The old list is still in place; say why rather than pretend.
-    out.NewLines(1);
-    out.Verbatim(fault.message, 1, 12);
-    out.Text("@WAIT@", 0);
-  }
+  if (!RebuildList(position, &fault)) ShowFault(fault.message, out);
 }
 
 }  // namespace bfmain

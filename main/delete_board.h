@@ -18,7 +18,7 @@ enum class Found { kMayDelete, kNotYours, kNoSuchBoard };
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position);
 
-// Marks the board at `position` "DELETED RECORD", then rebuilds the list.
+// Deletes the board at `position` under the list's exclusive lock.
 bool DeleteAt(long position, Fault* fault);
 
 // The whole dialogue; returns when the caller should be at the main menu.

@@ -130,7 +130,9 @@ TEST(DeleteAt, ListStaysWholeWhenNewListCannotBeBuilt) {
   std::filesystem::create_directory(kRebuildName);  // in the way, cannot be removed as a file
   Fault fault;
   EXPECT_FALSE(DeleteAt(1, &fault));
-  EXPECT_EQ(fault.message.rfind("Cannot delete LIST.NEW: ", 0), 0u) << fault.message;
+  EXPECT_EQ(
+      fault.message,
+      "The list was not rebuilt; List.dat is unchanged: Cannot delete LIST.NEW: Is a directory");
   std::vector<bbs::BbsRecord> after = ReadBoards("List.dat");
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(Name(after[1]), "Two");

@@ -8,8 +8,11 @@
 #include <chrono>
 #include <climits>
 
+#include "common/frame.h"
 #include "common/key_wait.h"
+#include "common/syncterm_list.h"
 #include "common/title_block.h"
+#include "door/dos_name.h"
 #include "door/input.h"
 #include "door/utilities.h"
 #include "door/wait_key.h"
@@ -34,15 +37,14 @@ constexpr Protocol kProtocols[] = {
 };
 
 std::string ProtocolBanner() {
-  return "@X04" + std::string(5, '\xB0') + std::string(5, '\xB1') + std::string(4, '\xB2') +
-         std::string(2, '\xDB') + "@X0B Boardfolio  @X09(@X0FBeta@X09) @X0BVersion @X0F2.1 " +
-         "@X04" + std::string(2, '\xDB') + std::string(4, '\xB2') + std::string(5, '\xB1') +
-         std::string(5, '\xB0') + "@X09";
+  return "@X04" +
+         bbs::ShadeFrame({.light = 5, .medium = 5, .dark = 4, .full = 2},
+                         "@X0B Boardfolio  @X09(@X0FBeta@X09) @X0BVersion @X0F2.1 @X04") +
+         "@X09";
 }
 
-// The chosen protocol, or nullptr for Q.
-const Protocol* ChooseProtocol() {
-  const char key = bbs::WaitForOneOf("XYZQ");
+// The protocol of a key, nullptr for Q.
+const Protocol* ProtocolOf(char key) {
   for (const Protocol& p : kProtocols)
     if (p.key == key) return &p;
   return nullptr;
@@ -75,6 +77,10 @@ std::string BatrunPath() {
 }
 
 void DrawProtocolMenu(bbs::ScreenWriter& out) {
+  DrawProtocolMenu(out, DownloadFile::kTextList);
+}
+
+void DrawProtocolMenu(bbs::ScreenWriter& out, DownloadFile file) {
   bbs::DrawTitleBlock(out, ProtocolBanner());
   out.NewLines(3);
   out.Line("                          Choose a Transfer Protocal..", 1, 10);
@@ -84,16 +90,37 @@ void DrawProtocolMenu(bbs::ScreenWriter& out) {
     out.NewLines(1);
   }
   out.Line("                             @X1F[Q]@X0E Quit Transfer Menu", 1, 4);
+  out.NewLines(1);
+  const bool text = file == DownloadFile::kTextList;
+  out.Line(std::string("                 @X0BSending @X0F") + FileName(file) +
+               (text ? "   @X1F[S]@X0E SyncTERM directory instead"
+                     : "   @X1F[S]@X0E the text list instead"),
+           1, 4);
+}
+
+const char* FileName(DownloadFile file) {
+  return file == DownloadFile::kTextList ? kDownloadListName : bbs::kSyncTermListName;
 }
 
 void Download(bbs::ScreenWriter& out) {
   CarrierCheck();
   Fault fault;
   if (!WriteDownloadFile(&fault) && OnFailure(fault) != Action::kCarryOn) return;
-  DrawProtocolMenu(out);
-  const Protocol* protocol = ChooseProtocol();
+  if (!WriteSyncTermFile(&fault) && OnFailure(fault) != Action::kCarryOn) return;
+  DownloadFile file = DownloadFile::kTextList;
+  const Protocol* protocol = nullptr;
+  for (;;) {
+    DrawProtocolMenu(out, file);
+    const char key = bbs::WaitForOneOf("XYZQS");
+    if (key != 'S') {
+      protocol = ProtocolOf(key);
+      break;
+    }
+    file = file == DownloadFile::kTextList ? DownloadFile::kDirectory : DownloadFile::kTextList;
+  }
   if (protocol == nullptr) return;
-  door::RunOnLine({BatrunPath(), protocol->batchFile, "DList.txt"});
+  // The node's own copy: the batch file's sender finds it by this path.
+  door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(FileName(file))});
   CarrierCheck();
   DropTransferLeftovers();
   ShowNotice(Notice::kDownloadComplete, out);

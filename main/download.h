@@ -1,5 +1,6 @@
-// Main menu key 7: DList.txt written from the list, the protocol menu, and
-// the sysop's download batch file run on the caller's line.
+// Main menu key 7: DList.txt and syncterm.lst written from the list, the
+// protocol menu, where S switches between the two files, and the sysop's
+// download batch file run on the caller's line with the file chosen.
 #ifndef BOARDFOLIO_MAIN_DOWNLOAD_H_
 #define BOARDFOLIO_MAIN_DOWNLOAD_H_
 
@@ -11,7 +12,11 @@ namespace bfmain {
 
 // The batch runner beside this program.
 std::string BatrunPath();
-void DrawProtocolMenu(bbs::ScreenWriter& out);
+enum class DownloadFile { kTextList, kDirectory };
+const char* FileName(DownloadFile file);  // "DList.txt" or "syncterm.lst"
+
+void DrawProtocolMenu(bbs::ScreenWriter& out);  // offering DList.txt
+void DrawProtocolMenu(bbs::ScreenWriter& out, DownloadFile file);
 // Returns when the caller should be back at the main menu.
 void Download(bbs::ScreenWriter& out);
 

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "common/bbs_address.h"
+#include "common/frame.h"
 #include "common/list_file.h"
+#include "common/syncterm_list.h"
 #include "door/dos_name.h"
+#include "door/node_env.h"
 
 namespace bfmain {
 namespace {
@@ -16,10 +20,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string Run(char c, int n) {
-  return std::string(n, c);
-}
 
 bool Fail(Failure kind, const std::string& message, Fault* fault) {
   fault->kind = kind;
@@ -33,29 +33,45 @@ std::string BoardLine(const bbs::BbsRecord& r) {
   std::string line;
   line.reserve(75);
   line += r.BbsName.view();
-  line += Run(' ', 7);
+  line += bbs::Repeat(' ', 7);
   line += r.BbsNumber.view();
-  line += Run(' ', 17);
+  line += bbs::Repeat(' ', 17);
   line += r.MaxBaud.view();
   return line;
 }
 
 std::string DownloadHeading() {
-  const std::string rule = Run('\xCD', 79) + "\r\n";
-  return rule + Run('\xB0', 5) + Run('\xB1', 4) + Run('\xB2', 4) + Run('\xDB', 2) +
-         " Boardfolio  (Wide-Beta) Ver 2.1a " + Run('\xDB', 2) + Run('\xB2', 4) + Run('\xB1', 4) +
-         Run('\xB0', 5) + "\r\n" + rule + "\r\n";
+  const std::string rule = bbs::DoubleRule() + "\r\n";
+  return rule +
+         bbs::ShadeFrame({.light = 5, .medium = 4, .dark = 4, .full = 2},
+                         " Boardfolio  (Wide-Beta) Ver 2.1a ") +
+         "\r\n" + rule + "\r\n";
+}
+
+std::string DownloadLines(const bbs::BbsRecord& record) {
+  std::string lines = BoardLine(record) + "\r\n";
+  const std::string address = bbs::AddressText(record);
+  if (!address.empty()) lines += std::string(37, ' ') + address + "\r\n";
+  return lines;
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault) {
+  return ExportList(
+      listName, textName, heading, [](const bbs::BbsRecord& r) { return BoardLine(r) + "\r\n"; },
+      fault);
+}
+
+bool ExportList(const std::string& listName, const std::string& textName,
+                const std::string& heading,
+                const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault) {
   bbs::ListFile list;
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
   // An older file under another spelling goes, so the new one has this one.
+  const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
-  if (old != textName) std::remove(old.c_str());
-  const std::string path = textName;
+  if (old != path) std::remove(old.c_str());
   FilePtr out(std::fopen(path.c_str(), "wb"));
   if (!out)
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
@@ -64,7 +80,7 @@ bool ExportList(const std::string& listName, const std::string& textName,
   for (long n = 1; ok; ++n) {
     if (!list.Read(n, &record, &error)) return Fail(Failure::kOther, error, fault);
     if (record.RecordNumber == 0) break;
-    std::string line = BoardLine(record) + "\r\n";
+    std::string line = boardText(record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
   }
   if (std::fclose(out.release()) != 0) ok = false;
@@ -77,7 +93,14 @@ bool WriteShortListFile(Fault* fault) {
 }
 
 bool WriteDownloadFile(Fault* fault) {
-  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), fault);
+  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), DownloadLines, fault);
+}
+
+bool WriteSyncTermFile(Fault* fault) {
+  bbs::SyncTermWriter writer;
+  return ExportList(
+      bbs::kListName, bbs::kSyncTermListName, "",
+      [&writer](const bbs::BbsRecord& r) { return writer.Entry(r); }, fault);
 }
 
 }  // namespace bfmain

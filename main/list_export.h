@@ -1,9 +1,12 @@
 // The list as text, one 75-character line per board: the short-list file
-// List.Txt and the download file DList.txt. Both are written while the
-// list is walked, one record at a time.
+// List.Txt and the download file DList.txt, which also gives a board's
+// internet address on a line of its own under its number; and the
+// caller's SyncTERM dialing directory, syncterm.lst, of the boards with an
+// address. All are written while the list is walked, one record at a time.
 #ifndef BOARDFOLIO_MAIN_LIST_EXPORT_H_
 #define BOARDFOLIO_MAIN_LIST_EXPORT_H_
 
+#include <functional>
 #include <string>
 
 #include "common/bbs_record.h"
@@ -20,13 +23,22 @@ inline constexpr const char* kDownloadListName = "DList.txt";
 std::string BoardLine(const bbs::BbsRecord& record);
 // The four lines DList.txt starts with, each ending in CR LF.
 std::string DownloadHeading();
+// A board's lines in DList.txt: BoardLine, then, for a board with an
+// address, 37 blanks and the address; each line ends in CR LF.
+std::string DownloadLines(const bbs::BbsRecord& record);
 
 // Rewrites List.Txt, or Dlist.Txt with its heading, from List.dat.
 bool WriteShortListFile(Fault* fault);
 bool WriteDownloadFile(Fault* fault);
-// The same from any list into any file (DOS names).
+// Rewrites syncterm.lst from List.dat.
+bool WriteSyncTermFile(Fault* fault);
+// The same from any list into any file (DOS names): the heading, then the
+// text `boardText` gives for each board (BoardLine and CR LF when none).
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault);
+bool ExportList(const std::string& listName, const std::string& textName,
+                const std::string& heading,
+                const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault);
 
 }  // namespace bfmain
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/bbs_address.h"
 #include "common/list_file.h"
 #include "main/temp_door_dir.h"
 
@@ -57,6 +58,24 @@ TEST(ListExport, EmptyListGivesHeadingOnlyUnderTheBatchFilesSpelling) {
   ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
   EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), DownloadHeading());
   EXPECT_FALSE(TempDoorDir::Exists("DLIST.TXT"));
+}
+
+TEST(ListExport, AddressesGoUnderTheNumberAndIntoTheSyncTermDirectory) {
+  TempDoorDir dir;
+  bbs::BbsRecord telnet = TempDoorDir::Board(1, "Telnet Only");
+  telnet.BbsNumber = "";
+  bbs::SetAddress(telnet, "bbs.example.net:2323");
+  WriteList({telnet, TempDoorDir::Board(2, "Phone Only")});
+  Fault fault;
+  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
+  ASSERT_TRUE(WriteSyncTermFile(&fault)) << fault.message;
+  const std::string dlist = TempDoorDir::ReadFile("DList.txt").substr(DownloadHeading().size());
+  EXPECT_EQ(dlist, "Telnet Only" + std::string(19 + 7 + 14 + 17, ' ') + "28800  \r\n" +
+                       std::string(37, ' ') + "bbs.example.net:2323\r\n" + "Phone Only" +
+                       std::string(27, ' ') + "(555)000-1002 " + std::string(17, ' ') +
+                       "28800  \r\n");
+  EXPECT_EQ(TempDoorDir::ReadFile("syncterm.lst").substr(0, 15), "[Telnet Only]\r\n");
+  EXPECT_EQ(TempDoorDir::ReadFile("syncterm.lst").find("Phone Only"), std::string::npos);
 }
 
 }  // namespace

@@ -1,23 +1,34 @@
-// Rebuilding the list after a deletion: every board but the marked one is
+// Rebuilding the list after a deletion: every board but the deleted one is
 // copied into a new list, renumbered to its new position, and its
-// advertisement file moves along. The new list is built beside the old one
-// and renamed into place only when complete, so a program stopped part way
-// (power cut, kill, lost carrier) leaves List.dat whole. LIST.BAK keeps the
-// old list, marked record included.
+// advertisement file moves along. All or nothing: the new list is written
+// aside and renamed into place, and the advertisement files move only after
+// that, under a journal (common/list_journal.h), so a program stopped at any
+// moment leaves the old list with every file where it was, or the new list
+// with every file moved (finished by the next start). The deletion mark
+// "DELETED RECORD" goes only into LIST.BAK, the old list kept.
+//
+// Damaged lists: the whole file is walked, to its last byte. An empty slot
+// (a record of zero bytes) is dropped; every other record is a board and is
+// kept, whatever its RecordNumber says, so nothing after a zero record or
+// past the 16-bit number's wrap is lost. A trailing part record is kept
+// too, filled out with zero bytes.
 #ifndef BOARDFOLIO_MAIN_LIST_REBUILD_H_
 #define BOARDFOLIO_MAIN_LIST_REBUILD_H_
 
+#include "common/list_journal.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {
 
-inline constexpr const char* kBackupName = "LIST.BAK";
-inline constexpr const char* kRebuildName = "LIST.NEW";
+inline constexpr const char* kBackupName = bbs::kBackupName;
+inline constexpr const char* kRebuildName = bbs::kRebuildName;
 
-// `marked` is the position of the record whose BbsName already reads
-// "DELETED RECORD" in List.dat. Runs under context code 6. Returns false,
-// with List.dat as it was, when the new list could not be completed.
-bool RebuildList(long marked, Fault* fault);
+// Deletes the board at `deleted` (a position of the list as it is now). The
+// caller holds the list's exclusive lock (bbs::LockList). Runs under context
+// code 6. Returns false with a message for the caller when the list was not
+// changed, or (rarely) when it was but its advertisement files could not
+// all be moved yet.
+bool RebuildList(long deleted, Fault* fault);
 
 }  // namespace bfmain
 

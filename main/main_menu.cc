@@ -1,11 +1,12 @@
 // Main menu screen and key table.
 #include "main/main_menu.h"
 
-#include <cctype>
-
+#include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/title_block.h"
+#include "door/cp437.h"
 #include "door/input.h"
+#include "door/text.h"
 #include "door/utilities.h"
 #include "main/delete_board.h"
 #include "main/download.h"
@@ -19,8 +20,11 @@
 namespace bfmain {
 namespace {
 
+using door::glyph::kLowerHalf;
+using door::glyph::kUpperHalf;
+
 const std::string kShadowRow =
-    "         @X08 " + std::string(27, '\xDF') + "     " + std::string(27, '\xDF');
+    "         @X08 " + bbs::Repeat(kUpperHalf, 27) + "     " + bbs::Repeat(kUpperHalf, 27);
 
 constexpr const char* kButtons[4][2] = {
     {"         @X1F[1]@X1E View Short List        @X08",
@@ -69,7 +73,7 @@ constexpr KeyAction kKeys[] = {
 
 void (*ActionFor(const std::string& key))() {
   if (key.size() != 1) return nullptr;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  const char upper = door::UpperChar(key[0]);
   for (const KeyAction& k : kKeys)
     if (k.key == upper) return k.action;
   return nullptr;
@@ -82,14 +86,14 @@ void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft) {
   out.Line(TitleBanner(), 1, 9);
   out.Line(bbs::DoubleRule(), 1, 9);
   out.NewLines(1);
-  out.Line("                          @X1B" + std::string(3, '\xB0') + std::string(3, '\xB1') +
-               std::string(2, '\xB2') + " Main Menu " + std::string(2, '\xB2') +
-               std::string(3, '\xB1') + std::string(3, '\xB0') + "@X08\xDC",
+  out.Line("                          @X1B" +
+               bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Main Menu ") + "@X08" +
+               kLowerHalf,
            1, 10);
-  out.Line(std::string(27, ' ') + std::string(27, '\xDF'), 1, 8);
+  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 1, 8);
   out.NewLines(1);
   for (int row = 0; row < 4; ++row) {
-    out.Line(std::string(kButtons[row][0]) + "\xDC" + kButtons[row][1] + "\xDC", 1, 4);
+    out.Line(std::string(kButtons[row][0]) + kLowerHalf + kButtons[row][1] + kLowerHalf, 1, 4);
     out.Line(kShadowRow, row < 3 ? 1 : 0, 8);
   }
   out.NewLines(8);

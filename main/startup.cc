@@ -3,9 +3,11 @@
 // between the title screen and the main menu.
 #include "main/startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
@@ -49,6 +51,8 @@ void RunMainProgram(int argc, char** argv) {
   std::string error;
   if (!bbs::WriteEndDat(&error)) EndAtOnce(error);
   door::SetEndStep(EndOfCall);
+  // A delete another run left half done is finished (or undone) first.
+  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "bfolio19: %s\n", error.c_str());
   door::Door().ProgramName = kProgramName;
   door::Door().ProgramVersion = kProgramVersion;
   door::NextConfigItem();  // the advertisement switch, the add/edit program's

@@ -3,8 +3,13 @@
 
 #include <string_view>
 
+#include "common/frame.h"
+#include "door/cp437.h"
+
 namespace bfmain {
 namespace {
+
+using namespace door::glyph;
 
 // The art in a legible stand-in alphabet: '#' full block, 'm' lower half,
 // 'w' upper half, '[' left half, ']' right half.
@@ -18,15 +23,15 @@ constexpr std::string_view kArt[4] = {
 char ArtByte(char c) {
   switch (c) {
     case '#':
-      return '\xDB';
+      return kFullBlock;
     case 'm':
-      return '\xDC';
+      return kLowerHalf;
     case 'w':
-      return '\xDF';
+      return kUpperHalf;
     case '[':
-      return '\xDD';
+      return kLeftHalf;
     case ']':
-      return '\xDE';
+      return kRightHalf;
     default:
       return c;
   }
@@ -42,16 +47,16 @@ constexpr std::string_view kNotice[3] = {
 constexpr std::string_view kCells = "On-Line#BBS#List###";
 
 std::string CellRow(int row) {
-  std::string line = "@X1F" + std::string(4, '\xDB');
+  std::string line = "@X1F" + bbs::Repeat(kFullBlock, 4);
   for (char c : kCells) {
     if (c == '#') {
-      line += '\xDB';
+      line += kFullBlock;
     } else if (row == 0) {
-      line += "\xDA\xC4\xC4\xC4\xBF";
+      line += kTopLeft + bbs::Repeat(kSingleLine, 3) + kTopRight;
     } else if (row == 1) {
-      line += std::string("\xB3 ") + c + " \xB3";
+      line += std::string(1, kSingleBar) + ' ' + c + ' ' + kSingleBar;
     } else {
-      line += "\xC0\xC4\xC4\xC4\xD9";
+      line += kBottomLeft + bbs::Repeat(kSingleLine, 3) + kBottomRight;
     }
   }
   if (row == 2) line += "@X03";
@@ -77,9 +82,9 @@ std::vector<std::string> NoticeTexts() {
 void DrawTitleScreen(bbs::ScreenWriter& out) {
   for (const std::string& line : BlockLetterLines()) out.Line(line, 1, 12);
   out.NewLines(1);
-  out.Line(std::string(79, '\xDC'), 1, 15);
+  out.Line(bbs::Repeat(kLowerHalf, 79), 1, 15);
   for (int row = 0; row < 3; ++row) out.Line(CellRow(row), 1, 1);
-  out.Line(std::string(79, '\xDF'), 1, 15);
+  out.Line(bbs::Repeat(kUpperHalf, 79), 1, 15);
   out.NewLines(1);
 }
 
@@ -87,10 +92,10 @@ void DrawNoticePanel(bbs::ScreenWriter& out) {
   constexpr int kColours[3] = {10, 15, 15};
   const std::string margin(13, ' ');
   for (int i = 0; i < 3; ++i) {
-    const char shadow = i == 0 ? '\xDC' : '\xDB';
+    const char shadow = i == 0 ? kLowerHalf : kFullBlock;
     out.Line(margin + "@X2F" + std::string(kNotice[i]) + "@X08" + shadow, 1, kColours[i]);
   }
-  out.Line(margin + "@X08 " + std::string(55, '\xDF'), 1, 8);
+  out.Line(margin + "@X08 " + bbs::Repeat(kUpperHalf, 55), 1, 8);
 }
 
 }  // namespace bfmain

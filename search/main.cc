@@ -1,7 +1,9 @@
 // listseek: the search program of the door.
+#include <cstdio>
 #include <string>
 
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/name_alias.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   std::string error;
   bbs::WriteEndDat(&error);
   door::SetEndStep(EndOfCall);
+  // A delete another run left half done is finished (or undone) first.
+  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listseek: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   door::ClearScreen();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "door/text.h"
+
 namespace search {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr const char* kNoMore = "                            No more matches fou
 constexpr const char* kNone = "                               No matches found";
 
 // Offsets and widths of the fields the searches read.
-constexpr std::array<SearchKind, 9> kSearches = {{
+constexpr std::array<SearchKind, 10> kSearches = {{
     {'A', Ask::kTyped, "Full or Partial BBS name to search for:", 112, 30, kNoMore},
     {'B', Ask::kTyped, "Full or Partial SysOp name to search for:", 82, 30, kNone},
     {'C', Ask::kTyped, "Full or Partial Co-SysOp name to search for:", 156, 30, kNone},
@@ -20,11 +22,8 @@ constexpr std::array<SearchKind, 9> kSearches = {{
     {'G', Ask::kBaudRate, nullptr, 214, 7, kNone},
     {'H', Ask::kTyped, "BBS Hours to search By:", 482, 17, kNone},
     {'I', Ask::kStats, nullptr, 0, 2, kNone},
+    {'J', Ask::kTyped, "Full or Partial internet address to search for:", 42, 40, kNone},
 }};
-
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 }  // namespace
 
@@ -39,10 +38,10 @@ bool Contains(std::string_view field, std::string_view text) {
   // Fields are at most 30 characters: upper-case into a small buffer once.
   char upper[64];
   std::size_t n = field.size() < sizeof upper ? field.size() : sizeof upper;
-  for (std::size_t i = 0; i < n; ++i) upper[i] = Upper(field[i]);
+  for (std::size_t i = 0; i < n; ++i) upper[i] = door::UpperChar(field[i]);
   char wanted[64];
   std::size_t m = text.size() < sizeof wanted ? text.size() : sizeof wanted;
-  for (std::size_t i = 0; i < m; ++i) wanted[i] = Upper(text[i]);
+  for (std::size_t i = 0; i < m; ++i) wanted[i] = door::UpperChar(text[i]);
   return std::string_view(upper, n).find(std::string_view(wanted, m)) != std::string_view::npos;
 }
 

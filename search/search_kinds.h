@@ -1,4 +1,4 @@
-// The nine searches: which record field each one scans and how it tests a
+// The ten searches: which record field each one scans and how it tests a
 // record, and the end-of-scan messages.
 #ifndef BOARDFOLIO_SEARCH_SEARCH_KINDS_H_
 #define BOARDFOLIO_SEARCH_SEARCH_KINDS_H_

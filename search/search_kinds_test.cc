@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/bbs_address.h"
+
 namespace search {
 namespace {
 
@@ -15,6 +17,7 @@ bbs::BbsRecord Board(const char* name) {
   record.BbsNumber = "(217)555-0100";
   record.MaxBaud = "14400";
   record.AccessKind = 2;
+  bbs::SetAddress(record, "bbs.example.net:2323");
   return record;
 }
 
@@ -33,6 +36,8 @@ TEST(SearchKindsTest, ContainsIgnoresLetterCaseAndSeesTheBlankFill) {
       {'G', "14400", true},
       {'G', "14.400", false},
       {'B', "bbs", false},  // another field
+      {'J', "EXAMPLE.net:23", true},
+      {'J', "telnet://", false},
   };
   bbs::BbsRecord record = Board("My BBS Place");
   for (const Case& c : cases) {
@@ -57,9 +62,9 @@ TEST(SearchKindsTest, StatsSearchComparesTheFlagValue) {
   EXPECT_FALSE(Matches(criterion, end));
 }
 
-TEST(SearchKindsTest, OnlyTheNineMenuKeysAreSearches) {
-  for (char key : std::string("ABCDEFGHI")) EXPECT_NE(FindSearch(key), nullptr) << key;
-  for (char key : std::string("QJZa1")) EXPECT_EQ(FindSearch(key), nullptr) << key;
+TEST(SearchKindsTest, OnlyTheTenMenuKeysAreSearches) {
+  for (char key : std::string("ABCDEFGHIJ")) EXPECT_NE(FindSearch(key), nullptr) << key;
+  for (char key : std::string("QKZa1")) EXPECT_EQ(FindSearch(key), nullptr) << key;
 }
 
 }  // namespace

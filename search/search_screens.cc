@@ -3,8 +3,11 @@
 #include <array>
 #include <string>
 
+#include "common/board_choices.h"
+#include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/title_block.h"
+#include "door/cp437.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -15,12 +18,10 @@ namespace {
 
 using door::NewLines;
 using door::PrintLine;
+using door::glyph::kLowerHalf;
+using door::glyph::kUpperHalf;
 
 constexpr int kNoBeep = 0;
-
-std::string Run(char c, int n) {
-  return std::string(static_cast<std::size_t>(n), c);
-}
 
 void Line(const std::string& text, int colour) {
   PrintLine(text, kNoBeep, 1, colour);
@@ -35,18 +36,21 @@ std::string Typed(const char* prompt) {
   return door::Door().InputText;
 }
 
+void ShowChoices(std::span<const bbs::BoardChoice> choices, const char* keyCode, int indent,
+                 int columns) {
+  for (const std::string& line : bbs::ChoiceMenuLines(choices, keyCode, indent, columns, 30))
+    Line(line, 15);
+}
+
 bool AskSoftware(Criterion* criterion) {
-  static constexpr std::array<const char*, 4> kNames = {"RemoteAccess 2.xx", "Renegade", "Wildcat",
-                                                        "Spitfire"};
   Line("Which BBS Software do you wish to search for:", 10);
   NewLines(1);
-  const std::string indent(29, ' ');
-  for (const char* label : {"1@X09]@X05 RemoteAccess 2.xx", "2@X09]@X05 Renegade",
-                            "3@X09]@X05 Wildcat", "4@X09]@X05 Spitfire", "5@X09]@X05 Other"})
-    Line(indent + "@X09[@X06" + label, 15);
-  char key = bbs::WaitForOneOf("12345");
-  if (key != '5') {
-    criterion->text = kNames[static_cast<std::size_t>(key - '1')];
+  const auto choices = bbs::SoftwareChoices();
+  ShowChoices(choices, "@X06", 12, 2);
+  const bbs::BoardChoice* picked =
+      bbs::FindBoardChoice(choices, bbs::WaitForOneOf(bbs::ChoiceKeys(choices)));
+  if (picked->stored) {
+    criterion->text = picked->stored;
     return true;
   }
   NewLines(1);
@@ -54,18 +58,14 @@ bool AskSoftware(Criterion* criterion) {
   return !criterion->text.empty();
 }
 
+// The search text is the rate as MaxBaud stores it, without the point.
 bool AskBaudRate(Criterion* criterion) {
-  static constexpr std::array<const char*, 7> kLabels = {"300",  "1200",   "2400",  "4800",
-                                                         "9600", "14.400", "28.800"};
-  static constexpr std::array<const char*, 7> kStored = {"300",  "1200",  "2400", "4800",
-                                                         "9600", "14400", "28800"};
   Line("                  What is the baudrate you wish to search for? :@X07", 6);
   NewLines(1);
-  for (std::size_t i = 0; i < kLabels.size(); ++i)
-    Line(
-        std::string(34, ' ') + "@X09[@X0E" + static_cast<char>('1' + i) + "@X09]@X05 " + kLabels[i],
-        15);
-  criterion->text = kStored[static_cast<std::size_t>(bbs::WaitForOneOf("1234567") - '1')];
+  const auto choices = bbs::BaudChoices();
+  ShowChoices(choices, "@X0E", 34, 1);
+  criterion->text =
+      bbs::FindBoardChoice(choices, bbs::WaitForOneOf(bbs::ChoiceKeys(choices)))->stored;
   return true;
 }
 
@@ -124,14 +124,14 @@ void TitleBlock() {
 }
 
 void DrawSearchMenu() {
-  const std::string shade = "\xDC";
-  const std::string shadow =
-      "         @X08 " + Run('\xDF', 19) + "    " + Run('\xDF', 18) + "    " + Run('\xDF', 19);
+  const std::string shade(1, kLowerHalf);
+  const std::string shadow = "         @X08 " + bbs::Repeat(kUpperHalf, 19) + "    " +
+                             bbs::Repeat(kUpperHalf, 18) + "    " + bbs::Repeat(kUpperHalf, 19);
   TitleBlock();
-  Line("                         @X1B" + Run('\xB0', 3) + Run('\xB1', 3) + Run('\xB2', 2) +
-           " Search Menu " + Run('\xB2', 2) + Run('\xB1', 3) + Run('\xB0', 3) + "@X08" + shade,
+  Line("                         @X1B" +
+           bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Search Menu ") + "@X08" + shade,
        10);
-  Line(std::string(26, ' ') + Run('\xDF', 29), 8);
+  Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), 8);
   NewLines(1);
   NewLines(1);
   Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" + shade +
@@ -146,9 +146,11 @@ void DrawSearchMenu() {
            "   @X1F[I] Board Stats    @X08" + shade,
        15);
   Line(shadow, 8);
+  Line("         @X1F[J] Internet Addr  @X08" + shade, 15);
+  Line("         @X08 " + bbs::Repeat(kUpperHalf, 19), 8);
   NewLines(1);
   Open("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 15);
-  NewLines(6);
+  NewLines(4);
   Open(bbs::ChoicePrompt(door::MinutesLeft()), 4);
 }
 

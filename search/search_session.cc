@@ -54,7 +54,7 @@ void RunSearchMenu() {
     SearchList().Open(&error);  // a list that cannot be opened reads as empty
     double recordCount = SearchList().RecordCount();
     DrawSearchMenu();
-    char key = bbs::WaitForOneOf("ABCDEFGHIQ");
+    char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
     if (key == 'Q') ReturnPath();
     Criterion criterion;
     if (!AskCriterion(*FindSearch(key), &criterion)) continue;

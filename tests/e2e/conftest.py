@@ -183,7 +183,7 @@ def write_config(door_dir, drop_file="DOOR.SYS", board="Demo BBS", sysop=("Sam",
 RECORD = struct.Struct("<h40s40s30s30s14s30s20shhhh7s30s77s77s77s17s"
                        + "30s" * 5 + "19s" * 5 + "h")
 assert RECORD.size == 746
-FIELDS = (["RecordNumber", "Owner", "Reserved", "BbsSysop", "BbsName", "BbsNumber",
+FIELDS = (["RecordNumber", "Owner", "Address", "BbsSysop", "BbsName", "BbsNumber",
            "BbsCoSysop", "Location", "AccessKind", "CostKind", "AudienceKind", "NodeKind",
            "MaxBaud", "Software", "Description1", "Description2", "Description3", "Hours"]
           + [f"NetworkName{i}" for i in range(1, 6)]
@@ -202,7 +202,7 @@ def _fit(value, width):
 def board(number, name, **fields):
     """A 746-byte record with sensible defaults; text fields are blank-filled."""
     values = {
-        "RecordNumber": number, "Owner": "JOHN SMITH", "Reserved": b"\0" * 40,
+        "RecordNumber": number, "Owner": "JOHN SMITH", "Address": b"\0" * 40,
         "BbsSysop": "Sam Sysop", "BbsName": name, "BbsNumber": "(217)555-0100",
         "BbsCoSysop": "Unknown", "Location": "Springfield, IL", "AccessKind": 1,
         "CostKind": 1, "AudienceKind": 1, "NodeKind": 1, "MaxBaud": "28800",

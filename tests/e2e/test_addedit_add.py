@@ -12,6 +12,10 @@ def start_add(run, door_dir, name="JOHN SMITH", fifth="NO"):
     return run("listedit", door_dir, "DOORSYS")
 
 
+ADDRESS = "What is the BBS internet address? (Enter=None) :"
+NEED_ONE = "A board needs a telephone number or an internet address."
+
+
 def answer(term, prompt, text):
     term.wait_for(prompt).enter(text)
 
@@ -34,14 +38,18 @@ def fit(text, width):
 def test_whole_dialogue_stores_the_exact_record(run, door_dir):
     write_list(door_dir, [board(1, "The Pit", BbsNumber="(217)555-0199")])
     term = start_add(run, door_dir, name="carl benson")
-    answer(term, "What is the BBS number?", "")           # asked again
-    answer(term, "What is the BBS number?", "   ")        # blanks too
+    answer(term, "What is the BBS number?", "")           # may stay empty, but then
+    answer(term, ADDRESS, "   ")                          # the address may not:
+    key(term, NEED_ONE, " ")                              # the number is asked again
     answer(term, "What is the BBS number?", "(312)555-0142")
+    answer(term, ADDRESS, "bbs_example.net:23")
+    key(term, '"bbs_example.net" in "bbs_example.net:23" is not a host name or IP address', " ")
+    answer(term, ADDRESS, "")                             # a number is enough
     answer(term, "What is the BBS name?", "Starbase BBS")
     answer(term, "What is the SysOp's name?", "")
     answer(term, "What is the Co-SysOp's name?", "")
     answer(term, "What City/State is this BBS located?", "")
-    key(term, "What is the max baudrate", "8")           # not offered: ignored
+    key(term, "What is the max baudrate", "x")           # not offered: ignored
     term.send("6")
     answer(term, "What are the operating hours", "24 hours")
     key(term, "What BBS Software", "5")
@@ -67,7 +75,7 @@ def test_whole_dialogue_stores_the_exact_record(run, door_dir):
     r = records[1]
     assert r["RecordNumber"] == 2
     assert r["Owner"] == fit("LORD HALVAR", 40)
-    assert r["Reserved"] == b"\0" * 40
+    assert r["Address"] == b"\0" * 40
     assert r["BbsNumber"] == fit("(312)555-0142", 14)
     assert r["BbsName"] == fit("Starbase BBS", 30)
     assert r["BbsSysop"] == r["BbsCoSysop"] == fit("Unknown", 30)
@@ -87,9 +95,10 @@ def test_whole_dialogue_stores_the_exact_record(run, door_dir):
     assert_handed_back(door_dir)
 
 
-def add_with_defaults(term, number="555-0100", name="First"):
+def add_with_defaults(term, number="555-0100", name="First", address=""):
     """Answers the add dialogue with the first choice or an empty answer."""
     answer(term, "What is the BBS number?", number)
+    answer(term, ADDRESS, address)
     answer(term, "What is the BBS name?", name)
     for prompt in ("SysOp's", "Co-SysOp's", "City/State"):
         answer(term, prompt, "x")
@@ -138,24 +147,47 @@ def test_blank_name_ends_the_run_with_nothing_written(run, door_dir):
     write_list(door_dir, records)
     term = start_add(run, door_dir)
     answer(term, "What is the BBS number?", "555-0100")
+    answer(term, ADDRESS, "")
     answer(term, "What is the BBS name?", "")
     assert term.wait_exit() == 0
     assert (door_dir / "List.dat").read_bytes() == b"".join(records)
     assert_handed_back(door_dir)
 
 
-@pytest.mark.parametrize("number,name", [
-    ("555-1234", "Brand New"),     # inside (800)555-1234
-    ("(312)555-0000", "star"),     # inside Starbase BBS, letter case ignored
+@pytest.mark.parametrize("number,name,address", [
+    ("555-1234", "Brand New", ""),                    # inside (800)555-1234
+    ("(312)555-0000", "star", ""),                    # inside Starbase BBS, letter case ignored
+    ("", "Brand New", "telnet://STARBASE.example.net"),  # the same host and port 23
 ])
-def test_duplicate_is_refused(run, door_dir, number, name):
-    records = [board(1, "The Pit"), board(2, "Starbase BBS", BbsNumber="(800)555-1234")]
+def test_duplicate_is_refused(run, door_dir, number, name, address):
+    records = [board(1, "The Pit"),
+               board(2, "Starbase BBS", BbsNumber="(800)555-1234",
+                     Address=b"starbase.example.net:23".ljust(40, b"\0"))]
     write_list(door_dir, records)
     term = start_add(run, door_dir)
     answer(term, "What is the BBS number?", number)
+    answer(term, ADDRESS, address)
     answer(term, "What is the BBS name?", name)
     term.wait_for("The Information for that board already exists here!!")
     term.send(" ")
     assert term.wait_exit() == 0
     assert (door_dir / "List.dat").read_bytes() == b"".join(records)
+    assert_handed_back(door_dir)
+
+
+def test_a_board_reached_over_the_internet_only(run, door_dir):
+    write_list(door_dir, [board(1, "No Number", BbsNumber="")])  # blank numbers are no duplicate
+    term = start_add(run, door_dir)
+    add_with_defaults(term, number="", name="Telnet Board", address="bbs.example.net:2323")
+    key(term, "Is all the info Shown Correct?", "n")
+    term.wait_for("[L]").send("l")
+    term.wait_for("bbs.example.net:2323")                 # the current value
+    answer(term, ADDRESS, "")                             # no number: an address is needed
+    key(term, NEED_ONE, " ")
+    answer(term, ADDRESS, "ssh://bbs.example.net")
+    term.wait_for("Choose thy Fate").send("q")
+    assert term.wait_exit() == 0
+    r = read_list(door_dir)[1]
+    assert r["BbsNumber"] == b" " * 14
+    assert r["Address"] == b"ssh://bbs.example.net".ljust(40, b"\0")
     assert_handed_back(door_dir)

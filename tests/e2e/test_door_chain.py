@@ -65,6 +65,7 @@ def add_with_advert(term, door_dir, word, advert):
     assert file_of(door_dir, "Active.dat") == b"ADD\r\n"
     assert file_of(door_dir, "Temp.bat").startswith(f"LISTEDIT.EXE BFOLIO.CFG {word}\r\n".encode())
     for prompt, text in [("What is the BBS number?", "(312)555-0142"),
+                         ("What is the BBS internet address?", ""),
                          ("What is the BBS name?", NEW),
                          ("What is the SysOp's name?", "Joe Owl"),
                          ("What is the Co-SysOp's name?", ""),

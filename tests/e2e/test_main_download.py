@@ -58,3 +58,21 @@ def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_fa
     assert (received / "DList.txt").read_bytes() == expected_dlist(THREE)
     term.send(" ")
     back_at_menu(term)
+
+
+def test_s_switches_the_download_to_the_syncterm_directory(run, door_dir):
+    write_list(door_dir, [board(1, "Telnet Board", BbsNumber="",
+                                Address=b"bbs.example.net:2323".ljust(40, b"\0")),
+                          board(2, "Phone Board")])
+    write_lines(door_dir / "X_MODEM.BAT", ["cp %1 SENT"])
+    term = start_main(run, door_dir)
+    term.send("7")
+    term.wait_for("Sending DList.txt").send("s")
+    term.wait_for("Sending syncterm.lst").send("x")
+    term.wait_for("DownLoad Complete").wait_for(WAIT)
+    term.send(" ")
+    back_at_menu(term)
+    assert (door_dir / "SENT").read_bytes() == (
+        b"[Telnet Board]\r\n\tConnectionType =Telnet\r\n\tAddress        =bbs.example.net\r\n"
+        b"\tPort           =2323\r\n\tComment        =Springfield, IL\r\n\r\n")
+    assert b"bbs.example.net:2323\r\n" in find_dos_name(door_dir, "DList.txt").read_bytes()

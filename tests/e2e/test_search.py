@@ -75,7 +75,7 @@ def test_ignored_keys_and_empty_answers_change_nothing(seek):
     before = term.settle().text()
     term.send("z8").settle()
     assert term.text() == before
-    term.send("g").wait_for("What is the baudrate").send("8").settle()
+    term.send("g").wait_for("What is the baudrate").send("x").settle()
     assert "What is the baudrate" in term.text()
     term.send("1").wait_for(NONE).send(" ").wait_for(MENU)
     term.send("i").wait_for("What Stat").send("1").wait_for("Public BBS?").send("x").settle()

@@ -1,0 +1,199 @@
+// The journal is a short text file, one step a line:
+//   BFOLIO REBUILD 1
+//   list <List.dat's target>
+//   new <device> <inode> <path of the new list>
+//   deleted <old position>
+//   remove <file name>          (any number)
+//   move <new position> <file name>   (any number, sources ascending)
+//   end
+#include "common/list_journal.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+#include "door/dos_name.h"
+#include "door/hangup.h"
+#include "door/replace_file.h"
+
+namespace bbs {
+namespace {
+
+constexpr const char* kHeader = "BFOLIO REBUILD 1";
+constexpr long kMovesBetweenHangupTests = 256;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Fail(const std::string& what, std::string* error) {
+  *error = what + ": " + std::strerror(errno);
+  return false;
+}
+
+bool RemoveFile(const std::string& path, std::string* error) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  return Fail("Cannot delete " + path, error);
+}
+
+// Step 5: the old list, now LIST.OLD, gets the mark and becomes LIST.BAK.
+bool MarkBackup(long deleted, std::string* error) {
+  std::string aside = door::ResolveName(kBackupAsideName);
+  if (!Exists(aside)) return true;  // done before
+  ListFile old;
+  BbsRecord record;
+  if (!old.Open(aside, error) || !old.Read(deleted, &record, error)) return false;
+  record.BbsName = "DELETED RECORD";
+  if (!old.Write(deleted, record, error) || !old.FlushBuffer(error)) return false;
+  old.Close();
+  std::string backup = door::ResolveName(kBackupName);
+  if (::rename(aside.c_str(), backup.c_str()) != 0)
+    return Fail("Cannot rename " + aside + " to " + backup, error);
+  return true;
+}
+
+// How many moves are done: those up to the last whose source is gone.
+std::size_t MovesDone(const std::vector<AdvertMove>& moves) {
+  for (std::size_t i = moves.size(); i > 0; --i) {
+    if (!Exists(moves[i - 1].from)) return i;
+  }
+  return 0;
+}
+
+bool MoveAdverts(const RebuildJournal& journal, bool justCommitted, Finish* finish,
+                 std::string* error) {
+  std::size_t done = justCommitted ? 0 : MovesDone(journal.moves);
+  if (done == 0) {
+    for (const std::string& name : journal.removals) {
+      if (!RemoveFile(name, error)) return false;
+    }
+  }
+  for (std::size_t i = done; i < journal.moves.size(); ++i) {
+    if (i % kMovesBetweenHangupTests == 0 && door::HangupSignalled()) {
+      *finish = Finish::kStopped;
+      return true;
+    }
+    const AdvertMove& move = journal.moves[i];
+    std::string to = AdvertName(static_cast<int>(move.to));
+    if (::rename(move.from.c_str(), to.c_str()) != 0)
+      return Fail("Cannot rename " + move.from + " to " + to, error);
+  }
+  return true;
+}
+
+bool Malformed(const std::string& line, std::string* error) {
+  *error = std::string(kJournalName) + " is not a rebuild journal (at \"" + line + "\")";
+  return false;
+}
+
+bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  auto rest = [&in] {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    return text;
+  };
+  if (word == "list") {
+    journal->listPath = rest();
+    return !journal->listPath.empty();
+  }
+  if (word == "new") {
+    unsigned long long device = 0, inode = 0;
+    if (!(in >> device >> inode)) return false;
+    journal->newDevice = static_cast<dev_t>(device);
+    journal->newInode = static_cast<ino_t>(inode);
+    journal->newPath = rest();
+    return !journal->newPath.empty();
+  }
+  if (word == "deleted") return static_cast<bool>(in >> journal->deleted) && journal->deleted > 0;
+  if (word == "remove") {
+    journal->removals.push_back(rest());
+    return !journal->removals.back().empty();
+  }
+  if (word == "move") {
+    AdvertMove move;
+    if (!(in >> move.to) || move.to < 1) return false;
+    move.from = rest();
+    journal->moves.push_back(move);
+    return !move.from.empty();
+  }
+  if (word == "end") *ended = true;
+  return *ended;
+}
+
+}  // namespace
+
+bool WriteJournal(const RebuildJournal& journal, std::string* error) {
+  std::string text = std::string(kHeader) + "\n";
+  text += "list " + journal.listPath + "\n";
+  text += "new " + std::to_string(static_cast<unsigned long long>(journal.newDevice)) + " " +
+          std::to_string(static_cast<unsigned long long>(journal.newInode)) + " " +
+          journal.newPath + "\n";
+  text += "deleted " + std::to_string(journal.deleted) + "\n";
+  for (const std::string& name : journal.removals) text += "remove " + name + "\n";
+  for (const AdvertMove& move : journal.moves)
+    text += "move " + std::to_string(move.to) + " " + move.from + "\n";
+  text += "end\n";
+  return door::ReplaceFile(door::ResolveName(kJournalName), text, error);
+}
+
+bool ReadJournal(RebuildJournal* journal, std::string* error) {
+  std::ifstream in(door::ResolveName(kJournalName), std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line))
+    return Fail(std::string("Cannot read ") + kJournalName, error);
+  if (line != kHeader) return Malformed(line, error);
+  bool ended = false;
+  while (!ended && std::getline(in, line)) {
+    if (!ParseLine(line, journal, &ended)) return Malformed(line, error);
+  }
+  if (!ended || journal->listPath.empty() || journal->newPath.empty() || journal->deleted < 1)
+    return Malformed("end", error);
+  return true;
+}
+
+bool FinishRebuild(const RebuildJournal& journal, bool justCommitted, Finish* finish,
+                   std::string* error) {
+  *finish = Finish::kDone;
+  if (!MarkBackup(journal.deleted, error) || !MoveAdverts(journal, justCommitted, finish, error))
+    return false;
+  if (*finish == Finish::kStopped) return true;
+  return RemoveFile(door::ResolveName(kJournalName), error);
+}
+
+void AbandonRebuild(const RebuildJournal& journal) {
+  std::string ignored;
+  struct stat st;
+  // Only the new list this journal made: the name may be a newer file.
+  if (::lstat(journal.newPath.c_str(), &st) == 0 && st.st_ino == journal.newInode &&
+      st.st_dev == journal.newDevice)
+    RemoveFile(journal.newPath, &ignored);
+  RemoveFile(door::ResolveName(kBackupAsideName), &ignored);
+  RemoveFile(door::ResolveName(kJournalName), &ignored);
+}
+
+bool RecoverRebuild(std::string* error) {
+  if (!Exists(door::ResolveName(kJournalName))) return true;
+  RebuildJournal journal;
+  if (!ReadJournal(&journal, error)) return false;
+  struct stat st;
+  bool committed = ::stat(journal.listPath.c_str(), &st) == 0 && st.st_ino == journal.newInode &&
+                   st.st_dev == journal.newDevice;
+  if (!committed) {
+    AbandonRebuild(journal);
+    return true;
+  }
+  Finish finish;
+  return FinishRebuild(journal, /*justCommitted=*/false, &finish, error);
+}
+
+}  // namespace bbs

@@ -1,0 +1,71 @@
+#include "common/list_lock.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "common/list_file.h"
+#include "common/list_journal.h"
+#include "door/dos_name.h"
+
+namespace bbs {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool JournalLeft() {
+  return Exists(door::ResolveName(kJournalName));
+}
+
+}  // namespace
+
+bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
+  if (!lock->Acquire(kListName, kind, error)) return false;
+  if (!JournalLeft()) return true;
+  if (kind == door::LockKind::kShared &&
+      !lock->Acquire(kListName, door::LockKind::kExclusive, error))
+    return false;
+  if (!RecoverRebuild(error)) {
+    lock->Release();
+    return false;
+  }
+  if (kind == door::LockKind::kShared) return lock->Acquire(kListName, kind, error);
+  return true;
+}
+
+bool RecoverListAtStart(std::string* error) {
+  const std::string aside = door::ResolveName(kBackupAsideName);
+  const std::string fresh = NewListPath();
+  if (!JournalLeft() && !Exists(aside) && !Exists(fresh)) return true;
+  door::FileLock lock;
+  if (!LockList(door::LockKind::kExclusive, &lock, error)) return false;
+  // A rebuild stopped before it wrote its journal leaves only these.
+  if (!JournalLeft()) {
+    ::unlink(aside.c_str());
+    ::unlink(fresh.c_str());
+  }
+  return true;
+}
+
+std::string ListTarget() {
+  std::string named = door::ResolveName(kListName);
+  struct stat st;
+  if (::lstat(named.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return named;
+  char resolved[PATH_MAX];
+  if (::realpath(named.c_str(), resolved) == nullptr) return named;
+  return resolved;
+}
+
+std::string NewListPath() {
+  std::string target = ListTarget();
+  std::size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return kRebuildName;
+  return target.substr(0, slash + 1) + kRebuildName;
+}
+
+}  // namespace bbs

@@ -1,0 +1,31 @@
+// The list's lock: door::FileLock on List.dat, taken through here so that a
+// rebuild cut short (see list_journal.h) is finished or undone before
+// anyone reads or changes the list. Readers take it shared for one screen's
+// or one scan's reading and drop it before waiting for the caller; writers
+// take it exclusive around the whole read-modify-write.
+#ifndef BOARDFOLIO_COMMON_LIST_LOCK_H_
+#define BOARDFOLIO_COMMON_LIST_LOCK_H_
+
+#include <string>
+
+#include "door/file_lock.h"
+
+namespace bbs {
+
+// Takes the lock on List.dat; a journal left by a rebuild is dealt with
+// first, under the exclusive lock. False with the lock's message (or the
+// recovery's) when the list cannot be had; nothing is held then.
+bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error);
+
+// For each program's start: finishes or undoes a rebuild that was cut
+// short. False with a message when the journal could not be dealt with.
+bool RecoverListAtStart(std::string* error);
+
+// List.dat's real path, symbolic links followed (List.dat itself when it is
+// missing), and where the rebuild writes its new list: beside that target.
+std::string ListTarget();
+std::string NewListPath();
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_LIST_LOCK_H_

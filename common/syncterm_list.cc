@@ -1,0 +1,190 @@
+// syncterm.lst out of the list and back.
+#include "common/syncterm_list.h"
+
+#include "common/bbs_address.h"
+#include "door/text.h"
+
+namespace bbs {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const char* blanks = " \t\r";
+  std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// SyncTERM's connection types that this list keeps, with the scheme the
+// address gets and the type's own port.
+struct Connection {
+  const char* type;  // as SyncTERM writes it
+  Scheme scheme;
+  const char* prefix;
+  int port;
+};
+constexpr Connection kConnections[] = {
+    {"Telnet", Scheme::kTelnet, "", 23},
+    {"SSH", Scheme::kSsh, "ssh://", 22},
+    {"SSHNA", Scheme::kSsh, "ssh://", 22},
+    {"RLogin", Scheme::kRlogin, "rlogin://", 513},
+    {"RLoginReversed", Scheme::kRlogin, "rlogin://", 513},
+};
+
+const Connection* FindConnection(std::string_view type) {
+  for (const Connection& c : kConnections)
+    if (door::SameIgnoringCase(type, c.type)) return &c;
+  return nullptr;
+}
+
+const char* TypeOf(Scheme scheme) {
+  switch (scheme) {
+    case Scheme::kSsh:
+      return "SSH";
+    case Scheme::kRlogin:
+      return "RLogin";
+    default:
+      return "Telnet";
+  }
+}
+
+// SyncTERM's own layout: a tab, the key padded to 15, "=", the value.
+std::string KeyLine(const char* key, std::string_view value) {
+  std::string line = "\t";
+  line += key;
+  if (line.size() < 16) line.resize(16, ' ');
+  return line + "=" + std::string(value) + "\r\n";
+}
+
+std::string SectionName(std::string_view name, int recordNumber) {
+  std::string out(Trim(name));
+  for (char& c : out) {
+    if (c == '[') c = '(';
+    if (c == ']') c = ')';
+  }
+  return out.empty() ? "Board " + std::to_string(recordNumber) : out;
+}
+
+struct Section {
+  std::string name;
+  std::string type;
+  std::string address;
+  std::string port;
+  std::string comment;
+};
+
+void Finish(const Section& s, DirectoryRead* read) {
+  if (s.name.empty()) return;  // the defaults before the first board
+  const std::string type = s.type.empty() ? "Telnet" : s.type;
+  if (s.address.empty()) {
+    read->skipped.push_back(s.name + ": no address");
+    return;
+  }
+  if (door::SameIgnoringCase(type, "Modem")) {
+    if (s.address.size() > 14) {
+      read->skipped.push_back(s.name + ": telephone number \"" + s.address +
+                              "\" is longer than 14 characters");
+      return;
+    }
+    read->entries.push_back({s.name, "", s.address, s.comment});
+    return;
+  }
+  // An address may carry its own scheme or port; the Port key wins.
+  std::string host = s.address;
+  int port = 0;
+  InternetAddress typed;
+  std::string error;
+  if (ParseAddress(s.address, &typed, &error)) {
+    host = typed.host;
+    port = typed.port;
+  }
+  if (!s.port.empty()) {
+    port = 0;
+    for (char c : s.port) {
+      if (c < '0' || c > '9' || port > 65535) {
+        port = -1;
+        break;
+      }
+      port = port * 10 + (c - '0');
+    }
+    if (port < 1 || port > 65535) {
+      read->skipped.push_back(s.name + ": port \"" + s.port + "\" is not from 1 to 65535");
+      return;
+    }
+  }
+  std::string address = AddressForConnection(type, host, port, &error);
+  if (address.empty()) {
+    read->skipped.push_back(s.name + ": " + error);
+    return;
+  }
+  read->entries.push_back({s.name, address, "", s.comment});
+}
+
+}  // namespace
+
+std::string AddressForConnection(std::string_view type, std::string_view host, int port,
+                                 std::string* error) {
+  const Connection* c = FindConnection(type);
+  if (!c) {
+    *error = "connection type \"" + std::string(type) + "\" has no internet address";
+    return "";
+  }
+  std::string text = c->prefix;
+  text +=
+      host.find(':') != std::string_view::npos ? "[" + std::string(host) + "]" : std::string(host);
+  if (port != 0 && port != c->port) text += ":" + std::to_string(port);
+  InternetAddress parsed;
+  if (!ParseAddress(text, &parsed, error)) return "";
+  return text;
+}
+
+std::string SyncTermWriter::Entry(const BbsRecord& record) {
+  InternetAddress address;
+  std::string error;
+  if (!ParseAddress(AddressText(record), &address, &error)) return "";
+  std::string base = SectionName(record.BbsName.view(), record.RecordNumber);
+  std::string name = base;
+  for (int n = 2;; ++n) {
+    bool taken = false;
+    for (const std::string& used : names_) taken = taken || door::SameIgnoringCase(used, name);
+    if (!taken) break;
+    name = base + " (" + std::to_string(n) + ")";
+  }
+  names_.push_back(name);
+  ++written_;
+  std::string entry = "[" + name + "]\r\n";
+  entry += KeyLine("ConnectionType", TypeOf(address.scheme));
+  entry += KeyLine("Address", address.host);
+  entry += KeyLine("Port", std::to_string(address.EffectivePort()));
+  std::string_view location = Trim(record.Location.view());
+  if (!location.empty()) entry += KeyLine("Comment", location);
+  return entry + "\r\n";
+}
+
+DirectoryRead ReadSyncTermList(std::string_view text) {
+  DirectoryRead read;
+  Section section;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      Finish(section, &read);
+      section = Section{};
+      section.name = std::string(Trim(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string_view key = Trim(line.substr(0, equals));
+    std::string value(Trim(line.substr(equals + 1)));
+    if (door::SameIgnoringCase(key, "ConnectionType")) section.type = value;
+    if (door::SameIgnoringCase(key, "Address")) section.address = value;
+    if (door::SameIgnoringCase(key, "Port")) section.port = value;
+    if (door::SameIgnoringCase(key, "Comment")) section.comment = value;
+  }
+  Finish(section, &read);
+  return read;
+}
+
+}  // namespace bbs

@@ -1,0 +1,62 @@
+// SyncTERM's dialing directory, syncterm.lst: an INI file with a section
+// per board, named by the board, holding ConnectionType (Telnet, SSH,
+// RLogin, ...), Address (the host) and Port. SyncTERM reads keys without
+// regard to case and the blanks around them; it writes each key after a
+// tab, padded to 15 characters. This module writes the boards of the list
+// that have an internet address and reads a directory back, for instance
+// the one the Telnet BBS Guide publishes, into addresses this list keeps.
+#ifndef BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
+#define BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bbs_record.h"
+
+namespace bbs {
+
+inline constexpr const char* kSyncTermListName = "syncterm.lst";
+
+// Writes the directory entries of boards with an address; a name that an
+// earlier entry already took gets " (2)", " (3)" ... so that no entry
+// hides another. Lines end in CR LF.
+class SyncTermWriter {
+ public:
+  // The entry of one board, "" for a board without a usable address.
+  std::string Entry(const BbsRecord& record);
+  int Written() const { return written_; }
+
+ private:
+  std::vector<std::string> names_;
+  int written_ = 0;
+};
+
+// One entry read from a directory.
+struct DirectoryEntry {
+  std::string name;
+  std::string address;  // as the list keeps it ("" for a modem entry)
+  std::string number;   // a modem entry's telephone number
+  std::string comment;
+};
+
+// The entries a directory gives and, one line each, the entries it skips
+// and why (no address, a connection type the list does not keep, an
+// address that does not fit).
+struct DirectoryRead {
+  std::vector<DirectoryEntry> entries;
+  std::vector<std::string> skipped;
+};
+DirectoryRead ReadSyncTermList(std::string_view text);
+
+// The address text this list keeps for a host, port and SyncTERM
+// connection type: "host[:port]" for telnet, "ssh://" or "rlogin://" in
+// front otherwise, the port left out where it is the type's own. "" with
+// *error for a type without an address form or an address that does not
+// check or fit.
+std::string AddressForConnection(std::string_view type, std::string_view host, int port,
+                                 std::string* error);
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_SYNCTERM_LIST_H_

@@ -1,0 +1,65 @@
+#include "common/syncterm_list.h"
+
+#include <gtest/gtest.h>
+
+#include "common/bbs_address.h"
+
+namespace bbs {
+namespace {
+
+BbsRecord Board(int n, const char* name, const char* address, const char* location = "") {
+  BbsRecord r;
+  r.Clear();
+  r.RecordNumber = n;
+  r.BbsName = name;
+  r.Location = location;
+  SetAddress(r, address);
+  return r;
+}
+
+TEST(SyncTermListTest, WritesSyncTermsLayoutAndKeepsNamesApart) {
+  SyncTermWriter writer;
+  EXPECT_EQ(writer.Entry(Board(1, "Starbase [HQ]", "ssh://Bbs.Example.net", "Dayton, OH")),
+            "[Starbase (HQ)]\r\n"
+            "\tConnectionType =SSH\r\n"
+            "\tAddress        =Bbs.Example.net\r\n"
+            "\tPort           =22\r\n"
+            "\tComment        =Dayton, OH\r\n"
+            "\r\n");
+  EXPECT_EQ(writer.Entry(Board(2, "No Address", "")), "");
+  const std::string second = writer.Entry(Board(3, "STARBASE (HQ)", "10.0.0.1:2323"));
+  EXPECT_EQ(second.substr(0, second.find('\n') + 1), "[STARBASE (HQ) (2)]\r\n");
+  EXPECT_NE(second.find("ConnectionType =Telnet\r\n"), std::string::npos);
+  EXPECT_NE(second.find("Port           =2323\r\n"), std::string::npos);
+  EXPECT_EQ(writer.Written(), 2);
+}
+
+TEST(SyncTermListTest, ReadsWhatItWritesAndWhatOthersWrite) {
+  SyncTermWriter writer;
+  std::string text = "; a comment\n\tPort=513\n";  // SyncTERM's defaults, before any board
+  text += writer.Entry(Board(1, "Starbase", "rlogin://bbs.example.net:1513"));
+  text +=
+      "[Plain]\n"
+      "  address = plain.example.org:2323  \n"  // the port in the address, keys in any case
+      "[Modem Board]\r\n\tConnectionType=Modem\r\n\tAddress=(312)555-0142\r\n"
+      "[Typeless]\n\tAddress=typeless.example.org\n"
+      "[Raw One]\n\tConnectionType=Raw\n\tAddress=raw.example.org\n\tPort=80\n"
+      "[Empty]\n\tConnectionType=Telnet\n"
+      "[Bad Port]\n\tAddress=x.example.org\n\tPort=99999\n";
+  DirectoryRead read = ReadSyncTermList(text);
+  ASSERT_EQ(read.entries.size(), 4u);
+  EXPECT_EQ(read.entries[0].name, "Starbase");
+  EXPECT_EQ(read.entries[0].address, "rlogin://bbs.example.net:1513");
+  EXPECT_EQ(read.entries[1].address, "plain.example.org:2323");
+  EXPECT_EQ(read.entries[2].address, "");
+  EXPECT_EQ(read.entries[2].number, "(312)555-0142");
+  EXPECT_EQ(read.entries[3].address, "typeless.example.org");  // telnet when no type is given
+  EXPECT_EQ(read.skipped, (std::vector<std::string>{
+                              "Raw One: connection type \"Raw\" has no internet address",
+                              "Empty: no address",
+                              "Bad Port: port \"99999\" is not from 1 to 65535",
+                          }));
+}
+
+}  // namespace
+}  // namespace bbs

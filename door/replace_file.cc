@@ -1,0 +1,70 @@
+#include "door/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace door {
+namespace {
+
+// The file a write must replace: through a symbolic link to the file it
+// names; the path itself when it names nothing yet.
+std::string TargetOf(const std::string& path) {
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) != nullptr) return real;
+  return path;
+}
+
+// ".NAME.<pid>.tmp" beside the target, so that the rename stays on one file
+// system and no wildcard the door looks for matches it.
+std::string TempNameFor(const std::string& target) {
+  std::size_t slash = target.rfind('/');
+  std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  return target.substr(0, baseStart) + "." + target.substr(baseStart) + "." +
+         std::to_string(::getpid()) + ".tmp";
+}
+
+bool Fail(const std::string& path, int savedErrno, std::string* error) {
+  *error = "Cannot write " + path + ": " + std::strerror(savedErrno);
+  return false;
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error) {
+  const std::string target = TargetOf(path);
+  const std::string temp = TempNameFor(target);
+  ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(path, errno, error);
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int saved = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+  if (written) saved = errno;
+  ::unlink(temp.c_str());
+  return Fail(path, saved, error);
+}
+
+}  // namespace door

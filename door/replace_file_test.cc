@@ -1,0 +1,70 @@
+#include "door/replace_file.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gtest/gtest.h"
+
+namespace door {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplaceFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bf_replace_XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  int Entries() const { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
+  fs::path dir_;
+};
+
+TEST_F(ReplaceFileTest, ReplacesThroughALinkKeepingTheModeAndLeavingNoTemporary) {
+  std::ofstream(In("real.sys")) << "old content that is longer";
+  ::chmod(In("real.sys").c_str(), 0640);
+  fs::create_symlink("real.sys", In("DOOR.SYS"));
+  std::string error;
+  ASSERT_TRUE(ReplaceFile(In("DOOR.SYS"), "new\r\n", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(In("DOOR.SYS")));
+  EXPECT_EQ(Slurp(In("real.sys")), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat(In("real.sys").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), 2);
+}
+
+TEST_F(ReplaceFileTest, ANewFileTakesTheUmask) {
+  mode_t old = ::umask(022);
+  std::string error;
+  EXPECT_TRUE(ReplaceFile(In("Temp.bat"), "", &error)) << error;
+  ::umask(old);
+  struct stat st;
+  ASSERT_EQ(::stat(In("Temp.bat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(Slurp(In("Temp.bat")), "");
+}
+
+TEST_F(ReplaceFileTest, AFailedStepNamesThePathAndLeavesWhatWasThere) {
+  fs::create_directory(In("Temp.bat"));
+  std::string error;
+  EXPECT_FALSE(ReplaceFile(In("Temp.bat"), "x", &error));
+  EXPECT_EQ(error, "Cannot write " + In("Temp.bat") + ": Is a directory");
+  EXPECT_TRUE(fs::is_directory(In("Temp.bat")));
+  EXPECT_FALSE(ReplaceFile(In("gone/Temp.bat"), "x", &error));
+  EXPECT_EQ(error, "Cannot write " + In("gone/Temp.bat") + ": No such file or directory");
+  EXPECT_EQ(Entries(), 1);
+}
+
+}  // namespace
+}  // namespace door

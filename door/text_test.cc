@@ -1,0 +1,28 @@
+#include "door/text.h"
+
+#include "gtest/gtest.h"
+
+namespace door {
+namespace {
+
+TEST(TextTest, CaseIsAsciiCaseOnly) {
+  EXPECT_EQ(Upper("abc xyz {@`} 09 \x82\xA4"), "ABC XYZ {@`} 09 \x82\xA4");
+  struct Case {
+    std::string_view text, part;
+    bool same, contains;
+  } cases[] = {
+      {"Sam Sysop", "sam sysop", true, true},
+      {"Sam Sysop", "SYS", false, true},
+      {"Sam", "Sam Sysop", false, false},
+      {"", "", true, true},
+      {"abc", "", false, true},
+      {"\x82t\xE9", "\x82T\xC9", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameIgnoringCase(c.text, c.part), c.same) << c.text << " / " << c.part;
+    EXPECT_EQ(ContainsIgnoringCase(c.text, c.part), c.contains) << c.text << " / " << c.part;
+  }
+}
+
+}  // namespace
+}  // namespace door
