@@ -17,11 +17,11 @@ namespace addedit {
 void ReturnPath(EditRun& run) {
   // A lost caller ends the call here: batrun, which has seen the hang-up as
   // a signal, would start no main program to end it.
-  if (door::Door().BaudRate != 1 && door::PeekKey() == 0) door::CarrierLost();
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
-  if (door::PeekKey() == 1) door::NewLines(1);
+  if (door::CarrierPresent()) door::NewLines(1);
   door::Door().ExitText1 = "@X0D";
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
@@ -33,7 +33,7 @@ void ReturnPath(EditRun& run) {
 }
 
 void CarrierCheck(EditRun& run) {
-  if (door::PeekKey() == 0 && door::Door().BaudRate > 1) ReturnPath(run);
+  if (!door::CarrierPresent() && !door::IsLocal()) ReturnPath(run);
 }
 
 void CarrierCheckHook() {
@@ -41,7 +41,7 @@ void CarrierCheckHook() {
 }
 
 void StopWithError(const std::string& reason) {
-  if (door::PeekKey() == 1) {
+  if (door::CarrierPresent()) {
     door::PrintLine(reason, 0, 1, 12);
     door::FlushCaller();  // before the host's log line, and before the line closes
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/drop_kind.h"
+
 namespace bbs {
 
 enum class TempBat {
@@ -19,8 +21,9 @@ enum class TempBat {
   kUpload,    // add/edit program, into an upload batch file
 };
 
-// Writes Temp.bat for the variant; dropType is the writer's DropType.
-bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error);
+// Writes Temp.bat for the variant; dropType is the writer's DropType, whose
+// word the next program finds on its command line.
+bool WriteTempBat(TempBat variant, door::DropKind dropType, std::string* error);
 // Temp1.bat: "Xu_modem.bat" (or Y, Z) then "Temp.bat". protocol is X, Y or Z.
 bool WriteTemp1Bat(char protocol, std::string* error);
 // Active.dat holding one word: ADD, EDIT, RETURN or PROT.

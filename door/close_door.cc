@@ -30,7 +30,7 @@ void (*endStep)() = nullptr;
 
 void GiveBackLine() {
   const DoorState& d = Door();
-  if (d.BaudRate != 1 && d.CommPortName != "COM0:") {
+  if (!d.IsLocal() && d.CommPortName != "COM0:") {
     serial::SetCtsFlow(d.PortNumber, false);
     serial::Close(d.PortNumber);
   }
@@ -58,7 +58,7 @@ void WaitOneSecondWatchingCarrier() {
   if (carrierWasLost) return;  // nobody watches the dots; the host waits for the end
   const int start = SecondOfDay();
   while (SecondsSince(start, SecondOfDay()) < 1) {
-    if (PeekKey() == 0) CarrierLost();
+    if (!CarrierPresent()) CarrierLost();
     std::time_t now = std::time(nullptr);
     WaitReady(MillisecondsUntil(now + 1, 1000), WakeFor::kHangupOnly);
   }

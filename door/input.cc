@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kLongestIdle = 10;  // ms
 
-bool Remote() {
-  return Door().BaudRate != 1;
-}
-
 std::string Merge(std::string caller, std::string console) {
   return console.empty() ? caller : console;
 }
@@ -33,8 +29,12 @@ std::string Merge(std::string caller, std::string console) {
 int PeekKey() {
   WatchHangup();
   if (HangupSignalled()) return 0;
-  if (!Remote()) return 1;
+  if (IsLocal()) return 1;
   return (serial::ModemStatus(Door().PortNumber) & serial::kCarrierDetect) ? 1 : 0;
+}
+
+bool CarrierPresent() {
+  return PeekKey() != 0;
 }
 
 std::string PollConsoleKey() {
@@ -43,14 +43,14 @@ std::string PollConsoleKey() {
 }
 
 std::string PollCallerByte() {
-  if (!Remote()) {
+  if (IsLocal()) {
     if (HangupSignalled()) CarrierLost();
     return "";
   }
   int port = Door().PortNumber;
-  if (!PeekKey()) CarrierLost();
+  if (!CarrierPresent()) CarrierLost();
   if (serial::ReceiveCount(port) <= 0) return "";
-  if (!PeekKey()) CarrierLost();
+  if (!CarrierPresent()) CarrierLost();
   return ReceiveCallerKey(port);
 }
 

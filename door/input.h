@@ -20,6 +20,8 @@ void InputLine(std::string_view prompt, int newLinesAfterPrompt, int maxLen, int
 std::string GetKey();
 // 1 while the carrier is present (always in local mode), else 0.
 int PeekKey();
+// PeekKey as a truth: the caller is still on the line.
+bool CarrierPresent();
 
 // Kit-internal pieces shared with the session code (chat, sysop keys).
 std::string PollConsoleKey();  // "" when none

@@ -67,7 +67,7 @@ void WaitReady(int ms, WakeFor wake) {
     fds[count++] = pollfd{signalled, POLLIN, 0};
   if (Console* console = TheConsole(); input && console && console->Descriptor() >= 0)
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
-  if (Door().BaudRate != 1) {
+  if (!IsLocal()) {
     const int port = Door().PortNumber;
     if (input && serial::ReceiveCount(port) > 0) return;
     // Events 0 still reports a hang-up (POLLHUP, POLLERR).

@@ -24,7 +24,7 @@ void QuitPath() {
 }
 
 void CarrierCheck() {
-  if (door::Door().BaudRate != 1 && door::PeekKey() == 0) QuitPath();
+  if (!door::IsLocal() && !door::CarrierPresent()) QuitPath();
 }
 
 }  // namespace bfmain

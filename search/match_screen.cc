@@ -63,7 +63,7 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
 }
 
 void CarrierCheck() {
-  if (door::Door().BaudRate > 1 && door::PeekKey() == 0) ReturnPath();
+  if (!door::IsLocal() && !door::CarrierPresent()) ReturnPath();
 }
 
 // The files come before the new line: on a lost carrier that new line ends
@@ -71,7 +71,7 @@ void CarrierCheck() {
 void ReturnPath() {
   // A lost caller ends the call here: batrun, which has seen the hang-up as
   // a signal, would start no main program to end it.
-  if (door::Door().BaudRate != 1 && door::PeekKey() == 0) door::CarrierLost();
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   SearchList().Close();
   bbs::DeleteIfExists("End.dat");
   door::Door().ExitText1 = "@X0D";

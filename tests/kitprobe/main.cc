@@ -67,7 +67,7 @@ void SetUpDoor(const Options& options) {
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
   d.LogoffMinute = door::StartDoorClock() + options.minutes;
   d.TimeLeft = options.minutes;
-  d.DropType = "LOCAL";
+  d.DropType = door::DropKind::kLocal;
   d.CommPortName = options.local ? "COM0:" : "COM1:";
   d.PortNumber = options.local ? 0 : 1;
   d.BaudRate = options.local ? 1 : 38400;
