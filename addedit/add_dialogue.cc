@@ -107,6 +107,7 @@ void AddDialogue(EditRun& run) {
   run.record.Owner = door::Door().UserName;
   WriteWorkingRecord(run);
   run.list.Close();
+  LogChange(run, bbs::Change::kAdd);
   if (AdvertsAllowed(run.advertSwitch)) {
     Next next = AdvertOffer(run);
     if (next == Next::kEditMenu || next == Next::kReturnPath) GoTo(run, next);

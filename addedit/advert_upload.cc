@@ -243,6 +243,7 @@ Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 1;
   WriteWorkingRecord(run);
+  LogChange(run, bbs::Change::kAdvert);
   return AfterUpload(run);
 }
 

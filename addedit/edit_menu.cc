@@ -96,6 +96,7 @@ After Upload(EditRun& run) {
   run.list.Close();
   WriteWorkingRecord(run);
   run.list.Close();
+  LogChange(run, bbs::Change::kEdit);
   ReturnPath(run);
 }
 

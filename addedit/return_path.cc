@@ -60,4 +60,9 @@ void WriteWorkingRecord(EditRun& run) {
     StopWithError(error);
 }
 
+void LogChange(const EditRun& run, bbs::Change what) {
+  bbs::Log({what, door::Door().UserName, static_cast<int>(run.position),
+            std::string(run.record.BbsName.view())});
+}
+
 }  // namespace addedit

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "common/change_log.h"
 
 namespace addedit {
 
@@ -26,6 +27,9 @@ void CarrierCheckHook();
 // position; stops the run when that fails.
 void WriteWorkingRecord(EditRun& run);
 void OpenList(EditRun& run);
+// Notes a change of the working record in BFOLIO.LOG under the caller's
+// name; a log that cannot be written is passed over.
+void LogChange(const EditRun& run, bbs::Change what);
 
 }  // namespace addedit
 

@@ -35,6 +35,8 @@ def test_four_boards_second_deleted_advertisements_move_down(run, door_dir):
     marked = board(2, "DELETED RECORD", HasAdvert=1)
     assert (door_dir / "LIST.BAK").read_bytes() == before[:746] + marked + before[1492:]
     assert find_dos_name(door_dir, "LIST.NEW") is None
+    (line,) = (door_dir / "BFOLIO.LOG").read_text().splitlines()
+    assert line.split("\t")[1:] == ["1", "JOHN SMITH", "delete", "#2 Board 2"]
 
 
 def test_deleting_the_only_board_leaves_an_empty_list(run, door_dir):
