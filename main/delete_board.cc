@@ -78,11 +78,18 @@ void DeleteBoard(bbs::ScreenWriter& out) {
                                : typed;
   list.Close();
   State().currentRecord = position;
-  if (found == Found::kNotYours) return ShowNotice(Notice::kNotYours, out);
-  if (found == Found::kNoSuchBoard) return ShowNotice(Notice::kNoSuchAccount, out);
+  // The lock is never held while the caller reads a notice: every other
+  // node would wait on his key.
+  if (found != Found::kMayDelete) {
+    lock.Release();
+    return ShowNotice(found == Found::kNotYours ? Notice::kNotYours : Notice::kNoSuchAccount, out);
+  }
   Fault fault;
-  if (!RebuildList(position, &fault)) return ShowFault(fault.message, out);
-  bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
+  const bool rebuilt = RebuildList(position, &fault);
+  if (rebuilt)
+    bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
+  lock.Release();
+  if (!rebuilt) ShowFault(fault.message, out);
 }
 
 }  // namespace bfmain
