@@ -213,6 +213,7 @@ void UploadResume(EditRun& run) {
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   if (run.record.RecordNumber == 0)
     StopWithError("No board at record " + std::to_string(run.position));
+  run.opened = {run.record, run.position};
   Next next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
   bbs::ClearUploadInbox();
   GoTo(run, next);

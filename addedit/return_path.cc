@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/board_update.h"
 #include "common/handoff.h"
 #include "door/console.h"
 #include "door/door_state.h"
@@ -53,11 +54,36 @@ void OpenList(EditRun& run) {
   if (!run.list.Open(&error)) StopWithError(error);
 }
 
+namespace {
+
+// The save did not happen: the caller is told why and handed back.
+[[noreturn]] void NotSaved(EditRun& run, const std::string& why) {
+  door::NewLines(2);
+  door::PrintLine(why, 0, 1, 12);
+  door::NewLines(1);
+  door::PrintText("@WAIT@", 1);
+  ReturnPath(run);
+}
+
+}  // namespace
+
 void WriteWorkingRecord(EditRun& run) {
-  OpenList(run);
+  run.list.Close();
   std::string error;
-  if (!run.list.Write(run.position, run.record, &error) || !run.list.Flush(&error))
-    StopWithError(error);
+  auto replace = [&run](long, bbs::BbsRecord* record, std::string*) {
+    *record = run.record;
+    return true;
+  };
+  switch (bbs::UpdateBoard(&run.opened, replace, &error)) {
+    case bbs::Update::kSaved:
+      run.position = run.opened.position;
+      run.record = run.opened.original;
+      return;
+    case bbs::Update::kGone:
+      NotSaved(run, bbs::kBoardGone);
+    case bbs::Update::kFailed:
+      NotSaved(run, error);
+  }
 }
 
 void LogChange(const EditRun& run, bbs::Change what) {

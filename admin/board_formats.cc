@@ -126,6 +126,11 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
     return false;
   }
   text = door::TrimText(text);
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) {
+      *why = std::string(c.name) + " holds a control character";
+      return false;
+    }
   switch (c.kind) {
     case Kind::kNumber: {
       int value = 0;

@@ -14,7 +14,8 @@ def boards():
     return [
         board(1, "My BBS Place", MaxBaud="2400", HasAdvert=1),
         board(2, "The Pit", BbsNumber="(800)555-1234", MaxBaud="14400", AccessKind=2),
-        board(3, "Another BBS", Software="Wildcat", CostKind=2),
+        board(3, "Another BBS", Software="Wildcat", CostKind=2,
+              Address=b"telnet://another.example.net:2323".ljust(40, b"\0")),
     ]
 
 
@@ -142,3 +143,14 @@ def test_lost_carrier_on_a_match_hands_back_to_the_main_program(seek, door_dir):
     wait_gone(term)
     assert find_dos_name(door_dir, "End.dat") is None
     assert find_dos_name(door_dir, "Active.dat").read_bytes() == b"RETURN\r\n"
+
+
+def test_address_search_and_the_new_menu_choices(seek):
+    term = seek()
+    term.send("j").wait_for("Full or Partial internet address to search for:")
+    term.enter("EXAMPLE.net").wait_for("Another BBS").wait_for("Internet Addr :")
+    term.send("c").wait_for(NONE).send(" ").wait_for(MENU)
+    term.send("g").wait_for("Internet").send("0").wait_for(NONE).send(" ").wait_for(MENU)
+    term.send("f").wait_for("ENiGMA\u00bd").send("3").wait_for("Another BBS")  # Wildcat!
+    term.send("q").wait_for(MENU).send("q")
+    assert term.wait_exit() == 0
