@@ -96,6 +96,7 @@ void ProtocolMenu() {
     StopWithError(error);
   run.list.Close();
   door::Door().ExitText1 = "@X0D";
+  door::SetEndStep(nullptr);  // the files are this hand-off's
   door::CloseDoor();
 }
 

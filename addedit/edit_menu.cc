@@ -18,6 +18,7 @@
 #include "door/output.h"
 #include "door/text.h"
 #include "door/utilities.h"
+#include "door/wait_key.h"
 
 namespace addedit {
 namespace {
@@ -227,7 +228,7 @@ void EditMenu(EditRun& run) {
     MenuScreen();
     CarrierCheck(run);
     for (;;) {
-      const MenuKey* key = FindKey(door::GetKey());
+      const MenuKey* key = FindKey(door::WaitKey());
       if (!key) continue;
       if (key->action(run) == After::kRestart) break;
       if (key->key != 'U') MenuScreen();

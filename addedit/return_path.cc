@@ -16,6 +16,9 @@
 namespace addedit {
 
 void ReturnPath(EditRun& run) {
+  // A lost caller ends the call here: batrun, which has seen the hang-up as
+  // a signal, would start no main program to end it.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
@@ -26,6 +29,7 @@ void ReturnPath(EditRun& run) {
     StopWithError(error);
   bbs::DeleteIfExists("End.dat");
   if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  door::SetEndStep(nullptr);  // the files are this hand-back's
   door::CloseDoor();
 }
 

@@ -176,6 +176,16 @@ bool ReadTempDat(UploadState* state, std::string* error) {
   return true;
 }
 
+bool EndCallFiles(std::string* error) {
+  for (const char* name : {"Active.dat", "Temp1.bat", "Temp.dat"}) DeleteIfExists(name);
+  return WriteEndDat(error);
+}
+
+bool FirstProgramOfCall() {
+  const char* chain = std::getenv("BFOLIO_CHAIN");
+  return chain != nullptr && std::string_view(chain) == "first";
+}
+
 bool QuitPathFiles(std::string* error) {
   for (const char* name : {"Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat", "Active.dat"})
     DeleteIfExists(name);

@@ -19,6 +19,7 @@ void QuitPath() {
   // the kit's own ending shows it all the same.
   door::Door().ExitText1 = kClosingNotice;
   door::NewLines(1);
+  door::SetEndStep(nullptr);  // this is the call's own end
   door::CloseDoor();
 }
 
