@@ -478,7 +478,7 @@ std::string Help() {
 }  // namespace
 
 int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Context c{{}, out, err};
+  Context c{{}, out, err, ""};
   std::string dir;
   const Command* command = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
