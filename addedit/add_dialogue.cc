@@ -2,6 +2,7 @@
 #include "addedit/add_dialogue.h"
 
 #include "addedit/advert_upload.h"
+#include "addedit/board_store.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/duplicate_check.h"
 #include "addedit/field_dialogues.h"
@@ -9,36 +10,65 @@
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
 #include "common/bbs_address.h"
+#include "common/list_lock.h"
 #include "door/door_state.h"
+#include "door/file_lock.h"
 #include "door/output.h"
 #include "door/text.h"
 
 namespace addedit {
 namespace {
 
-[[noreturn]] void DuplicateMessage(EditRun& run) {
+// A message that ends the add with nothing written.
+[[noreturn]] void Refuse(EditRun& run, const std::string& text, int colour) {
   CarrierCheck(run);
   TitleBlock();
   door::NewLines(2);
-  door::PrintLine("           The Information for that board already exists here!!", 0, 1, 11);
+  door::PrintLine(text, 0, 1, colour);
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);
 }
 
-// Finds the new board's position, or ends the run with the duplicate
-// message. The list stays open until the record is written.
+[[noreturn]] void DuplicateMessage(EditRun& run) {
+  Refuse(run, "           The Information for that board already exists here!!", 11);
+}
+
+// Refuses a board that is listed already, or that the list has no room
+// for, before the caller types the rest. The store checks again.
 void DuplicateCheck(EditRun& run, const std::string& typedName) {
   CarrierCheck(run);
-  OpenList(run);
   std::string error;
-  switch (FindNewPosition(run.list, run.typedNumber, typedName, &run.record, &run.position, &error,
-                          run.typedAddress)) {
+  door::FileLock lock;
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) Refuse(run, error, 12);
+  OpenList(run);
+  WalkResult walk = FindNewPosition(run.list, run.typedNumber, typedName, &run.record,
+                                    &run.position, &error, run.typedAddress);
+  run.list.Close();
+  lock.Release();
+  switch (walk) {
     case WalkResult::kError:
       StopWithError(error);
     case WalkResult::kDuplicate:
       DuplicateMessage(run);
     case WalkResult::kFreePosition:
+      if (run.position > kMaxBoards) Refuse(run, kListFullMessage, 12);
+      break;
+  }
+}
+
+// The duplicate check once more and the write, as one step under the lock.
+void Store(EditRun& run, const std::string& typedName) {
+  std::string error;
+  switch (StoreNewBoard(&run.record, run.typedNumber, typedName, run.typedAddress, &run.position,
+                        &error)) {
+    case Stored::kDuplicate:
+      DuplicateMessage(run);
+    case Stored::kListFull:
+    case Stored::kFailed:
+      Refuse(run, error, 12);
+    case Stored::kStored:
+      run.opened = {run.record, run.position};
       break;
   }
 }
@@ -103,10 +133,9 @@ void AddDialogue(EditRun& run) {
   Networks(run);
   door::ClearScreen();
   DescriptionDialogue(run);
-  run.record.RecordNumber = static_cast<int>(run.position);
   run.record.Owner = door::Door().UserName;
-  WriteWorkingRecord(run);
-  run.list.Close();
+  Store(run, typedName);
+  LogChange(run, bbs::Change::kAdd);
   if (AdvertsAllowed(run.advertSwitch)) {
     Next next = AdvertOffer(run);
     if (next == Next::kEditMenu || next == Next::kReturnPath) GoTo(run, next);

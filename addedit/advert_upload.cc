@@ -1,7 +1,9 @@
 // The advertisement upload.
 #include "addedit/advert_upload.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -10,11 +12,14 @@
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
 #include "addedit/upload_name.h"
+#include "common/advert_screen.h"
 #include "common/frame.h"
 #include "common/handoff.h"
+#include "common/upload_inbox.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/output.h"
+#include "door/replace_file.h"
 #include "door/session.h"
 #include "door/text.h"
 #include "door/utilities.h"
@@ -34,12 +39,26 @@ DoorFiles FilesOf(const EditRun& run) {
   return {run.configName, door::Door().DropFilePath};
 }
 
-// Asks until the answer is empty or a name the check takes; upper-cased.
-std::string AskFileName(const EditRun& run, const char* prompt, int maxLen, int colour) {
+// A remote caller's file arrives under a name of its own, so that name may
+// be nothing the door directory holds already; a local upload names the
+// file the sysop has put there.
+bool NameFree(const std::string& name, UploadFrom from, std::string* error) {
+  struct stat info;
+  if (from == UploadFrom::kDoorDirectory || lstat(door::ResolveName(name).c_str(), &info) != 0)
+    return true;
+  *error = "That name is already in use: " + name;
+  return false;
+}
+
+// Asks until the answer is empty or a name the checks take; upper-cased.
+std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt, int maxLen,
+                        int colour) {
   for (;;) {
     std::string name = door::Upper(AskLine(prompt, maxLen, colour));
     std::string error;
-    if (name.empty() || CheckUploadName(name, FilesOf(run), &error)) return name;
+    if (name.empty() ||
+        (CheckUploadName(name, FilesOf(run), &error) && NameFree(name, from, &error)))
+      return name;
     door::PrintVerbatim(error, 1, 12);
     door::NewLines(1);
   }
@@ -70,12 +89,14 @@ void ProtocolMenu() {
 [[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
   bbs::UploadState state{run.record.RecordNumber, run.editFlag, run.addFlag, name};
   std::string error;
-  if (!bbs::WriteTempDat(state, &error) || !bbs::WriteActive("PROT", &error) ||
+  if (!bbs::PrepareUploadInbox(&error) || !bbs::WriteTempDat(state, &error) ||
+      !bbs::WriteActive("PROT", &error) ||
       !bbs::WriteTempBat(bbs::TempBat::kUpload, door::Door().DropType, &error) ||
       !bbs::WriteTemp1Bat(protocol, &error))
     StopWithError(error);
   run.list.Close();
   door::Door().ExitText1 = "@X0D";
+  door::SetEndStep(nullptr);  // the files are this hand-off's
   door::CloseDoor();
 }
 
@@ -91,34 +112,70 @@ Next LocalUpload(EditRun& run) {
   }
   OpenList(run);
   door::ClearScreen();
-  std::string name = AskFileName(run, "What is the Filename of the Screen?: ", 11, 12);
+  std::string name =
+      AskFileName(run, UploadFrom::kDoorDirectory, "What is the Filename of the Screen?: ", 11, 12);
   if (name.empty()) return Next::kEditMenu;
-  return UploadCheck(run, name);
+  return UploadCheck(run, name, UploadFrom::kDoorDirectory);
 }
 
-Next UploadFailure(EditRun& run) {
+// `reason`, when there is one, takes the first of the two lines before the
+// wait.
+Next UploadFailure(EditRun& run, const std::string& reason = "") {
   CarrierCheck(run);
   door::NewLines(3);
   door::PrintLine("                              Upload Failed", 0, 1, 12);
-  door::NewLines(2);
+  if (reason.empty()) {
+    door::NewLines(2);
+  } else {
+    door::PrintVerbatim("  " + reason, 1, 14);
+    door::NewLines(1);
+  }
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 0;
   return AfterUpload(run);
 }
 
-}  // namespace
-
-bool UploadFileReady(const EditRun& run, const std::string& name, std::string* error) {
-  if (!CheckUploadName(name, FilesOf(run), error)) return false;
-  // Only a plain file is installed: a directory or a link of that name
-  // would be moved or followed.
-  struct stat info;
-  if (lstat(door::ResolveName(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = "No file " + name;
-    return false;
-  }
-  return true;
+std::string SourcePath(const std::string& name, UploadFrom from) {
+  return from == UploadFrom::kInbox ? bbs::UploadInboxFile(name) : door::ResolveName(name);
 }
+
+enum class Read { kOk, kMissing, kTooLarge };
+
+// An Xmodem-1K sender pads the last block up to 1024 bytes; the padding does
+// not count against the limit.
+constexpr std::size_t kMostRead = bbs::kMaxAdvertBytes + 1024;
+
+// The upload's bytes, read through a descriptor that refuses a symbolic
+// link and is checked to be a plain file: a directory or a link of that
+// name would be moved or followed. The text before the first Ctrl-Z, which
+// is what a viewer is shown, may be at most the limit.
+Read ReadUpload(const std::string& path, std::string* bytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Read::kMissing;
+  struct stat info;
+  Read result = Read::kOk;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    result = Read::kMissing;
+  } else {
+    char buffer[8192];
+    ssize_t n = 0;
+    while (bytes->size() <= kMostRead && (n = read(fd, buffer, sizeof buffer)) > 0)
+      bytes->append(buffer, static_cast<std::size_t>(n));
+    if (n < 0) result = Read::kMissing;
+    if (bytes->substr(0, bytes->find('\x1a')).size() > bbs::kMaxAdvertBytes)
+      result = Read::kTooLarge;
+  }
+  close(fd);
+  return result;
+}
+
+// A viewer finds no advertisement file or the whole new one.
+void InstallScreen(const std::string& screen, const std::string& advert) {
+  std::string error;
+  if (!door::ReplaceFile(door::ResolveName(advert), screen, &error)) StopWithError(error);
+}
+
+}  // namespace
 
 Next AdvertOffer(EditRun& run) {
   TitleBlock();
@@ -127,9 +184,10 @@ Next AdvertOffer(EditRun& run) {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
     return run.editFlag == 1 ? Next::kEditMenu : Next::kAddDialogue;
   }
-  if (door::Door().BaudRate == 1) return LocalUpload(run);
+  if (door::IsLocal()) return LocalUpload(run);
   door::NewLines(1);
-  std::string name = AskFileName(run, "What is the Filename of the Screen? ", 12, 13);
+  std::string name =
+      AskFileName(run, UploadFrom::kInbox, "What is the Filename of the Screen? ", 12, 13);
   if (name.empty()) {
     if (run.editFlag == 1) ReturnPath(run);
     return Next::kAddDialogue;
@@ -148,30 +206,46 @@ void UploadResume(EditRun& run) {
   run.position = state.recordNumber;
   run.editFlag = state.editFlag;
   run.addFlag = state.addFlag;
-  if (run.editFlag != 1 && run.addFlag != 1) ReturnPath(run);  // no board to attach it to
+  if (run.editFlag != 1 && run.addFlag != 1) {  // no board to attach it to
+    bbs::ClearUploadInbox();
+    ReturnPath(run);
+  }
   OpenList(run);
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   if (run.record.RecordNumber == 0)
     StopWithError("No board at record " + std::to_string(run.position));
-  GoTo(run, UploadCheck(run, door::Upper(state.fileName)));
+  run.opened = {run.record, run.position};
+  Next next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
+  bbs::ClearUploadInbox();
+  GoTo(run, next);
 }
 
-Next UploadCheck(EditRun& run, const std::string& uploadName) {
+Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   TitleBlock();
   std::string advert = AdvertFileName(run);
   bbs::DeleteIfExists(advert);
   std::string error;
-  if (!UploadFileReady(run, uploadName, &error)) return UploadFailure(run);
-  std::string from = door::ResolveName(uploadName);
-  std::string to = door::ResolveName(advert);
-  if (std::rename(from.c_str(), to.c_str()) != 0)
-    StopWithError("Cannot rename " + uploadName + " to " + advert);
+  if (!CheckUploadName(uploadName, FilesOf(run), &error)) return UploadFailure(run);
+  std::string source = SourcePath(uploadName, from);
+  std::string raw;
+  switch (ReadUpload(source, &raw)) {
+    case Read::kMissing:
+      return UploadFailure(run);
+    case Read::kTooLarge:
+      return UploadFailure(run, "The screen may be at most 64 KiB; " + uploadName + " is larger.");
+    case Read::kOk:
+      break;
+  }
+  InstallScreen(bbs::SafeScreen(raw), advert);
+  std::remove(source.c_str());
+  bbs::ClearUploadInbox();
   door::NewLines(3);
   door::PrintLine("                              Upload Complete", 0, 1, 12);
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 1;
   WriteWorkingRecord(run);
+  LogChange(run, bbs::Change::kAdvert);
   return AfterUpload(run);
 }
 

@@ -19,12 +19,15 @@ Next AdvertOffer(EditRun& run);
 // Start-up with a mode word other than ADD, EDIT and RETURN.
 [[noreturn]] void UploadResume(EditRun& run);
 
-// Renames the upload file to the board's advertisement file and stores the
-// record with HasAdvert 1, or reports the failure.
-Next UploadCheck(EditRun& run, const std::string& uploadName);
+// Where the file to install is found: a remote upload's in the upload
+// inbox, where the transfer put it; a local one's in the door directory,
+// where the sysop put it.
+enum class UploadFrom { kInbox, kDoorDirectory };
 
-// True when `name` passes the file-name check and names a regular file.
-bool UploadFileReady(const EditRun& run, const std::string& name, std::string* error);
+// Installs the upload file, made safe to show (common/advert_screen.h), as
+// the board's advertisement file and stores the record with HasAdvert 1, or
+// reports the failure. Once installed, the upload file is gone.
+Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from);
 
 }  // namespace addedit
 

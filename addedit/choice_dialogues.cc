@@ -9,6 +9,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/text.h"
+#include "door/wait_key.h"
 
 namespace addedit {
 namespace {
@@ -112,7 +113,7 @@ void StoreChoice(bbs::BbsRecord& record, Choice choice, const KeyChoice& picked)
 
 const KeyChoice& PollChoice(std::span<const KeyChoice> choices) {
   for (;;) {
-    const KeyChoice* picked = FindChoice(choices, door::GetKey());
+    const KeyChoice* picked = FindChoice(choices, door::WaitKey());
     if (picked) return *picked;
   }
 }

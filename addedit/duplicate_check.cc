@@ -1,12 +1,12 @@
 // The duplicate check and the walk to the end of the list.
 #include "addedit/duplicate_check.h"
 
+#include <cmath>
+
 #include "common/bbs_address.h"
 #include "door/text.h"
 
 namespace addedit {
-namespace {}  // namespace
-
 bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
                  std::string_view typedName, std::string_view typedAddress) {
   const bool noNumber = typedNumber.find_first_not_of(' ') == std::string_view::npos;
@@ -18,13 +18,26 @@ bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
 WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
                            std::string_view typedName, bbs::BbsRecord* record, long* position,
                            std::string* error, std::string_view typedAddress) {
-  for (*position = 1;; ++*position) {
-    if (!list.Read(*position, record, error)) return WalkResult::kError;
-    if (IsDuplicate(*record, typedNumber, typedName, typedAddress)) return WalkResult::kDuplicate;
-    if (record->RecordNumber == 0) break;
+  // Every board is checked, also those after a hole; the first hole, or
+  // else the first record boundary after the last byte, takes the board.
+  const long last = static_cast<long>(std::ceil(list.RecordCount()));
+  long free = 0;
+  for (long at = 1; at <= last; ++at) {
+    if (!list.Read(at, record, error)) {
+      *position = at;
+      return WalkResult::kError;
+    }
+    if (!bbs::HoldsBoard(*record, at)) {
+      if (free == 0) free = at;
+      continue;
+    }
+    if (IsDuplicate(*record, typedNumber, typedName, typedAddress)) {
+      *position = at;
+      return WalkResult::kDuplicate;
+    }
   }
-  // A stored record with number 0 (a hole, or a cut-off last record) may
-  // carry bytes; the new board starts from zero bytes all the same.
+  *position = free != 0 ? free : last + 1;
+  // A hole may carry bytes; the new board starts from zero bytes all the same.
   record->Clear();
   return WalkResult::kFreePosition;
 }

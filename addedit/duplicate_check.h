@@ -4,7 +4,8 @@
 // same host and port as a listed board's. A board typed without a number or
 // an address is never a duplicate by that field: two boards without a
 // telephone number are not the same board. The walk also finds the new
-// board's position, the list's terminating zero record.
+// board's position: the first hole in the list (a record numbered 0), or the
+// record after its last byte.
 #ifndef BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
 #define BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_
 
@@ -21,8 +22,8 @@ bool IsDuplicate(const bbs::BbsRecord& record, std::string_view typedNumber,
 
 enum class WalkResult { kFreePosition, kDuplicate, kError };
 
-// Walks the open list from record 1, reading each record into *record.
-// kFreePosition leaves *position at the zero record and *record cleared;
+// Walks the whole open list from record 1, reading each record into *record.
+// kFreePosition leaves *position at the new board's place and *record cleared;
 // kDuplicate leaves them at the listed board; kError says why in *error.
 WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
                            std::string_view typedName, bbs::BbsRecord* record, long* position,

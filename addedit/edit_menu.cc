@@ -10,12 +10,15 @@
 #include "addedit/review_screen.h"
 #include "addedit/title_block.h"
 #include "common/frame.h"
+#include "common/list_lock.h"
 #include "door/cp437.h"
 #include "door/door_state.h"
+#include "door/file_lock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/text.h"
 #include "door/utilities.h"
+#include "door/wait_key.h"
 
 namespace addedit {
 namespace {
@@ -93,9 +96,8 @@ After Upload(EditRun& run) {
 }
 
 [[noreturn]] void Save(EditRun& run) {
-  run.list.Close();
   WriteWorkingRecord(run);
-  run.list.Close();
+  LogChange(run, bbs::Change::kEdit);
   ReturnPath(run);
 }
 
@@ -203,13 +205,19 @@ void EditEntry(EditRun& run) {
   TitleBlock();
   std::string name = AskLine("Name of BBS you wish to Edit? :", 30, 14);
   if (name.empty()) ReturnPath(run);
-  OpenList(run);
+  // The board is read under the shared lock; the save finds it again.
   std::string error;
+  door::FileLock lock;
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) StopWithError(error);
+  OpenList(run);
   long found = FindEditable(run.list, name, door::Door().UserName, door::Door().SysopName,
                             &run.record, &error);
+  run.list.Close();
+  lock.Release();
   if (found < 0) StopWithError(error);
   if (found == 0) Refusal(run);
   run.position = found;
+  run.opened = {run.record, found};
   EditMenu(run);
 }
 
@@ -220,7 +228,7 @@ void EditMenu(EditRun& run) {
     MenuScreen();
     CarrierCheck(run);
     for (;;) {
-      const MenuKey* key = FindKey(door::GetKey());
+      const MenuKey* key = FindKey(door::WaitKey());
       if (!key) continue;
       if (key->action(run) == After::kRestart) break;
       if (key->key != 'U') MenuScreen();

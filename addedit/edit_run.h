@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/board_update.h"
 #include "common/list_file.h"
 
 namespace addedit {
@@ -14,6 +15,7 @@ namespace addedit {
 struct EditRun {
   bbs::BbsRecord record{};   // the one record image filled, shown and written
   long position = 1;         // its position in List.dat
+  bbs::OpenedBoard opened;   // the board as stored when this run opened it
   int addFlag = 0;           // 1 from the add dialogue's start to its question
   int editFlag = 0;          // 1 while an existing board is being edited
   std::string typedNumber;   // the board-number answer, kept for the check

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/board_update.h"
 #include "common/handoff.h"
 #include "door/console.h"
 #include "door/door_state.h"
@@ -15,21 +16,25 @@
 namespace addedit {
 
 void ReturnPath(EditRun& run) {
+  // A lost caller ends the call here: batrun, which has seen the hang-up as
+  // a signal, would start no main program to end it.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
-  if (door::PeekKey() == 1) door::NewLines(1);
+  if (door::CarrierPresent()) door::NewLines(1);
   door::Door().ExitText1 = "@X0D";
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
     StopWithError(error);
   bbs::DeleteIfExists("End.dat");
   if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  door::SetEndStep(nullptr);  // the files are this hand-back's
   door::CloseDoor();
 }
 
 void CarrierCheck(EditRun& run) {
-  if (door::PeekKey() == 0 && door::Door().BaudRate > 1) ReturnPath(run);
+  if (!door::CarrierPresent() && !door::IsLocal()) ReturnPath(run);
 }
 
 void CarrierCheckHook() {
@@ -37,7 +42,7 @@ void CarrierCheckHook() {
 }
 
 void StopWithError(const std::string& reason) {
-  if (door::PeekKey() == 1) {
+  if (door::CarrierPresent()) {
     door::PrintLine(reason, 0, 1, 12);
     door::FlushCaller();  // before the host's log line, and before the line closes
   }
@@ -53,11 +58,41 @@ void OpenList(EditRun& run) {
   if (!run.list.Open(&error)) StopWithError(error);
 }
 
+namespace {
+
+// The save did not happen: the caller is told why and handed back.
+[[noreturn]] void NotSaved(EditRun& run, const std::string& why) {
+  door::NewLines(2);
+  door::PrintLine(why, 0, 1, 12);
+  door::NewLines(1);
+  door::PrintText("@WAIT@", 1);
+  ReturnPath(run);
+}
+
+}  // namespace
+
 void WriteWorkingRecord(EditRun& run) {
-  OpenList(run);
+  run.list.Close();
   std::string error;
-  if (!run.list.Write(run.position, run.record, &error) || !run.list.Flush(&error))
-    StopWithError(error);
+  auto replace = [&run](long, bbs::BbsRecord* record, std::string*) {
+    *record = run.record;
+    return true;
+  };
+  switch (bbs::UpdateBoard(&run.opened, replace, &error)) {
+    case bbs::Update::kSaved:
+      run.position = run.opened.position;
+      run.record = run.opened.original;
+      return;
+    case bbs::Update::kGone:
+      NotSaved(run, bbs::kBoardGone);
+    case bbs::Update::kFailed:
+      NotSaved(run, error);
+  }
+}
+
+void LogChange(const EditRun& run, bbs::Change what) {
+  bbs::Log({what, door::Door().UserName, static_cast<int>(run.position),
+            std::string(run.record.BbsName.view())});
 }
 
 }  // namespace addedit

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "common/change_log.h"
 
 namespace addedit {
 
@@ -22,10 +23,15 @@ void CarrierCheckHook();
 // line and the console back and exits with status 1. End.Dat stays.
 [[noreturn]] void StopWithError(const std::string& reason);
 
-// Opens the list when it is not open and writes the working record at its
-// position; stops the run when that fails.
+// Writes the working record over the board this run opened (run.opened),
+// wherever another node's delete has moved it meanwhile, and updates
+// run.position. When that board is gone, or the list cannot be had, the
+// caller is told so and handed back (the return path); nothing is written.
 void WriteWorkingRecord(EditRun& run);
 void OpenList(EditRun& run);
+// Notes a change of the working record in BFOLIO.LOG under the caller's
+// name; a log that cannot be written is passed over.
+void LogChange(const EditRun& run, bbs::Change what);
 
 }  // namespace addedit
 

@@ -10,10 +10,12 @@ namespace {
 
 // Files of the door by name, and by extension (batch files, programs and
 // the shell helpers the upload batch files call). On Linux the programs may
-// sit in the door directory without an extension.
-const char* const kDoorNames[] = {"LIST.DAT", "LIST.BAK", "LIST.TXT", "DLIST.TXT",  "ACTIVE.DAT",
-                                  "END.DAT",  "TEMP.DAT", "HW40.BSV", "BFOLIO.CFG", "BFOLIO19",
-                                  "LISTEDIT", "LISTSEEK", "BATRUN"};
+// sit in the door directory without an extension. The drop files of every
+// kind count, whichever kind this run reads: a host may write several.
+const char* const kDoorNames[] = {
+    "LIST.DAT", "LIST.BAK", "LIST.TXT", "LIST.NEW",   "DLIST.TXT",   "ACTIVE.DAT",
+    "END.DAT",  "TEMP.DAT", "HW40.BSV", "BFOLIO.CFG", "BFOLIO19",    "LISTEDIT",
+    "LISTSEEK", "BATRUN",   "DOOR.SYS", "DOOR32.SYS", "PCBOARD.SYS", "CALLINFO.BBS"};
 const char* const kDoorExtensions[] = {"BAT", "EXE", "COM", "SH"};
 
 bool NameChar(char c) {
@@ -45,9 +47,17 @@ bool AdvertFile(const std::string& upper) {
   return true;
 }
 
+// DORINFO.DEF, DORINFO1.DEF to DORINFO9.DEF and the lettered names of
+// later nodes.
+bool DorInfoFile(const std::string& upper) {
+  return upper.size() >= 11 && upper.compare(0, 7, "DORINFO") == 0 &&
+         upper.compare(upper.size() - 4, 4, ".DEF") == 0;
+}
+
 bool DoorFile(const std::string& upper, const DoorFiles& files) {
   for (const char* name : kDoorNames)
     if (upper == name) return true;
+  if (DorInfoFile(upper)) return true;
   std::size_t dot = upper.find('.');
   if (dot != std::string::npos)
     for (const char* ext : kDoorExtensions)

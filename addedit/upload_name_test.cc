@@ -29,19 +29,30 @@ TEST(CheckUploadNameTest, TheDoorsOwnFilesAreRefusedInAnyCase) {
        {"LIST.DAT",     "list.dat", "List.Bak",   "LIST.TXT", "dlist.txt", "Active.dat",
         "END.DAT",      "temp.dat", "BFOLIO.CFG", "door.sys", "TEMP.BAT",  "zu_modem.bat",
         "LISTEDIT.EXE", "x.com",    "AD_7",       "ad_120",   "HW40.BSV",  "receive.sh",
-        "ONLINE.SH",    "listedit", "Bfolio19",   "LISTSEEK", "batrun"}) {
+        "ONLINE.SH",    "listedit", "Bfolio19",   "LISTSEEK", "batrun",    "list.new"}) {
     std::string error;
     EXPECT_FALSE(CheckUploadName(name, kFiles, &error)) << name;
     EXPECT_EQ(error, std::string("That name belongs to the door: ") + name);
   }
 }
 
-TEST(CheckUploadNameTest, TheConfigurationAndDropFilesAreThoseOfTheRun) {
+TEST(CheckUploadNameTest, TheConfigurationFileIsThatOfTheRun) {
   const DoorFiles other{"/doors/MYDOOR.CFG", "C:\\PCB\\PCBOARD.SYS"};
   std::string error;
   EXPECT_FALSE(CheckUploadName("mydoor.cfg", other, &error));
-  EXPECT_FALSE(CheckUploadName("PCBOARD.SYS", other, &error));
-  EXPECT_TRUE(CheckUploadName("DOOR.SYS", other, &error)) << error;
+  EXPECT_TRUE(CheckUploadName("OTHER.CFG", other, &error)) << error;
+}
+
+TEST(CheckUploadNameTest, DropFilesOfEveryKindAreRefusedWhicheverTheRunReads) {
+  const DoorFiles dorInfoRun{"bfolio.cfg", "/bbs/node2/DORINFO2.DEF"};
+  for (const char* name : {"PCBOARD.SYS", "door.sys", "DOOR32.SYS", "callinfo.bbs", "DORINFO.DEF",
+                           "dorinfo1.def", "DORINFO9.DEF", "DORINFOA.DEF"}) {
+    std::string error;
+    EXPECT_FALSE(CheckUploadName(name, dorInfoRun, &error)) << name;
+    EXPECT_EQ(error, std::string("That name belongs to the door: ") + name);
+  }
+  std::string error;
+  EXPECT_TRUE(CheckUploadName("DORINFO.ANS", dorInfoRun, &error)) << error;
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ void MakeChain() {
                   {bbs::TempBat::kHandBack, "back.tb"},
                   {bbs::TempBat::kUpload, "upload.tb"}};
   for (auto& v : variants) {
-    ASSERT_TRUE(bbs::WriteTempBat(v.variant, "LOCAL", &error)) << error;
+    ASSERT_TRUE(bbs::WriteTempBat(v.variant, door::DropKind::kLocal, &error)) << error;
     fs::rename("Temp.bat", v.file);
   }
   std::string common = kStandIns;

@@ -2,6 +2,8 @@
 // ownership test and empty network slots.
 #include "common/bbs_record.h"
 
+#include <cstring>
+
 #include "door/text.h"
 
 namespace bbs {
@@ -13,6 +15,13 @@ std::string_view TrimRight(std::string_view text) {
 }
 
 }  // namespace
+
+bool HoldsBoard(const BbsRecord& record, long position) {
+  if (record.RecordNumber != 0) return true;
+  if (position % 65536 != 0) return false;
+  static const BbsRecord kZero{};
+  return std::memcmp(&record, &kZero, sizeof record) != 0;
+}
 
 std::string AdvertName(int recordNumber) {
   return "AD_" + std::to_string(recordNumber);

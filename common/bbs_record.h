@@ -101,16 +101,15 @@ struct BbsRecord {
 
   // All 746 bytes zero, as a read past the end of the list gives.
   void Clear() { std::memset(this, 0, sizeof(*this)); }
-  // An empty slot: all 746 bytes zero. Any other record is a board, even
-  // one whose RecordNumber reads 0 (a damaged record, or the 16-bit number
-  // wrapped past 65,535).
-  bool IsEmpty() const {
-    static const BbsRecord kZero{};
-    return std::memcmp(this, &kZero, sizeof(*this)) == 0;
-  }
 };
 
 inline constexpr int kRecordSize = 746;
+
+// Whether the record stored at `position` is a board or an empty slot. A
+// RecordNumber of 0 marks an empty slot (a hole, or a fragment of a record
+// cut short), except where the 16-bit number itself wraps to 0 (positions
+// 65,536, 131,072, ...): there only a record of zero bytes is empty.
+bool HoldsBoard(const BbsRecord& record, long position);
 inline constexpr int kNetworkSlots = 5;
 
 static_assert(sizeof(BbsRecord) == kRecordSize);

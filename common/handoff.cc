@@ -114,11 +114,12 @@ void DeleteIfExists(std::string_view dosName) {
     if (::unlink(door::ResolveName(dosName).c_str()) != 0) return;
 }
 
-bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error) {
+bool WriteTempBat(TempBat variant, door::DropKind dropType, std::string* error) {
   for (const TempBatLayout& layout : TempBatLayouts()) {
     if (layout.variant != variant) continue;
     std::vector<std::string> lines;
-    lines.push_back(std::string(layout.program) + " BFOLIO.CFG " + std::string(dropType));
+    lines.push_back(std::string(layout.program) + " BFOLIO.CFG " +
+                    std::string(door::DropKindWord(dropType)));
     lines.insert(lines.end(), layout.rest.begin(), layout.rest.end());
     return WriteLineRange("Temp.bat", lines, error);
   }
@@ -173,6 +174,16 @@ bool ReadTempDat(UploadState* state, std::string* error) {
   read.fileName = lines[3];
   *state = read;
   return true;
+}
+
+bool EndCallFiles(std::string* error) {
+  for (const char* name : {"Active.dat", "Temp1.bat", "Temp.dat"}) DeleteIfExists(name);
+  return WriteEndDat(error);
+}
+
+bool FirstProgramOfCall() {
+  const char* chain = std::getenv("BFOLIO_CHAIN");
+  return chain != nullptr && std::string_view(chain) == "first";
 }
 
 bool QuitPathFiles(std::string* error) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/drop_kind.h"
+
 namespace bbs {
 
 enum class TempBat {
@@ -19,8 +21,9 @@ enum class TempBat {
   kUpload,    // add/edit program, into an upload batch file
 };
 
-// Writes Temp.bat for the variant; dropType is the writer's DropType.
-bool WriteTempBat(TempBat variant, std::string_view dropType, std::string* error);
+// Writes Temp.bat for the variant; dropType is the writer's DropType, whose
+// word the next program finds on its command line.
+bool WriteTempBat(TempBat variant, door::DropKind dropType, std::string* error);
 // Temp1.bat: "Xu_modem.bat" (or Y, Z) then "Temp.bat". protocol is X, Y or Z.
 bool WriteTemp1Bat(char protocol, std::string* error);
 // Active.dat holding one word: ADD, EDIT, RETURN or PROT.
@@ -51,6 +54,19 @@ std::string NumberLine(long value);
 // The main program's quit path: deletes Active.dat, Temp.bat, Temp1.bat and
 // Temp.dat, then Active.dat once more, and creates End.Dat.
 bool QuitPathFiles(std::string* error);
+
+// A call that ends inside the add/edit or search program other than by its
+// hand-back (a lost carrier, time up, the sysop's F8): deletes Active.dat,
+// Temp1.bat and Temp.dat and creates End.Dat, so that the one-shot batch
+// file the interpreter is running stops at its End.Dat test and the next
+// call starts at the title screen. Temp.bat stays for the running chain.
+bool EndCallFiles(std::string* error);
+
+// batrun, started by the host, tells the programs of the call it runs
+// through BFOLIO_CHAIN: "first" for the program it starts first, "next" for
+// every later one. True for the first; hand-off files found then are left
+// from an earlier call that ended without cleaning up (a kill, a crash).
+bool FirstProgramOfCall();
 
 }  // namespace bbs
 

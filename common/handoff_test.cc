@@ -12,22 +12,23 @@ namespace fs = std::filesystem;
 TEST(HandoffTest, TempBatVariantsByteForByte) {
   struct Case {
     TempBat variant;
-    const char* drop;
+    door::DropKind drop;
     const char* bytes;
   } cases[] = {
-      {TempBat::kAdd, "DOORSYS",
+      {TempBat::kAdd, door::DropKind::kDoorSys,
        "LISTEDIT.EXE BFOLIO.CFG DOORSYS\r\nIf Exist End.Dat goto End \r\nBFOLIO.BAT\r\n\r\n"
        ":End\r\n"},
-      {TempBat::kModify, "LOCAL",
+      {TempBat::kModify, door::DropKind::kLocal,
        "LISTEDIT.EXE BFOLIO.CFG LOCAL\r\nIf Exist End.Dat goto End1\r\n"
        "If Exist Temp1.bat goto Temp\r\nGoto End\r\n\r\n:Temp\r\nTemp1.bat\r\n\r\n:End\r\n"
        "BFOLIO.BAT\r\n\r\n:End1\r\n"},
-      {TempBat::kSearch, "PCB14",
+      {TempBat::kSearch, door::DropKind::kPcb14,
        "LISTSEEK.EXE BFOLIO.CFG PCB14\r\nIf Exist End.dat goto End\r\nBFOLIO.BAT\r\n\r\n"
        ":End\r\n"},
-      {TempBat::kHandBack, "LOCAL",
+      {TempBat::kHandBack, door::DropKind::kLocal,
        "LISTEDIT.EXE BFOLIO.CFG LOCAL\r\nIf Exist End.Dat goto End\r\nBFOLIO.BAT\r\n\r\n:End\r\n"},
-      {TempBat::kUpload, "RBBS", "LISTEDIT.EXE BFOLIO.CFG RBBS\r\nTemp1.bat\r\nBFOLIO.BAT\r\n"},
+      {TempBat::kUpload, door::DropKind::kRbbs,
+       "LISTEDIT.EXE BFOLIO.CFG RBBS\r\nTemp1.bat\r\nBFOLIO.BAT\r\n"},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
@@ -137,7 +138,7 @@ TEST(HandoffTest, WriteFailureSaysWhy) {
   ScratchDir dir;
   fs::create_directory("Temp.bat");  // a directory cannot be renamed over
   std::string error;
-  EXPECT_FALSE(WriteTempBat(TempBat::kAdd, "LOCAL", &error));
+  EXPECT_FALSE(WriteTempBat(TempBat::kAdd, door::DropKind::kLocal, &error));
   EXPECT_EQ(error, "Cannot write Temp.bat: Is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }

@@ -74,6 +74,11 @@ struct Section {
 
 void Finish(const Section& s, DirectoryRead* read) {
   if (s.name.empty()) return;  // the defaults before the first board
+  for (char c : s.name + s.address)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) {
+      read->skipped.push_back(s.name + ": a control character in the name or address");
+      return;
+    }
   const std::string type = s.type.empty() ? "Telnet" : s.type;
   if (s.address.empty()) {
     read->skipped.push_back(s.name + ": no address");

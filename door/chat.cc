@@ -1,5 +1,7 @@
 #include "door/chat.h"
 
+#include <ctime>
+
 #include "door/console.h"
 #include "door/day_clock.h"
 #include "door/door_state.h"
@@ -8,6 +10,7 @@
 #include "door/output.h"
 #include "door/session.h"
 #include "door/utilities.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
@@ -15,7 +18,7 @@ namespace {
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
-constexpr int kIdleSlice = 10;
+constexpr int kLongestWait = 60000;  // ms
 
 // Chat time is given back when the chat ends, so the time limit must not
 // end the door in the middle of one: the echo skips the time check.
@@ -74,7 +77,10 @@ void Converse() {
     bool fromSysop = !key.empty();
     if (!fromSysop) key = PollCallerByte();
     if (key.empty()) {
-      IdleWait(kIdleSlice);
+      // The status line's clock still turns with the minute.
+      std::time_t now = std::time(nullptr);
+      WaitReady(MillisecondsUntil(now - now % 60 + 60, kLongestWait));
+      RedrawStatusLine();
       continue;
     }
     if (fromSysop && key[0] == '\0') continue;  // function keys wait for the chat's end

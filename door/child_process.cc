@@ -87,7 +87,7 @@ int WaitForChild(pid_t pid) {
 ChildStreams CallerStreams() {
   ChildStreams streams;
   const DoorState& d = Door();
-  int line = d.BaudRate != 1 ? serial::Descriptor(d.PortNumber) : -1;
+  int line = d.IsLocal() ? -1 : serial::Descriptor(d.PortNumber);
   if (line > 1) {  // 0 or 1: the caller is on our own standard input and output
     streams.in = streams.out = line;
     streams.hideFd = line;
@@ -157,7 +157,7 @@ void ShellCommand(const std::string& command) {
   SaveScreen(kScreenSaveName, &error);
   const int port = Door().PortNumber;
   serial::LineSettings settings;
-  const bool lineOpen = Door().BaudRate != 1 && serial::GetSettings(port, &settings) == serial::kOk;
+  const bool lineOpen = !IsLocal() && serial::GetSettings(port, &settings) == serial::kOk;
   FlushCaller();
   if (lineOpen) serial::Close(port);  // the command may use the port itself
   Console* console = TheConsole();
@@ -178,7 +178,7 @@ void ShellCommand(const std::string& command) {
 
 int RunOnLine(const std::vector<std::string>& argv) {
   const DoorState& d = Door();
-  const bool remote = d.BaudRate != 1;
+  const bool remote = !d.IsLocal();
   ChildStreams streams = CallerStreams();
   Console* console = TheConsole();
   FlushCaller();  // what the caller was shown goes before the child's bytes

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include "door/console.h"
 #include "door/day_clock.h"
@@ -12,6 +14,7 @@
 #include "door/output.h"
 #include "door/serial_port.h"
 #include "door/session.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
@@ -22,10 +25,12 @@ namespace {
 // still writes its drop file and ends exactly once.
 enum class Stage { kRunning, kClosingLines, kFinishing };
 Stage stage = Stage::kRunning;
+bool carrierWasLost = false;
+void (*endStep)() = nullptr;
 
 void GiveBackLine() {
   const DoorState& d = Door();
-  if (d.BaudRate != 1 && d.CommPortName != "COM0:") {
+  if (!d.IsLocal() && d.CommPortName != "COM0:") {
     serial::SetCtsFlow(d.PortNumber, false);
     serial::Close(d.PortNumber);
   }
@@ -50,11 +55,21 @@ void GiveBackLine() {
 }  // namespace
 
 void WaitOneSecondWatchingCarrier() {
+  if (carrierWasLost) return;  // nobody watches the dots; the host waits for the end
   const int start = SecondOfDay();
   while (SecondsSince(start, SecondOfDay()) < 1) {
-    if (PeekKey() == 0) CarrierLost();
-    IdleWait(10);
+    if (!CarrierPresent()) CarrierLost();
+    std::time_t now = std::time(nullptr);
+    WaitReady(MillisecondsUntil(now + 1, 1000), WakeFor::kHangupOnly);
   }
+}
+
+void NoteCarrierLost() {
+  carrierWasLost = true;
+}
+
+bool CarrierWasLost() {
+  return carrierWasLost;
 }
 
 void ShowClosingLines() {
@@ -73,7 +88,12 @@ void ShowClosingLines() {
   PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
 }
 
+void SetEndStep(void (*step)()) {
+  endStep = step;
+}
+
 void CloseDoor() {
+  if (void (*step)() = std::exchange(endStep, nullptr); step && stage == Stage::kRunning) step();
   if (stage == Stage::kRunning) {
     stage = Stage::kClosingLines;
     ShowClosingLines();

@@ -10,8 +10,11 @@ namespace door {
 // ExitText1 and ExitText2 when the program set them, else "Closing Door"
 // with its dots, one a second while the carrier is watched.
 void ShowClosingLines();
-// Waits one second of the day, testing the carrier on every pass.
+// Waits one second of the day, testing the carrier on every pass; no wait
+// once the carrier has been lost.
 void WaitOneSecondWatchingCarrier();
+// The lost-carrier exit has begun (the closing dots then do not wait).
+void NoteCarrierLost();
 
 }  // namespace door
 

@@ -27,7 +27,7 @@ class ClosingLinesTest : public testing::Test {
   void SetUp() override {
     Door() = DoorState();
     Door().BaudRate = 1;
-    Door().DropType = "LOCAL";
+    Door().DropType = DropKind::kLocal;
     Door().WarningLevel = 99;  // the time check must stay quiet here
     ClearScreen();
   }
@@ -56,7 +56,7 @@ TEST_F(ClosingLinesTest, ColourCodeAloneGivesTwoEmptyLines) {
 TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
   Door() = DoorState();
   Door().BaudRate = 1;
-  Door().DropType = "LOCAL";
+  Door().DropType = DropKind::kLocal;
   Door().WarningLevel = 99;
   Door().ExitText1 = "@X00";
   EXPECT_EXIT(CloseDoor(), testing::ExitedWithCode(0), "");

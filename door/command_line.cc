@@ -43,12 +43,12 @@ constexpr OptionWord kOptions[] = {
     {"PS2", false, [](CommandLine* c, std::string_view) { c->ps2 = true; }},
     {"LOCKED:", true,
      [](CommandLine* c, std::string_view v) { c->lockedRate = WholeValue(v, 2147483647); }},
-    {"LOCAL", false, [](CommandLine* c, std::string_view) { c->dropType = "LOCAL"; }},
-    {"PCB121", false, [](CommandLine* c, std::string_view) { c->dropType = "PCB121"; }},
-    {"PCB122", false, [](CommandLine* c, std::string_view) { c->dropType = "PCB122"; }},
-    {"DOORSYS", false, [](CommandLine* c, std::string_view) { c->dropType = "DOORSYS"; }},
-    {"RBBS", false, [](CommandLine* c, std::string_view) { c->dropType = "RBBS"; }},
-    {"WILDCAT", false, [](CommandLine* c, std::string_view) { c->dropType = "WILDCAT"; }},
+    {"LOCAL", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kLocal; }},
+    {"PCB121", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kPcb121; }},
+    {"PCB122", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kPcb122; }},
+    {"DOORSYS", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kDoorSys; }},
+    {"RBBS", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kRbbs; }},
+    {"WILDCAT", false, [](CommandLine* c, std::string_view) { c->dropType = DropKind::kWildcat; }},
     {"NETWORK", false, [](CommandLine* c, std::string_view) { c->network = true; }},
 };
 

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "door/drop_kind.h"
+
 namespace door {
 
 struct CommandLine {
-  std::string configFile;       // as typed (a Linux path keeps its case)
-  std::string configFileUpper;  // as the messages show it
-  std::string tail;             // upper-cased, option words removed, trimmed
-  std::string dropType;         // the last type word found, "" for none
+  std::string configFile;               // as typed (a Linux path keeps its case)
+  std::string configFileUpper;          // as the messages show it
+  std::string tail;                     // upper-cased, option words removed, trimmed
+  DropKind dropType = DropKind::kNone;  // the last type word found
   int irq = 0;
   int address = 0;
   bool ps2 = false;

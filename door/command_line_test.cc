@@ -40,7 +40,7 @@ TEST(CommandLineTest, OptionWordsAreTakenOutOfTheTail) {
     ASSERT_TRUE(ParseCommandLine(c.line, &parsed, &error)) << error;
     EXPECT_EQ(parsed.configFile, c.configFile);
     EXPECT_EQ(parsed.tail, c.tail);
-    EXPECT_EQ(parsed.dropType, c.dropType);
+    EXPECT_EQ(DropKindWord(parsed.dropType), c.dropType);
     EXPECT_EQ(parsed.irq, c.irq);
     EXPECT_EQ(parsed.address, c.address);
     EXPECT_EQ(parsed.ps2, c.ps2 != 0);
@@ -76,7 +76,8 @@ TEST(CommandLineTest, DropTypeFollowsTheEndOfTheDropFilePath) {
       {"/bbs/DOOR.SYS.OLD", "PCB14"},
       {"", "PCB14"},
   };
-  for (const auto& [path, type] : cases) EXPECT_EQ(DropTypeFromPath(path), type) << path;
+  for (const auto& [path, type] : cases)
+    EXPECT_EQ(DropKindWord(DropTypeFromPath(path)), type) << path;
 }
 
 }  // namespace

@@ -47,15 +47,15 @@ void CloseConfig() {
   OpenFile().reset();
 }
 
-std::string DropTypeFromPath(const std::string& dropFilePath) {
+DropKind DropTypeFromPath(const std::string& dropFilePath) {
   // DOS names, so the comparison ignores case.
   std::string upper = Upper(dropFilePath);
-  if (EndsWith(upper, "PCBOARD.SYS")) return "PCB14";
-  if (EndsWith(upper, "DOOR.SYS")) return "DOORSYS";
-  if (EndsWith(upper, "DOOR32.SYS")) return "DOOR32";
-  if (EndsWith(upper, "CALLINFO.BBS")) return "WILDCAT";
-  if (upper.find("DORINFO") != std::string::npos) return "RBBS";
-  return "PCB14";
+  if (EndsWith(upper, "PCBOARD.SYS")) return DropKind::kPcb14;
+  if (EndsWith(upper, "DOOR.SYS")) return DropKind::kDoorSys;
+  if (EndsWith(upper, "DOOR32.SYS")) return DropKind::kDoor32;
+  if (EndsWith(upper, "CALLINFO.BBS")) return DropKind::kWildcat;
+  if (upper.find("DORINFO") != std::string::npos) return DropKind::kRbbs;
+  return DropKind::kPcb14;
 }
 
 }  // namespace door

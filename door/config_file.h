@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "door/drop_kind.h"
+
 namespace door {
 
 struct ConfigLines {
@@ -23,8 +25,8 @@ std::string ReadConfigLine();
 std::string ReadConfigItem();
 void CloseConfig();
 
-// The drop-file type that the end of line 1 names, "PCB14" when none does.
-std::string DropTypeFromPath(const std::string& dropFilePath);
+// The drop-file kind that the end of line 1 names, kPcb14 when none does.
+DropKind DropTypeFromPath(const std::string& dropFilePath);
 
 }  // namespace door
 

@@ -59,4 +59,66 @@ int UnicodeToCp437(char32_t ch) {
   return -1;
 }
 
+namespace {
+
+void AppendUtf8(char32_t ch, std::string* out) {
+  if (ch < 0x80) {
+    *out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    *out += static_cast<char>(0xC0 | (ch >> 6));
+    *out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    *out += static_cast<char>(0xE0 | (ch >> 12));
+    *out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+// The length of the UTF-8 sequence at text[i] and its character; 0 when it
+// is not one.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* ch) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t n = lead < 0x80         ? 1
+                  : (lead >> 5) == 6  ? 2
+                  : (lead >> 4) == 14 ? 3
+                  : (lead >> 3) == 30 ? 4
+                                      : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  char32_t value = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(i + k) & 0x3F);
+  }
+  *ch = value;
+  return n;
+}
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    AppendUtf8(b < 0x80 ? b : Cp437ToUnicode(b), &out);
+  }
+  return out;
+}
+
+bool Utf8ToCp437(std::string_view text, std::string* out, std::string* bad) {
+  out->clear();
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t ch = 0;
+    const std::size_t n = DecodeUtf8(text, i, &ch);
+    const int byte = n == 0 ? -1 : ch < 0x80 ? static_cast<int>(ch) : UnicodeToCp437(ch);
+    if (byte < 0) {
+      *bad = std::string(text.substr(i, n == 0 ? 1 : n));
+      return false;
+    }
+    *out += static_cast<char>(byte);
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace door

@@ -5,6 +5,8 @@
 #define BOARDFOLIO_DOOR_CP437_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace door {
 
@@ -32,6 +34,13 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte whose glyph is `ch`, or -1 when code page 437 has none.
 // Codes below 0x80 stand for themselves (ASCII and control keys).
 int UnicodeToCp437(char32_t ch);
+
+// Text between code page 437 and UTF-8 (the sysop's shell, CSV and JSON):
+// bytes below 0x80 stand for themselves both ways.
+std::string Cp437ToUtf8(std::string_view bytes);
+// False with *bad holding the first character that is not UTF-8 or has no
+// code page 437 byte; *out then holds the text before it.
+bool Utf8ToCp437(std::string_view text, std::string* out, std::string* bad);
 
 }  // namespace door
 

@@ -24,5 +24,16 @@ TEST(Cp437Test, EveryGlyphLeadsBackToItsByte) {
   EXPECT_EQ(UnicodeToCp437(U'\u20AC'), -1);  // the euro sign is not in the set
 }
 
+TEST(Cp437Test, TextToUtf8AndBack) {
+  EXPECT_EQ(Cp437ToUtf8("ENiGMA\xAB \xB0"), "ENiGMA\u00BD \u2591");
+  std::string out, bad;
+  ASSERT_TRUE(Utf8ToCp437("ENiGMA\u00BD caf\u00E9", &out, &bad));
+  EXPECT_EQ(out, "ENiGMA\xAB caf\x82");
+  EXPECT_FALSE(Utf8ToCp437("snow \u2603 man", &out, &bad));  // no such glyph
+  EXPECT_EQ(bad, "\u2603");
+  EXPECT_FALSE(Utf8ToCp437("cut \xE2\x98", &out, &bad));  // not UTF-8
+  EXPECT_EQ(bad, "\xE2");
+}
+
 }  // namespace
 }  // namespace door

@@ -23,6 +23,10 @@ DoorState::DoorState() {
   SetFixed(CallInfoTime, "", kCallInfoTimeWidth);
 }
 
+bool IsLocal() {
+  return Door().IsLocal();
+}
+
 DoorState& Door() {
   static DoorState state;
   return state;

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/drop_kind.h"
+
 namespace door {
 
 // Widths of the fixed-width text fields.
@@ -44,7 +46,7 @@ struct DoorState {
   std::string SysopLastName;
   std::string SysopName;
   std::string CommandTail;
-  std::string DropType;  // PCB14 PCB121 PCB122 DOORSYS DOOR32 WILDCAT RBBS LOCAL
+  DropKind DropType = DropKind::kNone;
   std::int32_t LockedRate = 0;
   int NetworkMode = 0;
   int IrqOption = 0;      // IRQ=n, 0 when absent
@@ -87,7 +89,7 @@ struct DoorState {
   std::array<std::uint8_t, 4> MemorizedMessage{};
 
   // The line.
-  std::int32_t BaudRate = 0;  // 1 means local mode
+  std::int32_t BaudRate = 0;  // 1 means local mode: test it with IsLocal()
   std::int32_t ConnectRate = 0;
   std::string CommPortName;  // "COM1:"
   int PortNumber = 0;        // 1 to 16; 0 local
@@ -135,10 +137,16 @@ struct DoorState {
   std::string ProgramVersion;
   std::string ExitText1;
   std::string ExitText2;
+
+  // Local mode: the caller sits at the console (BaudRate 1, which a lost
+  // carrier also sets).
+  bool IsLocal() const { return BaudRate == 1; }
 };
 
 // The process-wide record.
 DoorState& Door();
+// Door().IsLocal().
+bool IsLocal();
 
 }  // namespace door
 

@@ -21,7 +21,7 @@ void RunSysopShell() {
   if (console == nullptr) return;
   console->Suspend();
   ChildStreams streams;
-  if (Door().BaudRate != 1) streams.hideFd = serial::Descriptor(Door().PortNumber);
+  if (!IsLocal()) streams.hideFd = serial::Descriptor(Door().PortNumber);
   std::string error;
   if (RunChild(CommandArgv("Command.Com"), streams, &error) < 0) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -35,7 +35,7 @@ void DosShell() {
   PrintLine("Sysop has exited to DOS, please wait...", 0, 1, 11);
   std::string error;
   SaveScreen(kScreenSaveName, &error);
-  const bool remote = Door().BaudRate != 1;
+  const bool remote = !IsLocal();
   FlushCaller();
   if (remote) serial::Suspend(Door().PortNumber);
   RunSysopShell();

@@ -14,44 +14,44 @@ namespace {
 using Reader = void (*)(const std::string& content, DoorState* state);
 using Writer = std::string (*)(const std::string& old, const DoorState& state, int minutesLeft);
 
-struct DropKind {
-  std::string_view type;
+struct KindIo {
+  DropKind kind;
   Reader read;
   Writer write;
 };
 
-const DropKind kKinds[] = {
-    {"PCB14", drop::ReadPcb14, drop::WritePcb14},
-    {"PCB121", [](const std::string& c, DoorState* s) { drop::ReadPcb12(1, c, s); },
+const KindIo kKinds[] = {
+    {DropKind::kPcb14, drop::ReadPcb14, drop::WritePcb14},
+    {DropKind::kPcb121, [](const std::string& c, DoorState* s) { drop::ReadPcb12(1, c, s); },
      drop::WritePcb12},
-    {"PCB122", [](const std::string& c, DoorState* s) { drop::ReadPcb12(2, c, s); },
+    {DropKind::kPcb122, [](const std::string& c, DoorState* s) { drop::ReadPcb12(2, c, s); },
      drop::WritePcb12},
-    {"DOORSYS", drop::ReadDoorSys, drop::WriteDoorSys},
-    {"RBBS", drop::ReadDorInfo, drop::WriteDorInfo},
-    {"WILDCAT", drop::ReadCallInfo, drop::WriteCallInfo},
-    {"DOOR32", drop::ReadDoor32, drop::WriteDoor32},
+    {DropKind::kDoorSys, drop::ReadDoorSys, drop::WriteDoorSys},
+    {DropKind::kRbbs, drop::ReadDorInfo, drop::WriteDorInfo},
+    {DropKind::kWildcat, drop::ReadCallInfo, drop::WriteCallInfo},
+    {DropKind::kDoor32, drop::ReadDoor32, drop::WriteDoor32},
 };
 
-const DropKind* FindKind(const std::string& dropType) {
-  for (const DropKind& kind : kKinds) {
-    if (kind.type == dropType) return &kind;
+const KindIo* FindKind(DropKind dropType) {
+  for (const KindIo& kind : kKinds) {
+    if (kind.kind == dropType) return &kind;
   }
   return nullptr;
 }
 
 }  // namespace
 
-void ParseDropFile(const std::string& dropType, const std::string& content, DoorState* state) {
-  if (const DropKind* kind = FindKind(dropType)) kind->read(content, state);
+void ParseDropFile(DropKind dropType, const std::string& content, DoorState* state) {
+  if (const KindIo* kind = FindKind(dropType)) kind->read(content, state);
 }
 
-std::string DropFileWriteBack(const std::string& dropType, const std::string& old,
-                              const DoorState& state, int minutesLeft) {
-  const DropKind* kind = FindKind(dropType);
+std::string DropFileWriteBack(DropKind dropType, const std::string& old, const DoorState& state,
+                              int minutesLeft) {
+  const KindIo* kind = FindKind(dropType);
   return kind ? kind->write(old, state, minutesLeft) : "";
 }
 
-bool ReadDropFile(const std::string& dropType, const std::string& path, DoorState* state,
+bool ReadDropFile(DropKind dropType, const std::string& path, DoorState* state,
                   std::string* error) {
   std::string content;
   if (!ReadWholeFile(ResolveName(path), &content)) {

@@ -8,24 +8,23 @@
 #include <string>
 
 #include "door/door_state.h"
+#include "door/drop_kind.h"
 
 namespace door {
 
-// Reads the drop file at `path` as `dropType` ("PCB14", "PCB121", "PCB122",
-// "DOORSYS", "RBBS", "WILDCAT", "DOOR32") into *state. Values that cannot be read keep
+// Reads the drop file at `path` as `dropType` into *state. Values that cannot be read keep
 // what *state held. False with a message when the file cannot be opened.
-bool ReadDropFile(const std::string& dropType, const std::string& path, DoorState* state,
-                  std::string* error);
+bool ReadDropFile(DropKind dropType, const std::string& path, DoorState* state, std::string* error);
 // Writes Door()'s values back into Door().DropFilePath for Door().DropType
-// (nothing for "LOCAL"); the old file is replaced whole, never cut.
+// (nothing for local mode); the old file is replaced whole, never cut.
 bool WriteDropFile(std::string* error);
 
 // The reader and writer without the files: ParseDropFile reads a drop
 // file's bytes; DropFileWriteBack gives the bytes that replace `old`, with
 // `minutesLeft` as the time left. Unknown kinds change nothing and give "".
-void ParseDropFile(const std::string& dropType, const std::string& content, DoorState* state);
-std::string DropFileWriteBack(const std::string& dropType, const std::string& old,
-                              const DoorState& state, int minutesLeft);
+void ParseDropFile(DropKind dropType, const std::string& content, DoorState* state);
+std::string DropFileWriteBack(DropKind dropType, const std::string& old, const DoorState& state,
+                              int minutesLeft);
 
 }  // namespace door
 

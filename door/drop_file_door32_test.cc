@@ -51,7 +51,7 @@ TEST(Door32Test, ReadAsEachHostWritesIt) {
       unsetenv("DOOR_COM1");
     }
     DoorState s;
-    ParseDropFile("DOOR32", c.file, &s);
+    ParseDropFile(DropKind::kDoor32, c.file, &s);
     EXPECT_EQ(s.PortNumber, c.port) << c.host;
     EXPECT_EQ(s.BaudRate, c.rate) << c.host;
     EXPECT_EQ(s.HandedLine, c.handedLine) << c.host;
@@ -70,19 +70,19 @@ TEST(Door32Test, EmulationAliasAndOddValues) {
       {"0", 0}, {"1", 1}, {"2", 2}, {"3", 1}, {"4", 1}};
   for (const auto& [emulation, graphics] : emulations) {
     DoorState s;
-    ParseDropFile("DOOR32",
+    ParseDropFile(DropKind::kDoor32,
                   std::string("2\n5\n0\nX\n1\n\nHandle Only\n10\n20\n") + emulation + "\n1\n", &s);
     EXPECT_EQ(s.Graphics, graphics) << emulation;
     EXPECT_EQ(s.UserName, "Handle Only");  // no real name: the alias
     EXPECT_EQ(s.BaudRate, 38400);          // no rate: a stand-in the line accepts
   }
   DoorState serial;
-  ParseDropFile("DOOR32", "1\n4\n9600\nX\n1\nA B\nA\n10\n20\n1\n1\n", &serial);
+  ParseDropFile(DropKind::kDoor32, "1\n4\n9600\nX\n1\nA B\nA\n10\n20\n1\n1\n", &serial);
   EXPECT_EQ(serial.HandedLine, "fd:4");
   EXPECT_EQ(serial.BaudRate, 9600);
   DoorState cut;
   cut.Node = 7;
-  ParseDropFile("DOOR32", "2\n-1\n", &cut);  // a cut file keeps what it lacks
+  ParseDropFile(DropKind::kDoor32, "2\n-1\n", &cut);  // a cut file keeps what it lacks
   EXPECT_EQ(cut.Node, 7);
   EXPECT_EQ(cut.PortNumber, 1);
 }
@@ -91,14 +91,14 @@ TEST(Door32Test, WriteBackChangesOnlyTheMinutesLeft) {
   DoorState s;
   s.CreditMinutes = 2;
   EXPECT_EQ(
-      DropFileWriteBack("DOOR32", kEnigma, s, 30),
+      DropFileWriteBack(DropKind::kDoor32, kEnigma, s, 30),
       "2\r\n-1\r\n115200\r\nTest BBS\r\n2\r\nAlice Walker\r\nalice\r\n30\r\n32\r\n1\r\n2\r\n");
   s.CreditMinutes = 0;
   EXPECT_EQ(
-      DropFileWriteBack("DOOR32", kSynchronetSocket, s, -3),
+      DropFileWriteBack(DropKind::kDoor32, kSynchronetSocket, s, -3),
       "2\n7\n38400\nSynchronet BBS for Linux  Version 3.22a\n12\nJohn Doe\nJohnny\n50\n0\n1\n3\n");
   // A twelfth line, as a host may add, stays as it was.
-  EXPECT_EQ(DropFileWriteBack("DOOR32", "2\n1\n1\nX\n1\nA\nA\n1\n9\n1\n1\nextra", s, 5),
+  EXPECT_EQ(DropFileWriteBack(DropKind::kDoor32, "2\n1\n1\nX\n1\nA\nA\n1\n9\n1\n1\nextra", s, 5),
             "2\n1\n1\nX\n1\nA\nA\n1\n5\n1\n1\nextra");
 }
 

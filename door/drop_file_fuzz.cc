@@ -7,9 +7,11 @@
 #include "door/drop_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const char* const kTypes[] = {"PCB14", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT"};
+  using door::DropKind;
+  static const DropKind kTypes[] = {DropKind::kPcb14,   DropKind::kPcb121, DropKind::kPcb122,
+                                    DropKind::kDoorSys, DropKind::kRbbs,   DropKind::kWildcat};
   if (size == 0) return 0;
-  const char* type = kTypes[data[0] % 6];
+  const DropKind type = kTypes[data[0] % 6];
   std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
   door::DoorState state;
   door::ParseDropFile(type, content, &state);

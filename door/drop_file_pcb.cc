@@ -112,7 +112,7 @@ void ReadPcb14(const std::string& content, DoorState* s) {
     SetWhole(&s->PortNumber, digit);
     if (*digit == "0" || *digit == " ") s->BaudRate = 1;
   }
-  if (s->BaudRate == 1) s->PortNumber = 0;  // local mode has no port
+  if (s->IsLocal()) s->PortNumber = 0;  // local mode has no port
 }
 
 void ReadPcb12(int port, const std::string& content, DoorState* s) {

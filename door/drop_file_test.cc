@@ -64,7 +64,7 @@ std::string DoorSys(const std::string& port = "COM2:", const std::string& locked
 
 TEST(DropFileTest, DoorSysFillsEveryField) {
   DoorState s;
-  ParseDropFile("DOORSYS", DoorSys(), &s);
+  ParseDropFile(DropKind::kDoorSys, DoorSys(), &s);
   EXPECT_EQ(s.CommPortName, "COM2:");
   EXPECT_EQ(s.PortNumber, 2);
   EXPECT_EQ(s.BaudRate, 38400);
@@ -98,17 +98,17 @@ TEST(DropFileTest, DoorSysFillsEveryField) {
 
 TEST(DropFileTest, DoorSysLineRules) {
   DoorState local;
-  ParseDropFile("DOORSYS", DoorSys("COM0:"), &local);
+  ParseDropFile(DropKind::kDoorSys, DoorSys("COM0:"), &local);
   EXPECT_EQ(local.BaudRate, 1);
   EXPECT_EQ(local.PortNumber, 0);
 
   DoorState locked;
-  ParseDropFile("DOORSYS", DoorSys("COM1:", " Y"), &locked);
+  ParseDropFile(DropKind::kDoorSys, DoorSys("COM1:", " Y"), &locked);
   EXPECT_EQ(locked.BaudRate, 19200);
 
   // Each comma starts a field, so every later value moves by one.
   DoorState shifted;
-  ParseDropFile("DOORSYS", DoorSys("COM1:", "N", "1,2,3"), &shifted);
+  ParseDropFile(DropKind::kDoorSys, DoorSys("COM1:", "N", "1,2,3"), &shifted);
   EXPECT_EQ(shifted.Conferences, Pad("1", 50));
   EXPECT_EQ(shifted.Conference, 2);
   EXPECT_EQ(shifted.ExpirationDateShort, Pad("3", 10));
@@ -126,7 +126,7 @@ TEST(DropFileTest, UnreadableValuesKeepWhatTheRecordHeld) {
   s.SecurityLevel = 77;
   s.TimesOn = 5;
   // Short, a quoted name with a comma, text and an overflow where numbers go.
-  ParseDropFile("DOORSYS",
+  ParseDropFile(DropKind::kDoorSys,
                 Lines({"COM1:", "2400", "8", "x", "N", "N", "N", "N", "N", "\"DOE, JOHN\" junk",
                        "City", "1", "2", "PW", "lots", "99999"}),
                 &s);
@@ -140,43 +140,44 @@ TEST(DropFileTest, UnreadableValuesKeepWhatTheRecordHeld) {
 
 TEST(DropFileTest, DoorSysWriteBack) {
   DoorState s;
-  ParseDropFile("DOORSYS", DoorSys(), &s);
+  ParseDropFile(DropKind::kDoorSys, DoorSys(), &s);
   s.PrinterOn = -1;
-  EXPECT_EQ(DropFileWriteBack("DOORSYS", DoorSys(), s, 45), Lines({"COM2:",
-                                                                   "38400",
-                                                                   " 8",
-                                                                   " 3",
-                                                                   "N",
-                                                                   "Y",
-                                                                   "Y",
-                                                                   "Y",
-                                                                   "N",
-                                                                   "JOHN DOE",
-                                                                   Pad("Springfield, IL", 24),
-                                                                   "217-555-1212 ",
-                                                                   "217-555-3434 ",
-                                                                   "SECRET      ",
-                                                                   " 100",
-                                                                   " 42",
-                                                                   Pad("01/02/24", 20),
-                                                                   " 2700",
-                                                                   " 45",
-                                                                   "GR",
-                                                                   " 24",
-                                                                   "N",
-                                                                   Pad("ABC", 50),
-                                                                   " 1",
-                                                                   "12/31/99  ",
-                                                                   " 7",
-                                                                   "Z    ",
-                                                                   " 5",
-                                                                   " 6",
-                                                                   " 10.5",
-                                                                   " 9999"}));
+  EXPECT_EQ(DropFileWriteBack(DropKind::kDoorSys, DoorSys(), s, 45),
+            Lines({"COM2:",
+                   "38400",
+                   " 8",
+                   " 3",
+                   "N",
+                   "Y",
+                   "Y",
+                   "Y",
+                   "N",
+                   "JOHN DOE",
+                   Pad("Springfield, IL", 24),
+                   "217-555-1212 ",
+                   "217-555-3434 ",
+                   "SECRET      ",
+                   " 100",
+                   " 42",
+                   Pad("01/02/24", 20),
+                   " 2700",
+                   " 45",
+                   "GR",
+                   " 24",
+                   "N",
+                   Pad("ABC", 50),
+                   " 1",
+                   "12/31/99  ",
+                   " 7",
+                   "Z    ",
+                   " 5",
+                   " 6",
+                   " 10.5",
+                   " 9999"}));
   s.Graphics = 0;
   std::string sevenBit = DoorSys();
   sevenBit.replace(sevenBit.find("\r\n8\r\n"), 5, "\r\n7\r\n");
-  EXPECT_NE(DropFileWriteBack("DOORSYS", sevenBit, s, 45).find("\r\n 45\r\n7E\r\n"),
+  EXPECT_NE(DropFileWriteBack(DropKind::kDoorSys, sevenBit, s, 45).find("\r\n 45\r\n7E\r\n"),
             std::string::npos);
 }
 
@@ -214,7 +215,7 @@ std::string Pcb14(const std::string& connect = "28800", const std::string& port 
 
 TEST(DropFileTest, Pcboard14ReadsRecordOne) {
   DoorState s;
-  ParseDropFile("PCB14", Pcb14(), &s);
+  ParseDropFile(DropKind::kPcb14, Pcb14(), &s);
   EXPECT_EQ(std::vector<int>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
             std::vector<int>({-1, 0, -1, 0}));
   EXPECT_EQ(s.SysopNext, -1);
@@ -234,21 +235,21 @@ TEST(DropFileTest, Pcboard14ReadsRecordOne) {
 
   for (const auto& [connect, port] : {std::pair{"Local", "1"}, {"28800", "0"}, {"28800", " "}}) {
     DoorState local;
-    ParseDropFile("PCB14", Pcb14(connect, port), &local);
+    ParseDropFile(DropKind::kPcb14, Pcb14(connect, port), &local);
     EXPECT_EQ(local.BaudRate, 1) << connect << port;
     EXPECT_EQ(local.PortNumber, 0);
   }
   DoorState seven;
   std::string sevenBit = Pcb14();
   Put(sevenBit, 11, "7");
-  ParseDropFile("PCB14", sevenBit, &seven);
+  ParseDropFile(DropKind::kPcb14, sevenBit, &seven);
   EXPECT_EQ(seven.Graphics, 0);
   EXPECT_EQ(seven.DataBits, 7);
 }
 
 TEST(DropFileTest, Pcboard14WriteBackPatchesRecordOne) {
   DoorState s;
-  ParseDropFile("PCB14", Pcb14(), &s);
+  ParseDropFile(DropKind::kPcb14, Pcb14(), &s);
   s.DisplayOn = 0;
   s.PrinterOn = -1;
   s.SysopNext = 0;
@@ -261,7 +262,7 @@ TEST(DropFileTest, Pcboard14WriteBackPatchesRecordOne) {
   Put(expected, 78, Int16(14));
   Put(expected, 121, "\x09\x08\x07\x06");
   Put(expected, 40, "NEWPW       ");
-  EXPECT_EQ(DropFileWriteBack("PCB14", Pcb14(), s, 30), expected);
+  EXPECT_EQ(DropFileWriteBack(DropKind::kPcb14, Pcb14(), s, 30), expected);
 }
 
 std::string Pcb12() {
@@ -277,7 +278,7 @@ std::string Pcb12() {
 
 TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   DoorState s;
-  ParseDropFile("PCB122", Pcb12(), &s);
+  ParseDropFile(DropKind::kPcb122, Pcb12(), &s);
   EXPECT_EQ(std::vector<int>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
             std::vector<int>({-1, -1, 0, 0}));
   EXPECT_EQ(s.ExitToDos, -1);
@@ -296,14 +297,14 @@ TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   std::string expected = Pcb12();
   Put(expected, 0, "-1-10 0 N ");
   Put(expected, 76, Single(2100));
-  EXPECT_EQ(DropFileWriteBack("PCB122", Pcb12(), s, 30), expected);
+  EXPECT_EQ(DropFileWriteBack(DropKind::kPcb122, Pcb12(), s, 30), expected);
   Put(expected, 76, Single(300));  // time already over counts as none
-  EXPECT_EQ(DropFileWriteBack("PCB121", Pcb12(), s, -3), expected);
+  EXPECT_EQ(DropFileWriteBack(DropKind::kPcb121, Pcb12(), s, -3), expected);
 
   DoorState local;
   std::string localRate = Pcb12();
   Put(localRate, 10, "Loca");
-  ParseDropFile("PCB121", localRate, &local);
+  ParseDropFile(DropKind::kPcb121, localRate, &local);
   EXPECT_EQ(local.BaudRate, 1);
   EXPECT_EQ(local.PortNumber, 0);
 }
@@ -315,7 +316,7 @@ std::string DorInfo(const std::string& rate = "2400 BAUD,N,8,1") {
 
 TEST(DropFileTest, DorInfoReadAndWriteBack) {
   DoorState s;
-  ParseDropFile("RBBS", DorInfo(), &s);
+  ParseDropFile(DropKind::kRbbs, DorInfo(), &s);
   EXPECT_EQ(s.PortNumber, 1);
   EXPECT_EQ(s.BaudRate, 2400);
   EXPECT_EQ(s.ConnectRate, 2400);
@@ -328,16 +329,16 @@ TEST(DropFileTest, DorInfoReadAndWriteBack) {
   EXPECT_EQ(s.SecurityLevel, 100);
   EXPECT_EQ(s.MinutesAllowed, 60);
   EXPECT_EQ(s.Node, 1);
-  EXPECT_EQ(DropFileWriteBack("RBBS", DorInfo(), s, 45),
+  EXPECT_EQ(DropFileWriteBack(DropKind::kRbbs, DorInfo(), s, 45),
             Lines({"MY BBS", "SAM", "SYSOP", "COM1", "2400 BAUD,N,8,1", " 0", "JOHN", "DOE",
                    Pad("SPRINGFIELD", 24), " 1", " 100", " 45"}));
 
   DoorState seven;
-  ParseDropFile("RBBS", DorInfo("19200 BAUD,E,7,1"), &seven);
+  ParseDropFile(DropKind::kRbbs, DorInfo("19200 BAUD,E,7,1"), &seven);
   EXPECT_EQ(seven.BaudRate, 19200);
   EXPECT_EQ(seven.DataBits, 7);
   DoorState local;
-  ParseDropFile("RBBS", DorInfo("0 BAUD,N,8,1"), &local);
+  ParseDropFile(DropKind::kRbbs, DorInfo("0 BAUD,N,8,1"), &local);
   EXPECT_EQ(local.BaudRate, 1);
   EXPECT_EQ(local.PortNumber, 0);
 }
@@ -378,7 +379,7 @@ std::string CallInfo(const std::string& where = "REMOTE", const std::string& bit
 
 TEST(DropFileTest, CallInfoReadAndWriteBack) {
   DoorState s;
-  ParseDropFile("WILDCAT", CallInfo(), &s);
+  ParseDropFile(DropKind::kWildcat, CallInfo(), &s);
   EXPECT_EQ(s.UserName, "JOHN DOE");
   EXPECT_EQ(s.BaudRate, 9600);
   EXPECT_EQ(s.ConnectRate, 9600);
@@ -408,40 +409,41 @@ TEST(DropFileTest, CallInfoReadAndWriteBack) {
   EXPECT_EQ(s.DataBits, 7);
   EXPECT_EQ(s.PortNumber, 2);
   EXPECT_EQ(s.Node, 1);
-  EXPECT_EQ(DropFileWriteBack("WILDCAT", CallInfo(), s, 45), Lines({"JOHN DOE",
-                                                                    " 3",
-                                                                    Pad("Springfield, IL", 24),
-                                                                    " 50",
-                                                                    " 45",
-                                                                    "COLOR",
-                                                                    "SECRET      ",
-                                                                    " 12",
-                                                                    " 2",
-                                                                    "10:30",
-                                                                    "XYZ",
-                                                                    Pad("1", 50),
-                                                                    " 5",
-                                                                    " 2.5",
-                                                                    " 1000",
-                                                                    " 100",
-                                                                    "217-555-1212 ",
-                                                                    Pad("01/02/24", 20),
-                                                                    "NOVICE",
-                                                                    "Z    ",
-                                                                    "EXTRA     ",
-                                                                    " 42",
-                                                                    " 24",
-                                                                    " 3",
-                                                                    " 5",
-                                                                    " 6",
-                                                                    " 7",
-                                                                    "REMOTE",
-                                                                    "COM2",
-                                                                    "kept line 30",
-                                                                    "kept, line 31"}));
+  EXPECT_EQ(DropFileWriteBack(DropKind::kWildcat, CallInfo(), s, 45),
+            Lines({"JOHN DOE",
+                   " 3",
+                   Pad("Springfield, IL", 24),
+                   " 50",
+                   " 45",
+                   "COLOR",
+                   "SECRET      ",
+                   " 12",
+                   " 2",
+                   "10:30",
+                   "XYZ",
+                   Pad("1", 50),
+                   " 5",
+                   " 2.5",
+                   " 1000",
+                   " 100",
+                   "217-555-1212 ",
+                   Pad("01/02/24", 20),
+                   "NOVICE",
+                   "Z    ",
+                   "EXTRA     ",
+                   " 42",
+                   " 24",
+                   " 3",
+                   " 5",
+                   " 6",
+                   " 7",
+                   "REMOTE",
+                   "COM2",
+                   "kept line 30",
+                   "kept, line 31"}));
 
   DoorState local;
-  ParseDropFile("WILDCAT", CallInfo("LOCAL", "8"), &local);
+  ParseDropFile(DropKind::kWildcat, CallInfo("LOCAL", "8"), &local);
   EXPECT_EQ(local.BaudRate, 1);
   EXPECT_EQ(local.PortNumber, 0);
   EXPECT_EQ(local.ConnectRate, 0);
@@ -457,12 +459,13 @@ TEST(DropFileTest, ReadersSurviveBadFiles) {
                               "\"unterminated",
                               "\x1a"
                               "after eof"};
-  for (const char* type : {"PCB14", "PCB121", "DOORSYS", "RBBS", "WILDCAT"}) {
+  for (DropKind type : {DropKind::kPcb14, DropKind::kPcb121, DropKind::kDoorSys, DropKind::kRbbs,
+                        DropKind::kWildcat}) {
     for (const std::string& content : junk) {
       DoorState s;
       ParseDropFile(type, content, &s);
       std::string written = DropFileWriteBack(type, content, s, 10);
-      EXPECT_FALSE(written.empty()) << type;
+      EXPECT_FALSE(written.empty()) << DropKindWord(type);
     }
   }
 }
@@ -489,9 +492,9 @@ TEST_F(DropFileOnDiskTest, WriteBackReplacesTheFileWhole) {
   std::ofstream(path, std::ios::binary) << DoorSys();
   chmod(path.c_str(), 0640);
   std::string error;
-  ASSERT_TRUE(ReadDropFile("DOORSYS", dir_ + "/DOOR.SYS", &Door(), &error)) << error;
+  ASSERT_TRUE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &Door(), &error)) << error;
   EXPECT_EQ(Door().UserName, "JOHN DOE");
-  Door().DropType = "DOORSYS";
+  Door().DropType = DropKind::kDoorSys;
   Door().DropFilePath = dir_ + "/DOOR.SYS";
   ASSERT_TRUE(WriteDropFile(&error)) << error;
   std::string written = Slurp(path);
@@ -505,12 +508,12 @@ TEST_F(DropFileOnDiskTest, WriteBackReplacesTheFileWhole) {
 
 TEST_F(DropFileOnDiskTest, MissingFilesAreReported) {
   std::string error;
-  EXPECT_FALSE(ReadDropFile("DOORSYS", dir_ + "/DOOR.SYS", &Door(), &error));
+  EXPECT_FALSE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &Door(), &error));
   EXPECT_EQ(error, "Could not find ( " + dir_ + "/DOOR.SYS )!");
-  Door().DropType = "DOORSYS";
+  Door().DropType = DropKind::kDoorSys;
   Door().DropFilePath = dir_ + "/DOOR.SYS";
   EXPECT_FALSE(WriteDropFile(&error));
-  Door().DropType = "LOCAL";
+  Door().DropType = DropKind::kLocal;
   EXPECT_TRUE(WriteDropFile(&error));
 }
 

@@ -84,7 +84,7 @@ void ApplyOptions(const CommandLine& options, DoorState& d) {
   d.AddressOption = options.address;
   d.Ps2Table = options.ps2 ? 1 : 0;
   d.LockedRate = options.lockedRate;
-  if (!options.dropType.empty()) d.DropType = options.dropType;
+  if (options.dropType != DropKind::kNone) d.DropType = options.dropType;
   // There is no DOS file sharing to detect; only the word turns it on.
   d.NetworkMode = options.network ? 1 : 0;
   d.CommandTail = TrimText(options.tail);
@@ -193,7 +193,7 @@ void ReadCaller(DoorState& d) {
   }
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
-  if (d.DropType != "RBBS") SplitName(d);  // DORINFO gives the two names itself
+  if (d.DropType != DropKind::kRbbs) SplitName(d);  // DORINFO gives the two names itself
   ShowStartupWarning(DorInfoNameWarning(d), d.PortNumber);
 }
 
@@ -202,7 +202,8 @@ void ReadCaller(DoorState& d) {
 void NodeFromEnvironment(DoorState& d) {
   int node = 0;
   std::string ignored;
-  bool carried = d.DropType != "RBBS" && d.DropType != "WILDCAT" && d.DropType != "LOCAL";
+  bool carried = d.DropType != DropKind::kRbbs && d.DropType != DropKind::kWildcat &&
+                 d.DropType != DropKind::kLocal;
   if (!carried && ReadNodeNumber(&node, &ignored) && node != 0) d.Node = node;
 }
 
@@ -211,7 +212,7 @@ void FinishStartup(DoorState& d) {
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
-  bool remote = d.BaudRate != 1;
+  bool remote = !d.IsLocal();
   if (remote) serial::SetHandedLine(d.PortNumber, d.HandedLine);
   OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
   if (remote) OpenCallerLine(d);
@@ -233,7 +234,7 @@ void OpenDoor(std::string_view commandLine) {
   DoorState& d = Door();
   d.VideoSegment = 0xB800;
   SetUpWindows();
-  d.DropType = "PCB14";
+  d.DropType = DropKind::kPcb14;
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(commandLine, &options, &error)) FailAtRow12(error, true);
@@ -253,7 +254,7 @@ void OpenDoor(std::string_view commandLine) {
   ApplyOptions(options, d);
   SetDisplayAndInputDefaults(d);
   d.DataBits = 8;
-  if (d.DropType == "LOCAL") {
+  if (d.DropType == DropKind::kLocal) {
     LocalLogon(d);
   } else {
     ReadCaller(d);

@@ -47,12 +47,8 @@ bool callerColourKnown = false;
 int callerFg = 0;
 int callerBg = 0;
 
-bool Remote() {
-  return Door().BaudRate != 1;
-}
-
 void Queue(std::string_view bytes) {
-  if (!Remote()) return;
+  if (IsLocal()) return;
   if (pending.empty()) pendingSince = std::chrono::steady_clock::now();
   pending.append(bytes);
   if (pending.size() >= static_cast<std::size_t>(serial::kBufferSize)) FlushCaller();
@@ -79,7 +75,7 @@ void Finish() {
 void ApplyColour(int fg, int bg) {
   if (fg == kKeepColour) return;
   Screen().SetAttribute(fg, bg);
-  if (Door().Graphics != 0 && Remote() &&
+  if (Door().Graphics != 0 && !IsLocal() &&
       (!callerColourKnown || fg != callerFg || bg != callerBg)) {
     Queue(AnsiColour(fg, bg));
     callerColourKnown = true;
@@ -168,7 +164,7 @@ void WriteCoded(std::string_view text) {
   WalkCodes(text, writer);
   // The carrier test after the walk; with bytes waiting, handing them over
   // at the end of the operation tests it.
-  if (Remote() && pending.empty() && !PeekKey()) CarrierLost();
+  if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
   PaintConsole();
 }
 
@@ -180,7 +176,7 @@ void WaitForRoom(std::size_t size) {
          static_cast<std::size_t>(serial::kBufferSize)) {
     pollfd line{serial::OutputDescriptor(port), POLLOUT, 0};
     poll(&line, line.fd >= 0 ? 1 : 0, 10);
-    if (!PeekKey()) CarrierLost();
+    if (!CarrierPresent()) CarrierLost();
   }
 }
 
@@ -203,12 +199,12 @@ void SendToCaller(std::string_view bytes) {
 }
 
 void FlushCaller() {
-  if (!Remote()) {
+  if (IsLocal()) {
     pending.clear();
     return;
   }
   if (pending.empty()) return;
-  if (!PeekKey()) CarrierLost();
+  if (!CarrierPresent()) CarrierLost();
   std::string bytes;
   bytes.swap(pending);
   if (CallerCharset() == Charset::kUtf8) bytes = utf8Out.Encode(bytes);

@@ -36,7 +36,7 @@ bool StderrIsLine(int port) {
 }  // namespace
 
 std::string DorInfoNameWarning(const DoorState& d) {
-  if (d.DropType != "RBBS" || !SameWordIgnoringCase(d.FirstName, d.LastName)) return "";
+  if (d.DropType != DropKind::kRbbs || !SameWordIgnoringCase(d.FirstName, d.LastName)) return "";
   return "Warning: " + d.DropFilePath + " names the caller " + d.FirstName + " " + d.LastName +
          ", the first name twice: callers who share a first name share their boards."
          " Let the host write DOOR.SYS instead.";

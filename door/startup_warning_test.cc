@@ -7,15 +7,15 @@ namespace {
 
 TEST(StartupWarningTest, DorInfoWithTheFirstNameTwice) {
   struct Case {
-    const char* type;
+    DropKind type;
     const char* first;
     const char* last;
     bool warns;
   } cases[] = {
-      {"RBBS", "JOHN", "JOHN", true},          {"RBBS", "John", "JOHN", true},
-      {"RBBS", "JOHN", "DOE", false},          {"RBBS", "CHER", "", false},
-      {"DOORSYS", "JOHN", "JOHN", false},  // a full name that happens to repeat
-      {"RBBS", "MARY ANN", "MARY ANN", false},
+      {DropKind::kRbbs, "JOHN", "JOHN", true},          {DropKind::kRbbs, "John", "JOHN", true},
+      {DropKind::kRbbs, "JOHN", "DOE", false},          {DropKind::kRbbs, "CHER", "", false},
+      {DropKind::kDoorSys, "JOHN", "JOHN", false},  // a full name that happens to repeat
+      {DropKind::kRbbs, "MARY ANN", "MARY ANN", false},
   };
   for (const Case& c : cases) {
     DoorState d;

@@ -64,7 +64,7 @@ TEST(SysopKeysTest, F3TwiceShowsThenRemovesThePrinterMark) {
 TEST(SysopKeysDeathTest, F8SendsTheCallerBackThroughCloseDoor) {
   Door() = DoorState();
   Door().BaudRate = 1;
-  Door().DropType = "LOCAL";
+  Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
   EXPECT_EXIT(HandleSysopKey(kScanF8), testing::ExitedWithCode(0), "");
 }

@@ -54,7 +54,7 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
 TEST(TimeLimitDeathTest, TimeUsedUpEndsTheDoor) {
   Door() = DoorState();
   Door().BaudRate = 1;
-  Door().DropType = "LOCAL";
+  Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
   Door().TimeLeft = 0;
   EXPECT_EXIT(TimeLimitCheck(), testing::ExitedWithCode(0), "");

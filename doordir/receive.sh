@@ -1,18 +1,29 @@
 #!/bin/sh
 # receive.sh X|Y|Z
 #
-# Receives the caller's advertisement screen into the door directory under
-# the name the caller typed (line 4 of this node's Temp.dat, see node_dir in
-# dosname.sh). The name is checked to be a plain DOS name (up to 8 letters,
-# digits, '-' or '_', then optionally '.' and up to 3 more) that no file of
-# the door directory has yet, so that an upload can never replace the door's
-# own files. The file arrives in a scratch directory of the node (Y- and
-# Zmodem senders name the file themselves) and the one file received is
-# moved to the typed name.
+# Receives the caller's advertisement screen into the node's upload inbox,
+# .upload beside its hand-off files (node_dir in dosname.sh), under the name
+# the caller typed (line 4 of the node's Temp.dat); the add/edit program
+# installs it from there and from nowhere else. The name is checked to be a plain DOS name (up to 8 letters, digits,
+# '-' or '_', then optionally '.' and up to 3 more) that no file of the door
+# directory has. The file arrives in a scratch directory (Y- and Zmodem
+# senders name the file themselves) and the one file received is moved to
+# the typed name.
+#
+# Messages for the sysop, this script's and lrzsz's, go to the file named by
+# BFOLIO_PROTOCOL_LOG, else to standard error when that is a file or a pipe
+# (a host's log), never to a terminal or a socket: that may be the caller's
+# line.
 set -u
 door=$(cd "$(dirname -- "$0")" && pwd)
 . "$door/dosname.sh"
 cd "$door" || exit 1
+if [ -n "${BFOLIO_PROTOCOL_LOG:-}" ]; then
+  exec 2>>"$BFOLIO_PROTOCOL_LOG"
+elif [ -t 2 ] || [ -S /dev/stderr ]; then
+  exec 2>/dev/null
+fi
+inbox=$door/$(node_dir).upload  # the add/edit program's name for it: common/upload_inbox.h
 
 fail() {
   echo "receive.sh: $*" >&2
@@ -26,19 +37,30 @@ printf '%s\n' "$name" | grep -Eqx '[A-Za-z0-9_-]{1,8}(\.[A-Za-z0-9_-]{0,3})?' ||
   fail "not a DOS file name: \"$name\""
 [ -e "$(dos_name "$name")" ] && fail "a file named \"$name\" already exists"
 
-scratch=$(mktemp -d "$door/$(node_dir).upload.XXXXXX") || fail "no scratch directory"
+# What the caller's program still sends once the transfer is over (a retry,
+# a farewell the receiver did not wait for) is read and dropped, so that it
+# never reaches the add/edit program as keys: until the line has been quiet
+# for 0.3 s, 3 s at most.
+drain_line() {
+  "$door/online.sh" bash -c 'end=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$end" ] && IFS= read -r -s -t 0.3 -N 1 _; do :; done'
+}
+
+mkdir -p -- "$inbox" || fail "no upload inbox"
+scratch=$(mktemp -d "$inbox/recv.XXXXXX") || fail "no scratch directory"
 trap 'rm -rf -- "$scratch"' EXIT
 cd "$scratch" || exit 1
-# lrzsz's messages must not reach the caller's line; BFOLIO_PROTOCOL_LOG may
-# name a file to keep them in.
-log=${BFOLIO_PROTOCOL_LOG:-/dev/null}
 case $1 in
-  X | x) "$door/online.sh" rx -q -c -- "$name" 2>>"$log" ;;
-  Y | y) "$door/online.sh" rb -q -R 2>>"$log" ;;
-  Z | z) "$door/online.sh" rz -q -R 2>>"$log" ;;
+  X | x) "$door/online.sh" rx -q -c -- "$name" ;;
+  # rb flushes the line as it exits, which on a pseudo-terminal can drop its
+  # last ACK, the one for the empty header that ends the batch; the caller's
+  # sb would then resend that header for minutes. The ACK is sent again.
+  Y | y) "$door/online.sh" rb -q -R && "$door/online.sh" printf '\006' ;;
+  Z | z) "$door/online.sh" rz -q -R ;;
   *) fail "unknown protocol \"$1\"" ;;
 esac
 status=$?
+drain_line
 
 set -- "$scratch"/* "$scratch"/.[!.]*
 got=""
@@ -49,5 +71,5 @@ for f in "$@"; do
 done
 [ -n "$got" ] || fail "no file received (protocol status $status)"
 [ -f "$got" ] && [ ! -L "$got" ] || fail "not a plain file received"
-mv -- "$got" "$door/$name" && chmod 0644 "$door/$name" || fail "cannot store \"$name\""
+mv -- "$got" "$inbox/$name" && chmod 0644 "$inbox/$name" || fail "cannot store \"$name\""
 exit 0

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/change_log.h"
 #include "common/list_lock.h"
 #include "door/door_state.h"
 #include "door/file_lock.h"
@@ -71,12 +72,24 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   if (!list.Open(&error)) OnFailure({Failure::kOther, error});
   long position = 0;
   Found found = FindBoard(list, typed, door::Door().UserName, door::Door().SysopName, &position);
+  bbs::BbsRecord board;
+  const std::string name = found == Found::kMayDelete && list.Read(position, &board, &error)
+                               ? std::string(board.BbsName.view())
+                               : typed;
   list.Close();
   State().currentRecord = position;
-  if (found == Found::kNotYours) return ShowNotice(Notice::kNotYours, out);
-  if (found == Found::kNoSuchBoard) return ShowNotice(Notice::kNoSuchAccount, out);
+  // The lock is never held while the caller reads a notice: every other
+  // node would wait on his key.
+  if (found != Found::kMayDelete) {
+    lock.Release();
+    return ShowNotice(found == Found::kNotYours ? Notice::kNotYours : Notice::kNoSuchAccount, out);
+  }
   Fault fault;
-  if (!RebuildList(position, &fault)) ShowFault(fault.message, out);
+  const bool rebuilt = RebuildList(position, &fault);
+  if (rebuilt)
+    bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
+  lock.Release();
+  if (!rebuilt) ShowFault(fault.message, out);
 }
 
 }  // namespace bfmain

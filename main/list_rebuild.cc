@@ -104,7 +104,7 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
       return false;
     }
     if (!oldList.Read(current, &record, error)) return false;
-    if (current == deleted || record.IsEmpty()) {
+    if (current == deleted || !bbs::HoldsBoard(record, current)) {
       if (walk->firstDrop == 0) walk->firstDrop = current;
       continue;
     }
@@ -141,6 +141,8 @@ void PlanAdverts(const Walk& walk, const AdvertFiles& files, bbs::RebuildJournal
 }
 
 bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, Fault* fault) {
+  Fault ignored;
+  RemoveIfExists(journal.newPath, &ignored);  // ours: the lock has been held since it was made
   bbs::AbandonRebuild(journal);
   *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + why};
   return false;

@@ -7,11 +7,12 @@
 // with every file moved (finished by the next start). The deletion mark
 // "DELETED RECORD" goes only into LIST.BAK, the old list kept.
 //
-// Damaged lists: the whole file is walked, to its last byte. An empty slot
-// (a record of zero bytes) is dropped; every other record is a board and is
-// kept, whatever its RecordNumber says, so nothing after a zero record or
-// past the 16-bit number's wrap is lost. A trailing part record is kept
-// too, filled out with zero bytes.
+// Damaged lists: the whole file is walked, to its last byte, not to the
+// first record numbered 0. An empty slot (bbs::HoldsBoard: a record
+// numbered 0, or of zero bytes where the 16-bit number wraps) is dropped
+// and every board after it is kept and renumbered, so nothing after a hole
+// or past the wrap is lost. A trailing part record that holds a board is
+// kept, filled out with zero bytes.
 #ifndef BOARDFOLIO_MAIN_LIST_REBUILD_H_
 #define BOARDFOLIO_MAIN_LIST_REBUILD_H_
 

@@ -19,6 +19,7 @@
 #include "common/list_file.h"
 #include "common/list_journal.h"
 #include "common/list_lock.h"
+#include "common/small_disk_for_test.h"
 #include "door/hangup.h"
 #include "main/delete_board.h"
 #include "main/temp_door_dir.h"
@@ -125,13 +126,13 @@ TEST(RebuildList, KeepsEveryBoardOfADamagedList) {
        1,
        {"B", "C"},
        {{"AD_1", Screen("B")}}},
-      {"a board whose number reads 0",
+      {"a record numbered 0 that holds bytes",
        {Named("A", 1), Named("B", 2), zeroNumber, Named("C", 4)},
        "",
-       {{"AD_3", Screen("Zeroed")}, {"AD_4", Screen("C")}},
+       {{"AD_3", "orphan"}, {"AD_4", Screen("C")}},
        2,
-       {"A", "Zeroed", "C"},
-       {{"AD_2", Screen("Zeroed")}, {"AD_3", Screen("C")}}},
+       {"A", "C"},
+       {{"AD_2", Screen("C")}}},
       {"a trailing part record",
        {Named("A", 1), Named("B", 2)},
        Bytes({Named("Part", 3)}).substr(0, 400),
@@ -207,6 +208,49 @@ TEST(RebuildList, AHangupBeforeTheNewListIsInPlaceChangesNothing) {
   EXPECT_EQ(Look().adverts.size(), 3u);
   EXPECT_FALSE(TempDoorDir::Exists(bbs::kJournalName));
   EXPECT_FALSE(TempDoorDir::Exists(kRebuildName));
+}
+
+// A full disk before the new list is in place (while it is written, or
+// when the journal is) leaves the old list and every file as they were.
+TEST(RebuildList, AFullDiskChangesNothingAndSaysSo) {
+  const int kBoards = 200;
+  const long kNewListPages = (kBoards - 1) * bbs::kRecordSize / 4096 + 1;
+  for (long freeBytes : {8 * 1024L, kNewListPages * 4096}) {
+    SCOPED_TRACE(freeBytes);
+    std::string why;
+    int status = bbs::RunOnSmallDisk(
+        2048 * 1024,
+        [&] {
+          AdvertisedBoards(kBoards);
+          const std::string before = TempDoorDir::ReadFile("List.dat");
+          bbs::FillDisk();
+          std::filesystem::resize_file("filler", std::filesystem::file_size("filler") - freeBytes);
+          std::string message;
+          if (Delete(1, &message)) {
+            std::fprintf(stderr, "deleted with %ld bytes free\n", freeBytes);
+            return 1;
+          }
+          const std::string expected =
+              "The list was not rebuilt; List.dat is unchanged: Cannot write";
+          if (message.rfind(expected, 0) != 0) {
+            std::fprintf(stderr, "message: %s\n", message.c_str());
+            return 2;
+          }
+          if (TempDoorDir::ReadFile("List.dat") != before) return 3;
+          DoorView view = Look();
+          if (view.adverts.size() != kBoards || view.adverts["AD_1"] != Screen("B1")) return 4;
+          for (const char* gone : {"LIST.NEW", "LIST.OLD", "LIST.JNL"}) {
+            if (TempDoorDir::Exists(gone)) {
+              std::fprintf(stderr, "%s left: %s\n", gone, message.c_str());
+              return 5;
+            }
+          }
+          return 0;
+        },
+        &why);
+    if (status == bbs::kNoSmallDisk) GTEST_SKIP() << why;
+    EXPECT_EQ(status, 0);
+  }
 }
 
 // A rebuild cut short after its new list went into place: the next start

@@ -19,11 +19,12 @@ void QuitPath() {
   // the kit's own ending shows it all the same.
   door::Door().ExitText1 = kClosingNotice;
   door::NewLines(1);
+  door::SetEndStep(nullptr);  // this is the call's own end
   door::CloseDoor();
 }
 
 void CarrierCheck() {
-  if (door::Door().BaudRate != 1 && door::PeekKey() == 0) QuitPath();
+  if (!door::IsLocal() && !door::CarrierPresent()) QuitPath();
 }
 
 }  // namespace bfmain

@@ -63,18 +63,22 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
 }
 
 void CarrierCheck() {
-  if (door::Door().BaudRate > 1 && door::PeekKey() == 0) ReturnPath();
+  if (!door::IsLocal() && !door::CarrierPresent()) ReturnPath();
 }
 
 // The files come before the new line: on a lost carrier that new line ends
 // the run inside the kit, and the main program must still be started.
 void ReturnPath() {
+  // A lost caller ends the call here: batrun, which has seen the hang-up as
+  // a signal, would start no main program to end it.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   SearchList().Close();
   bbs::DeleteIfExists("End.dat");
   door::Door().ExitText1 = "@X0D";
   std::string error;
   bbs::WriteActive("RETURN", &error);
   door::NewLines(1);
+  door::SetEndStep(nullptr);  // the files are this hand-back's
   door::CloseDoor();
 }
 

@@ -6,8 +6,10 @@ import subprocess
 import time
 
 
-def transfer_on_caller_side(term, argv, cwd, timeout=30):
+def transfer_on_caller_side(term, argv, cwd, timeout=30, pending=b""):
     """Runs argv as a caller's terminal program does and returns its status.
+    `pending`: bytes of the line the test has read already that are meant
+    for the program (a receiver's first request).
 
     The program talks through pipes that this relays to and from the line,
     never the line itself: lrzsz flushes its terminal as it exits, and on the
@@ -19,6 +21,9 @@ def transfer_on_caller_side(term, argv, cwd, timeout=30):
                                  stderr=log)
     line = term.child.child_fd
     out = child.stdout.fileno()
+    if pending:
+        child.stdin.write(pending)
+        child.stdin.flush()
     deadline = time.monotonic() + timeout
     try:
         while child.poll() is None and time.monotonic() < deadline:

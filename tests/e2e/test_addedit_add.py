@@ -191,3 +191,5 @@ def test_a_board_reached_over_the_internet_only(run, door_dir):
     assert r["BbsNumber"] == b" " * 14
     assert r["Address"] == b"ssh://bbs.example.net".ljust(40, b"\0")
     assert_handed_back(door_dir)
+    log = [line.split("\t")[1:] for line in (door_dir / "BFOLIO.LOG").read_text().splitlines()]
+    assert log == [["1", "JOHN SMITH", what, "#2 Telnet Board"] for what in ("add", "edit")]

@@ -1,6 +1,6 @@
-"""A real remote upload: listedit hands off to the shipped Zmodem upload
-batch file through batrun, the caller sends the file with sz, and the next
-listedit run installs it as the board's advertisement."""
+"""A real remote upload: listedit hands off to the shipped upload batch file
+of each protocol through batrun, the caller sends the file with lrzsz, and
+the next listedit run installs it as the board's advertisement."""
 
 import shutil
 import time
@@ -32,9 +32,15 @@ def active_dat(door_dir):
     return path.read_bytes() if path.exists() else None
 
 
-@pytest.mark.skipif(not (DOORDIR / "Zu_modem.bat").exists(),
-                    reason="the shipped door directory is not in the tree yet")
-def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory):
+# The caller's sender, and what the door's receiver sends first: rz its
+# ZRINIT header, rx and rb a "C" for a CRC transfer.
+SENDERS = {"X": (["sx", "-q"], b"C"), "Y": (["sb", "-q"], b"C"), "Z": (["sz", "-q"], b"**\x18B0")}
+
+
+@pytest.mark.skipif(shutil.which("rz") is None, reason="lrzsz is not installed")
+@pytest.mark.parametrize("protocol", ["X", "Y", "Z"])
+def test_upload_installs_the_advertisement_and_ends_cleanly(shipped_door, tmp_path_factory,
+                                                             protocol):
     door_dir = shipped_door
     write_list(door_dir, [board(1, "The Pit"), board(2, "Starbase BBS")])
     write_lines(door_dir / "Active.dat", ["EDIT"])
@@ -49,11 +55,25 @@ def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory
         term.wait_for("Choose thy Fate").send("U")
         term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("Y")
         term.wait_for("What is the Filename of the Screen?").enter("myad.ans")
-        term.wait_for("Choose a Transfer Protocal..").send("Z")
-        term.wait_raw(b"**\x18B0")  # rz on the line asks for the file
-        assert transfer_on_caller_side(term, ["sz", "-q", str(sent)], sent.parent) == 0
-        term.wait_for("Upload Complete", timeout=20).send(" ")
-        term.wait_for("Choose thy Fate").send("Q")
+        term.wait_for("Choose a Transfer Protocal..")
+        shown = len(term.raw)
+        term.send(protocol)
+        sender, ready = SENDERS[protocol]
+        while ready not in term.raw[shown:]:  # the receiver on the line asks for the file
+            assert term.pump(), "the chain ended before the transfer"
+        # The sender ends by itself, long before it would resend anything
+        # (lrzsz waits 60 s for an answer); the helper's 30 s cut it short.
+        assert transfer_on_caller_side(term, sender + [str(sent)], sent.parent,
+                                       pending=bytes(term.raw[shown:])) == 0
+        term.wait_for("Upload Complete", timeout=20)
+        # Nothing the sender sent late reaches listedit as a key: the wait
+        # after the notice still stands.
+        term.wait_for("Press [ANY KEY] to continue:").settle(1.0)
+        assert term.shows("Upload Complete") and not term.shows("Choose thy Fate")
+        term.send(" ")
+        term.wait_for("Choose thy Fate").settle(1.0)
+        assert "What " not in term.text()  # no key opened a dialogue
+        term.send("Q")
         # The hand-back; Temp.bat then goes on to BFOLIO.BAT, whose main
         # program this test does not follow.
         deadline = time.monotonic() + 10
@@ -63,8 +83,8 @@ def test_zmodem_upload_installs_the_advertisement(shipped_door, tmp_path_factory
     finally:
         term.close()
 
-    assert (door_dir / "AD_2").read_bytes() == ADVERT
-    assert not any(p.name.upper() == "MYAD.ANS" for p in door_dir.iterdir())
+    assert (door_dir / "AD_2").read_bytes() == ADVERT  # without Xmodem's padding
+    assert not any(p.name.upper() in ("MYAD.ANS", ".UPLOAD") for p in door_dir.iterdir())
     records = read_list(door_dir)
     assert (records[0]["HasAdvert"], records[1]["HasAdvert"]) == (0, 1)
     assert not (door_dir / "Temp1.bat").exists()

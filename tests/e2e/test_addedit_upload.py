@@ -42,26 +42,100 @@ def test_remote_hand_off_writes_the_upload_files(run, door_dir, protocol):
     assert not (door_dir / "AD_12").exists()
 
 
-@pytest.mark.parametrize("arrived,shown,has_advert", [
-    ("myad.ans", "Upload Complete", 1),
-    (None, "Upload Failed", 0),
+MY_AD = b"\x1b[1;33mMy board\r\n"
+
+
+@pytest.mark.parametrize("where,content,shown,has_advert", [
+    (".upload/MYAD.ANS", MY_AD, "Upload Complete", 1),
+    (".upload/myad.ans", MY_AD + b"\x1a" * 100, "Upload Complete", 1),  # Xmodem's padding
+    (None, None, "Upload Failed", 0),
+    # Only what the transfer brought is installed, never a file of that
+    # name in the door directory.
+    ("MYAD.ANS", MY_AD, "Upload Failed", 0),
+    (".upload/MYAD.ANS", b"x" * (64 * 1024 + 1), "The screen may be at most 64 KiB; MYAD.ANS is larger.",
+     0),
 ])
-def test_resume_in_edit_mode_installs_the_file_or_fails(run, door_dir, arrived, shown,
-                                                        has_advert):
+def test_resume_in_edit_mode_installs_what_the_transfer_brought(run, door_dir, where, content,
+                                                                shown, has_advert):
     write_list(door_dir, BOARDS)
     write_lines(door_dir / "Temp.dat", [" 12 ", " 1 ", " 0 ", "MYAD.ANS"])
     write_lines(door_dir / "Temp1.bat", ["Zu_modem.bat", "Temp.bat"])
-    if arrived:
-        (door_dir / arrived).write_bytes(b"\x1b[1;33mMy board\r\n")
+    (door_dir / ".upload").mkdir()
+    if where:
+        (door_dir / where).write_bytes(content)
     term = start(run, door_dir, "PROT")
     term.wait_for(shown).send(" ")
     term.wait_for("Choose thy Fate").send("Q")
     assert term.wait_exit() == 0
     assert not (door_dir / "Temp1.bat").exists()
     assert read_list(door_dir)[11]["HasAdvert"] == has_advert
-    if arrived:
-        assert (door_dir / "AD_12").read_bytes() == b"\x1b[1;33mMy board\r\n"
-        assert not (door_dir / arrived).exists()
+    assert (door_dir / "AD_12").exists() == bool(has_advert)
+    if has_advert:
+        assert (door_dir / "AD_12").read_bytes() == MY_AD
+    if where == "MYAD.ANS":
+        assert (door_dir / where).read_bytes() == content  # the sysop's file stays
+    assert not (door_dir / ".upload").exists()
+
+
+def test_remote_names_already_in_the_door_directory_are_refused(run, door_dir):
+    # A sysop's own file, and drop files of every kind, whichever this run
+    # reads (DOOR.SYS here).
+    write_list(door_dir, BOARDS)
+    (door_dir / "NOTES.TXT").write_bytes(b"sysop's notes")
+    term = start(run, door_dir, "EDIT")
+    term.wait_for("Name of BBS you wish to Edit?").enter("board 12")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("y")
+    refusals = [("notes.txt", "That name is already in use: NOTES.TXT")] + [
+        (name, "That name belongs to the door: " + name.upper())
+        for name in ["pcboard.sys", "DOOR32.SYS", "dorinfo1.def", "CALLINFO.BBS", "list.new"]]
+    for typed, message in refusals:
+        term.wait_for("What is the Filename of the Screen?").enter(typed)
+        term.wait_for(message)
+    term.wait_for("What is the Filename of the Screen?").enter("notes2.txt")
+    term.wait_for("Choose a Transfer Protocal..").send("z")
+    assert term.wait_exit() == 0
+    assert (door_dir / "Temp.dat").read_bytes().endswith(b"\r\nNOTES2.TXT\r\n")
+    assert (door_dir / "NOTES.TXT").read_bytes() == b"sysop's notes"
+    assert list((door_dir / ".upload").iterdir()) == []  # ready for this upload alone
+
+
+HOSTILE = (b"\x1b[2J\x1b[1;33mWELCOME\x1b[0m\r\n"
+           b"\x1b[6n\x1b[5n\x1b[c\x1b[>c\x1bZ\x05\x1b[18t"  # requests a terminal answers
+           b"\x1b[0;13;\"echo owned\";13p"  # ANSI.SYS key redefinition
+           b"\x1b]52;c;?\x07\x1bP$qm\x1b\\\x1b_apc\x1b\\\x1b^pm\x1b\\"  # control strings
+           b"\x1b[?25l\x1b(0\x0e\x1bc"  # mode, character set and reset
+           b"\x1b[5;10HTO THE BOARD\r\n")
+
+
+def test_an_installed_screen_reaches_a_viewer_harmless(run, door_dir):
+    write_list(door_dir, [board(1, "Ad Board")])
+    write_lines(door_dir / "Temp.dat", [" 1 ", " 1 ", " 0 ", "MYAD.ANS"])
+    (door_dir / ".upload").mkdir()
+    (door_dir / ".upload" / "MYAD.ANS").write_bytes(HOSTILE)
+    term = start(run, door_dir, "PROT")
+    term.wait_for("Upload Complete").send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert read_list(door_dir)[0]["HasAdvert"] == 1
+
+    # Another caller views it; his terminal would type its answers as keys.
+    write_lines(door_dir / "Active.dat", ["RETURN"])
+    viewer = run("bfolio19", door_dir, "DOORSYS")
+    answers = []
+    viewer.screen.write_process_input = answers.append
+    viewer.wait_for("Choose thy Fate").send("2")
+    viewer.wait_for("View Ansi")
+    shown = len(viewer.raw)
+    viewer.send("v").wait_for("TO THE BOARD")
+    screen = bytes(viewer.raw[shown:])
+    assert answers == []
+    for request in [b"\x1b[6n", b"\x1b[5n", b"\x1b[c", b"\x1b[>c", b"\x1bZ", b"\x05", b"p",
+                    b"\x1b]", b"\x1bP", b"\x1b_", b"\x1b^", b"\x1b[?", b"\x1b(", b"\x0e",
+                    b"\x1bc", b"\x1b[18t"]:
+        assert request not in screen
+    assert viewer.shows("WELCOME")
+    viewer.send(" ").wait_for("View Ansi").send("q")
 
 
 @pytest.mark.parametrize("name", ["LIST.DAT", "AD_3", "SUBDIR"])
@@ -140,8 +214,8 @@ def test_local_upload_through_the_shell_installs_the_advertisement(run, door_dir
 
 def test_a_caller_lost_during_the_transfer_does_not_send_the_chain_round_again(door_dir):
     # The upload batch file has run and the caller is gone: the resume ends
-    # at its first output, and the chain must go on to BFOLIO.BAT instead of
-    # back through Temp1.bat.
+    # the call at its first output, and the chain must stop there instead of
+    # going back through Temp1.bat.
     write_config(door_dir, fifth="YES")
     write_list(door_dir, [board(1, "Starbase BBS")])
     write_lines(door_dir / "Active.dat", ["PROT"])
@@ -159,5 +233,7 @@ def test_a_caller_lost_during_the_transfer_does_not_send_the_chain_round_again(d
                               pass_fds=(line.fileno(),), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30)
     assert done.returncode == 0
-    assert (door_dir / "runs.log").read_text().split() == ["main"]
+    assert not (door_dir / "runs.log").exists()
     assert not (door_dir / "Temp1.bat").exists()
+    assert not (door_dir / "Active.dat").exists()
+    assert (door_dir / "End.Dat").read_bytes() == b"END\r\n"

@@ -111,12 +111,14 @@ def test_upload_reaches_the_caller_on_every_line(shipped, tmp_path, protocol, ki
         relay.close()
         os.close(slave)
         os.close(master)
-    got = (shipped / "MYAD.ANS").read_bytes()
+    # The file waits in the upload inbox, alone, for listedit to install it.
+    assert [p.name for p in (shipped / ".upload").iterdir()] == ["MYAD.ANS"]
+    got = (shipped / ".upload" / "MYAD.ANS").read_bytes()
     if protocol == "X":  # Xmodem pads the last block with Ctrl-Z
         got = got.rstrip(b"\x1a")
     assert got == ADVERT
     assert out.stdout == b"back in Temp.bat\r\n"
-    assert not [p for p in shipped.iterdir() if p.name.startswith(".upload")]
+    assert not (shipped / "MYAD.ANS").exists()
 
 
 def test_upload_on_standard_input_and_output(shipped, tmp_path):
@@ -132,7 +134,7 @@ def test_upload_on_standard_input_and_output(shipped, tmp_path):
                    stdout=door_end, env=dict(os.environ, DOOR_COM2="stdio"), timeout=60)
     sender.kill()
     sender.wait()
-    assert (shipped / "MYAD.ANS").read_bytes() == ADVERT
+    assert (shipped / ".upload" / "MYAD.ANS").read_bytes() == ADVERT
 
 
 @pytest.mark.parametrize("name,why", [

@@ -1,5 +1,9 @@
 """bfolio19's delete as a remote caller."""
 
+import fcntl
+import os
+import struct
+
 import pytest
 
 from conftest import board, find_dos_name, read_list, write_list
@@ -12,6 +16,18 @@ def delete(term, name):
     term.send("5")
     term.wait_for(PROMPT)
     term.enter(name)
+
+
+def list_lock_is_free(door_dir):
+    """Whether another node could take the list's exclusive lock now."""
+    fd = os.open(door_dir / "List.dat", os.O_RDWR)
+    try:
+        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_WRLCK, 0, 0, 0, 0))
+        return True
+    except BlockingIOError:
+        return False
+    finally:
+        os.close(fd)
 
 
 def names(door_dir, list_name="List.dat"):
@@ -35,6 +51,8 @@ def test_four_boards_second_deleted_advertisements_move_down(run, door_dir):
     marked = board(2, "DELETED RECORD", HasAdvert=1)
     assert (door_dir / "LIST.BAK").read_bytes() == before[:746] + marked + before[1492:]
     assert find_dos_name(door_dir, "LIST.NEW") is None
+    (line,) = (door_dir / "BFOLIO.LOG").read_text().splitlines()
+    assert line.split("\t")[1:] == ["1", "JOHN SMITH", "delete", "#2 Board 2"]
 
 
 def test_deleting_the_only_board_leaves_an_empty_list(run, door_dir):
@@ -69,6 +87,7 @@ def test_refusal_and_not_found_change_nothing(run, door_dir, typed, message):
     delete(term, typed)
     term.wait_for(message)
     term.wait_for(WAIT)
+    assert list_lock_is_free(door_dir)  # no other node waits on this caller's key
     term.send(" ")
     back_at_menu(term)
     assert (door_dir / "List.dat").read_bytes() == before

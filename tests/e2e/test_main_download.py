@@ -1,5 +1,5 @@
 """bfolio19's download as a remote caller: DList.txt, the protocol menu and a
-real Zmodem transfer received with lrzsz over the caller's line."""
+real transfer of each protocol received with lrzsz over the caller's line."""
 
 import shutil
 
@@ -43,19 +43,29 @@ def test_q_at_the_protocol_menu_sends_nothing_but_writes_dlist(run, door_dir):
     assert not (door_dir / "RAN").exists()
 
 
+RECEIVERS = {"x": ["rx", "-c", "DList.txt"], "y": ["rb"], "z": ["rz", "-y"]}
+
+
 @pytest.mark.skipif(shutil.which("rz") is None, reason="lrzsz is not installed")
-def test_zmodem_download_delivers_dlist_byte_for_byte(run, door_dir, tmp_path_factory):
+@pytest.mark.parametrize("protocol", ["x", "y", "z"])
+def test_download_delivers_dlist_byte_for_byte_and_ends_cleanly(run, door_dir, tmp_path_factory,
+                                                               protocol):
     three_boards(door_dir)
-    shutil.copy(DOORDIR / "Z_MODEM.BAT", door_dir / "Z_MODEM.BAT")  # the shipped one
+    bat = protocol.upper() + "_MODEM.BAT"
+    shutil.copy(DOORDIR / bat, door_dir / bat)  # the shipped one
     received = tmp_path_factory.mktemp("caller")
     term = start_main(run, door_dir)
     term.send("7")
     term.wait_for("Choose a Transfer Protocal..")
-    term.send("z")
-    assert transfer_on_caller_side(term, ["rz", "-y"], received) == 0
+    term.send(protocol)
+    assert transfer_on_caller_side(term, RECEIVERS[protocol], received) == 0
     term.wait_for("DownLoad Complete", timeout=30)
-    term.wait_for(WAIT)
-    assert (received / "DList.txt").read_bytes() == expected_dlist(THREE)
+    term.wait_for(WAIT).settle(1.0)
+    assert term.shows("DownLoad Complete")  # no late byte of the transfer took the wait
+    got = (received / "DList.txt").read_bytes()
+    if protocol == "x":  # Xmodem pads the last block with Ctrl-Z
+        got = got.rstrip(b"\x1a")
+    assert got == expected_dlist(THREE)
     term.send(" ")
     back_at_menu(term)
 

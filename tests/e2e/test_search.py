@@ -14,7 +14,8 @@ def boards():
     return [
         board(1, "My BBS Place", MaxBaud="2400", HasAdvert=1),
         board(2, "The Pit", BbsNumber="(800)555-1234", MaxBaud="14400", AccessKind=2),
-        board(3, "Another BBS", Software="Wildcat", CostKind=2),
+        board(3, "Another BBS", Software="Wildcat", CostKind=2,
+              Address=b"telnet://another.example.net:2323".ljust(40, b"\0")),
     ]
 
 
@@ -133,12 +134,24 @@ def test_caller_typed_fields_reach_the_caller_verbatim(door_dir, run):
     assert "@X1FBoard" in term.text()
 
 
-def test_lost_carrier_on_a_match_hands_back_to_the_main_program(seek, door_dir):
-    # The main program, started again by the one-shot batch file, finds the
-    # carrier gone and runs its quit path, which tidies the door directory.
+def test_lost_carrier_on_a_match_ends_the_call_here(seek, door_dir):
+    # The host's batrun starts nothing more after a hang-up, so the search
+    # program ends the call itself: End.Dat stops the one-shot batch file,
+    # and no Active.dat is left to skip the next caller's title screen.
     term = seek()
     term.send("a").wait_for("BBS name").enter("pit").wait_for("Continue Search")
     hang_up(term)
     wait_gone(term)
-    assert find_dos_name(door_dir, "End.dat") is None
-    assert find_dos_name(door_dir, "Active.dat").read_bytes() == b"RETURN\r\n"
+    assert find_dos_name(door_dir, "End.dat").read_bytes() == b"END\r\n"
+    assert find_dos_name(door_dir, "Active.dat") is None
+
+
+def test_address_search_and_the_new_menu_choices(seek):
+    term = seek()
+    term.send("j").wait_for("Full or Partial internet address to search for:")
+    term.enter("EXAMPLE.net").wait_for("Another BBS").wait_for("Internet Addr :")
+    term.send("c").wait_for(NONE).send(" ").wait_for(MENU)
+    term.send("g").wait_for("Internet").send("0").wait_for(NONE).send(" ").wait_for(MENU)
+    term.send("f").wait_for("ENiGMA\u00bd").send("3").wait_for("Another BBS")  # Wildcat!
+    term.send("q").wait_for(MENU).send("q")
+    assert term.wait_exit() == 0

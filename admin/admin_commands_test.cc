@@ -1,0 +1,270 @@
+#include "admin/admin_commands.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "common/bbs_address.h"
+#include "common/list_file.h"
+#include "common/scratch_dir_for_test.h"
+#include "door/file_lock.h"
+#include "door/text.h"
+
+namespace admin {
+namespace {
+
+using bbs::ScratchDir;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Admin(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = RunAdmin(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+bbs::BbsRecord Board(int n, const char* name, const char* number, const char* address = "") {
+  bbs::BbsRecord r;
+  r.Clear();
+  r.RecordNumber = n;
+  r.BbsName = name;
+  r.BbsNumber = number;
+  r.Owner = "JOHN SMITH";
+  bbs::SetAddress(r, address);
+  return r;
+}
+
+void WriteList(const std::vector<bbs::BbsRecord>& boards) {
+  std::string bytes;
+  for (const auto& r : boards) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  ScratchDir::Put("List.dat", bytes);
+}
+
+std::vector<bbs::BbsRecord> ReadList() {
+  const std::string bytes = ScratchDir::Slurp("List.dat");
+  std::vector<bbs::BbsRecord> boards(bytes.size() / sizeof(bbs::BbsRecord));
+  std::memcpy(boards.data(), bytes.data(), boards.size() * sizeof(bbs::BbsRecord));
+  return boards;
+}
+
+void WriteConfig() {
+  ScratchDir::Put("BFOLIO.CFG", "DOOR.SYS\r\nDemo BBS\r\nSam\r\nSysop\r\nYES\r\n");
+}
+
+const std::string kGuide = std::string(BF_ADMIN_TESTDATA) + "/telnet_guide_syncterm.lst";
+
+TEST(AdminTest, ImportsTheTelnetGuidesDirectoryWithoutDuplicates) {
+  ScratchDir dir;
+  WriteConfig();
+  WriteList(
+      {Board(1, "Starbase BBS", "(217)555-0100"), Board(2, "The Pit", "", "pit.example.net:2323")});
+  Result r = Admin({"import", kGuide});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "skipped Web Only Board: connection type \"Raw\" has no internet address\n"
+            "skipped Mistyped Board: \"bad_host.example.org\" in \"bad_host.example.org\" is not "
+            "a host name or IP address\n"
+            "skipped Starbase BBS: same name as record 1 (Starbase BBS)\n"
+            "skipped The Pit II: same address as record 2 (The Pit)\n"
+            "4 added, 4 skipped\n");
+  const auto boards = ReadList();
+  ASSERT_EQ(boards.size(), 6u);
+  const std::pair<const char*, const char*> added[] = {
+      {"Agency BBS", "agency.example.nz"},
+      {"Black Flag", "blackflag.example.org:31337"},
+      {"Cyberia SSH", "ssh://cyberia.example.com:2222"},
+      {"Dragon's Lair", "rlogin://lair.example.net"},
+  };
+  for (int k = 0; k < 4; ++k) {
+    const bbs::BbsRecord& b = boards[k + 2];
+    EXPECT_EQ(b.RecordNumber, k + 3);
+    EXPECT_EQ(door::TrimText(b.BbsName.view()), added[k].first);
+    EXPECT_EQ(bbs::AddressText(b), added[k].second);
+    EXPECT_EQ(door::TrimText(b.Owner.view()), "Sam Sysop");
+    EXPECT_EQ(b.BbsNumber.str(), std::string(14, ' '));
+    EXPECT_TRUE(bbs::NetworkSlotEmpty(b, 0));
+  }
+  const std::string log = ScratchDir::Slurp("BFOLIO.LOG");
+  EXPECT_NE(log.find("\tadmin\tSam Sysop\timport\t4 boards from " + kGuide + "\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST(AdminTest, EachExportImportsBackIntoTheSameBoards) {
+  ScratchDir source;
+  WriteConfig();
+  bbs::BbsRecord full =
+      Board(1, "Caf\x82 \"Quote\", Inc.", "(217)555-0100", "ssh://bbs.example.net");
+  full.BbsSysop = "Ann Ode";
+  full.BbsCoSysop = "Unknown";
+  full.Hours = "24 hours";
+  full.CostKind = 1;
+  full.AudienceKind = 3;
+  full.NodeKind = 2;
+  for (auto& line : full.Description) line = "";
+  full.Location = "Dayton, OH";
+  full.Software = "ENiGMA\xAB";
+  full.MaxBaud = "TCP/IP";
+  full.AccessKind = 2;
+  full.NetworkName[0] = "FidoNet";
+  full.NodeNumber[0] = "1:234/5";
+  for (int k = 1; k < bbs::kNetworkSlots; ++k) full.NetworkName[k] = "No Network";
+  full.Description[0] = "Line, with \"quotes\"";
+  WriteList({full});
+  for (const char* format : {"csv", "json", "syncterm"}) {
+    Result e = Admin({"export", "--format", format, "-o", "out.txt"});
+    ASSERT_EQ(e.status, kExitOk) << format << e.err;
+    const std::string exported = (source.path() / "out.txt").string();
+    ScratchDir target;
+    WriteConfig();
+    Result i = Admin({"import", exported});
+    EXPECT_EQ(i.out, "1 added, 0 skipped\n") << format << i.err;
+    const auto boards = ReadList();
+    ASSERT_EQ(boards.size(), 1u) << format;
+    EXPECT_EQ(boards[0].BbsName.str(), full.BbsName.str()) << format;
+    EXPECT_EQ(bbs::AddressText(boards[0]), "ssh://bbs.example.net") << format;
+    if (std::string(format) == "syncterm") continue;  // the directory keeps name and address
+    bbs::BbsRecord expected = full;
+    expected.Owner = "Sam Sysop";
+    const auto* got = reinterpret_cast<const unsigned char*>(&boards[0]);
+    const auto* want = reinterpret_cast<const unsigned char*>(&expected);
+    std::size_t at = 0;
+    while (at < sizeof expected && got[at] == want[at]) ++at;
+    EXPECT_EQ(at, sizeof expected) << format << ": first difference at byte " << at;
+  }
+}
+
+TEST(AdminTest, VerifyReportsAndRepairMendsAfterADatedBackup) {
+  ScratchDir dir;
+  bbs::BbsRecord zero;
+  zero.Clear();
+  bbs::BbsRecord wrong = Board(5, "Wrong Number", "2");
+  bbs::BbsRecord flagged = Board(4, "Flag Only", "4");
+  flagged.HasAdvert = 1;
+  bbs::BbsRecord filed = Board(5, "File Only", "5");
+  WriteList({Board(1, "One", "1"), wrong, zero, flagged, filed});
+  ScratchDir::Put("List.dat", ScratchDir::Slurp("List.dat") + std::string("\0\0Cut", 5));
+  ScratchDir::Put("AD_5", "screen of File Only");
+  ScratchDir::Put("AD_9", "nobody's");
+  const std::string before = ScratchDir::Slurp("List.dat");
+
+  Result v = Admin({"verify"});
+  EXPECT_EQ(v.status, kExitFailed);
+  EXPECT_EQ(v.out,
+            "record 2 (Wrong Number): RecordNumber is 5\n"
+            "record 3 is 746 zero bytes: the list ends there for the door\n"
+            "record 4 (Flag Only): HasAdvert is 1 but AD_4 is missing\n"
+            "record 5 (File Only): AD_5 is there but HasAdvert is 0\n"
+            "List.dat ends in a partial record: 5 bytes after record 5\n"
+            "record 6 (): RecordNumber is 0\n"
+            "AD_9 belongs to no board\n");
+
+  Result r = Admin({"repair"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  Result again = Admin({"verify"});
+  EXPECT_EQ(again.status, kExitOk) << again.out;
+  const auto boards = ReadList();
+  ASSERT_EQ(boards.size(), 5u);
+  EXPECT_EQ(door::TrimText(boards[3].BbsName.view()), "File Only");
+  EXPECT_EQ(boards[3].RecordNumber, 4);
+  EXPECT_EQ(boards[3].HasAdvert, 1);
+  EXPECT_EQ(boards[2].HasAdvert, 0);
+  EXPECT_EQ(ScratchDir::Slurp("AD_4"), "screen of File Only");
+  EXPECT_FALSE(std::filesystem::exists("AD_5"));
+  std::filesystem::path backup;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().rfind("BACKUP-", 0) == 0) backup = entry.path();
+  ASSERT_FALSE(backup.empty());
+  EXPECT_EQ(ScratchDir::Slurp((backup / "List.dat").string()), before);
+  EXPECT_EQ(ScratchDir::Slurp((backup / "AD_9").string()), "nobody's");
+  EXPECT_EQ(Admin({"repair"}).out, "List.dat is sound: nothing to repair.\n");
+}
+
+TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
+  ScratchDir dir;
+  WriteList({Board(1, "One", "1")});
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {{"frob"}, kExitUsage, "Unknown command \"frob\"; see bfolio-admin --help"},
+      {{"show", "x1"}, kExitFailed, "\"x1\" is not a record number"},
+      {{"show", "7"}, kExitFailed, "No record 7: the list holds 1 boards"},
+      {{"export", "--format", "xml"}, kExitUsage, "Unknown format \"xml\": syncterm, csv or json"},
+      {{"export", "--colour", "red"}, kExitUsage, "Unknown option \"--colour\""},
+      {{"probe", "--timeout", "-1"},
+       kExitUsage,
+       "Timeout \"-1\" is not a number of seconds from 0 to 300"},
+      {{"import", "missing.lst"},
+       kExitFailed,
+       "Cannot read missing.lst: No such file or directory"},
+      {{"-d", "no/such/dir", "list"},
+       kExitFailed,
+       "Cannot use the door directory \"no/such/dir\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Result r = Admin(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.err, std::string("bfolio-admin: ") + c.err + "\n");
+  }
+  ScratchDir::Put("board.lst", "[New]\nAddress=new.example.net\n");
+  Result noConfig = Admin({"import", "board.lst"});
+  EXPECT_EQ(noConfig.status, kExitFailed);
+  EXPECT_NE(noConfig.err.find("BFOLIO.CFG"), std::string::npos) << noConfig.err;
+  EXPECT_EQ(Admin({"--help"}).out.find("Usage: bfolio-admin [-d DIR] COMMAND"), 0u);
+}
+
+TEST(AdminTest, ImportWaitsForTheListLockAndSaysWhoHoldsIt) {
+  ScratchDir dir;
+  WriteConfig();
+  ScratchDir::Put("board.lst", "[New]\nAddress=new.example.net\n");
+  door::FileLock other;  // another node's hold on the list
+  std::string error;
+  ASSERT_TRUE(other.Acquire("List.dat", door::LockKind::kExclusive, &error)) << error;
+  Result r = Admin({"import", "board.lst"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_NE(r.err.find("List.dat"), std::string::npos) << r.err;
+  EXPECT_EQ(ScratchDir::Slurp("List.dat"), "");
+}
+
+TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {
+  ScratchDir dir;
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t len = sizeof at;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+  const int open = ntohs(at.sin_port);
+  // A port nobody listens on: bound, then closed.
+  const int gone = ::socket(AF_INET, SOCK_STREAM, 0);
+  at.sin_port = 0;
+  ::bind(gone, reinterpret_cast<sockaddr*>(&at), sizeof at);
+  len = sizeof at;
+  ::getsockname(gone, reinterpret_cast<sockaddr*>(&at), &len);
+  const int closed = ntohs(at.sin_port);
+  ::close(gone);
+  const std::string up = "127.0.0.1:" + std::to_string(open);
+  const std::string down = "127.0.0.1:" + std::to_string(closed);
+  WriteList({Board(1, "Up", "", up.c_str()), Board(2, "Phone", "555"),
+             Board(3, "Down", "", down.c_str())});
+  Result r = Admin({"probe", "--timeout", "2"});
+  ::close(listener);
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_EQ(r.out, "1  Up  " + up + "  answers\n3  Down  " + down + "  Connection refused\n");
+}
+
+}  // namespace
+}  // namespace admin

@@ -1,0 +1,461 @@
+// CSV and JSON out of records and back.
+#include "admin/board_formats.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "common/bbs_address.h"
+#include "door/cp437.h"
+#include "door/text.h"
+
+namespace admin {
+namespace {
+
+enum class Kind { kText, kNumber, kAddress };
+
+struct Column {
+  const char* name;
+  Kind kind;
+  int index;      // which field of that kind, see FieldOf / NumberOf
+  bool readBack;  // taken from a table by an import
+};
+
+// Text fields by index: 0 name, 1 sysop, 2 cosysop, 3 number, 4 location,
+// 5 maxbaud, 6 software, 7 hours, 8-10 description, 11-20 network/node
+// pairs, 21 owner.
+struct TextField {
+  char* data;
+  int width;
+};
+template <int N>
+TextField Of(bbs::FixedText<N>& field) {
+  return {field.data, N};
+}
+TextField FieldOf(bbs::BbsRecord& r, int index) {
+  switch (index) {
+    case 0:
+      return Of(r.BbsName);
+    case 1:
+      return Of(r.BbsSysop);
+    case 2:
+      return Of(r.BbsCoSysop);
+    case 3:
+      return Of(r.BbsNumber);
+    case 4:
+      return Of(r.Location);
+    case 5:
+      return Of(r.MaxBaud);
+    case 6:
+      return Of(r.Software);
+    case 7:
+      return Of(r.Hours);
+    case 21:
+      return Of(r.Owner);
+    default:
+      break;
+  }
+  if (index >= 8 && index <= 10) return Of(r.Description[index - 8]);
+  const int slot = (index - 11) / 2;
+  return (index - 11) % 2 == 0 ? Of(r.NetworkName[slot]) : Of(r.NodeNumber[slot]);
+}
+bbs::LeInt16& NumberOf(bbs::BbsRecord& r, int index) {
+  switch (index) {
+    case 0:
+      return r.RecordNumber;
+    case 1:
+      return r.AccessKind;
+    case 2:
+      return r.CostKind;
+    case 3:
+      return r.AudienceKind;
+    case 4:
+      return r.NodeKind;
+    default:
+      return r.HasAdvert;
+  }
+}
+
+const Column kColumns[] = {
+    {"record", Kind::kNumber, 0, false},     {"name", Kind::kText, 0, true},
+    {"sysop", Kind::kText, 1, true},         {"cosysop", Kind::kText, 2, true},
+    {"number", Kind::kText, 3, true},        {"address", Kind::kAddress, 0, true},
+    {"location", Kind::kText, 4, true},      {"maxbaud", Kind::kText, 5, true},
+    {"software", Kind::kText, 6, true},      {"hours", Kind::kText, 7, true},
+    {"access", Kind::kNumber, 1, true},      {"cost", Kind::kNumber, 2, true},
+    {"audience", Kind::kNumber, 3, true},    {"nodes", Kind::kNumber, 4, true},
+    {"description1", Kind::kText, 8, true},  {"description2", Kind::kText, 9, true},
+    {"description3", Kind::kText, 10, true}, {"network1", Kind::kText, 11, true},
+    {"node1", Kind::kText, 12, true},        {"network2", Kind::kText, 13, true},
+    {"node2", Kind::kText, 14, true},        {"network3", Kind::kText, 15, true},
+    {"node3", Kind::kText, 16, true},        {"network4", Kind::kText, 17, true},
+    {"node4", Kind::kText, 18, true},        {"network5", Kind::kText, 19, true},
+    {"node5", Kind::kText, 20, true},        {"owner", Kind::kText, 21, false},
+    {"hasadvert", Kind::kNumber, 5, false},
+};
+
+const Column* FindColumn(std::string_view name) {
+  for (const Column& c : kColumns)
+    if (door::SameIgnoringCase(name, c.name)) return &c;
+  return nullptr;
+}
+
+// The value of a column as UTF-8 text (numbers in decimal).
+std::string ValueOf(const bbs::BbsRecord& record, const Column& c) {
+  auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
+  switch (c.kind) {
+    case Kind::kNumber:
+      return std::to_string(static_cast<int>(NumberOf(r, c.index)));
+    case Kind::kAddress:
+      return door::Cp437ToUtf8(bbs::AddressText(record));
+    case Kind::kText: {
+      const TextField f = FieldOf(r, c.index);
+      std::size_t n = 0;
+      while (n < static_cast<std::size_t>(f.width) && f.data[n] != '\0') ++n;
+      return door::Cp437ToUtf8(door::TrimText(std::string_view(f.data, n)));
+    }
+  }
+  return "";
+}
+
+// Stores one column's value; false with *why when the value will not do.
+bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::string* why) {
+  std::string text, bad;
+  if (!door::Utf8ToCp437(utf8, &text, &bad)) {
+    *why = std::string(c.name) + " holds \"" + bad + "\", which code page 437 has not";
+    return false;
+  }
+  text = door::TrimText(text);
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) {
+      *why = std::string(c.name) + " holds a control character";
+      return false;
+    }
+  switch (c.kind) {
+    case Kind::kNumber: {
+      int value = 0;
+      bool digits = !text.empty() && text.size() < 6;
+      for (char ch : text) digits = digits && ch >= '0' && ch <= '9';
+      if (!digits) {
+        *why = std::string(c.name) + " \"" + text + "\" is not a number";
+        return false;
+      }
+      for (char ch : text) value = value * 10 + (ch - '0');
+      NumberOf(r, c.index) = value;
+      return true;
+    }
+    case Kind::kAddress: {
+      bbs::InternetAddress parsed;
+      if (!text.empty() && !bbs::ParseAddress(text, &parsed, why)) return false;
+      bbs::SetAddress(r, text);
+      return true;
+    }
+    case Kind::kText: {
+      const TextField f = FieldOf(r, c.index);
+      const std::size_t n = std::min(text.size(), static_cast<std::size_t>(f.width));
+      std::memcpy(f.data, text.data(), n);
+      std::memset(f.data + n, ' ', f.width - n);
+      return true;
+    }
+  }
+  return true;
+}
+
+std::string CsvField(const std::string& value) {
+  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+  std::string out = "\"";
+  for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string JsonString(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// One row of named values into a board; false with *why.
+using Row = std::vector<std::pair<std::string, std::string>>;
+bool BoardOf(const Row& row, bbs::BbsRecord* board, std::string* why) {
+  *board = BlankBoard();
+  bool named = false;
+  for (const auto& [name, value] : row) {
+    const Column* c = FindColumn(name);
+    if (!c || !c->readBack) continue;
+    // An empty node number stays as a new board's: zero bytes.
+    if (c->kind == Kind::kText && c->index >= 11 && (c->index - 11) % 2 == 1 && value.empty())
+      continue;
+    if (!Store(*board, *c, value, why)) return false;
+    if (c->index == 0 && c->kind == Kind::kText) named = !board->BbsName.IsBlank();
+  }
+  if (!named) *why = "no name";
+  return named;
+}
+
+// CSV records: fields split at commas outside quotes, "" inside quotes.
+std::vector<std::vector<std::string>> CsvRecords(std::string_view text) {
+  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    auto& record = records.back();
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        record.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        record.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.emplace_back();
+    } else if (c == '\n') {
+      records.emplace_back(1);
+    } else if (c != '\r') {
+      record.back() += c;
+    }
+  }
+  return records;
+}
+
+// A small JSON reader: an array of objects whose values are strings,
+// numbers, true, false or null.
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : text_(text) {}
+
+  bool Rows(std::vector<Row>* rows, std::string* error) {
+    if (!Expect('[', error)) return false;
+    if (Peek() == ']') return ++at_, End(error);
+    for (;;) {
+      Row row;
+      if (!Object(&row, error)) return false;
+      rows->push_back(std::move(row));
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      if (!Expect(']', error)) return false;
+      return End(error);
+    }
+  }
+
+ private:
+  char Peek() {
+    while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_])) ++at_;
+    return at_ < text_.size() ? text_[at_] : '\0';
+  }
+  bool Fail(const std::string& what, std::string* error) {
+    *error = "Not the JSON of a board list at byte " + std::to_string(at_ + 1) + ": " + what;
+    return false;
+  }
+  bool Expect(char c, std::string* error) {
+    if (Peek() != c) return Fail(std::string("expected '") + c + "'", error);
+    ++at_;
+    return true;
+  }
+  bool End(std::string* error) { return Peek() == '\0' || Fail("text after the list", error); }
+
+  bool Object(Row* row, std::string* error) {
+    if (!Expect('{', error)) return false;
+    if (Peek() == '}') return ++at_, true;
+    for (;;) {
+      std::string key, value;
+      if (Peek() != '"') return Fail("expected a key", error);
+      if (!String(&key, error) || !Expect(':', error) || !Value(&value, error)) return false;
+      row->emplace_back(key, value);
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      return Expect('}', error);
+    }
+  }
+
+  bool Value(std::string* value, std::string* error) {
+    const char c = Peek();
+    if (c == '"') return String(value, error);
+    for (const char* word : {"true", "false", "null"})
+      if (text_.substr(at_, std::strlen(word)) == word) {
+        at_ += std::strlen(word);
+        *value = word[0] == 't' ? "1" : word[0] == 'f' ? "0" : "";
+        return true;
+      }
+    const std::size_t start = at_;
+    while (at_ < text_.size() && std::strchr("-+.eE0123456789", text_[at_])) ++at_;
+    if (at_ == start) return Fail("expected a string, a number, true, false or null", error);
+    *value = std::string(text_.substr(start, at_ - start));
+    return true;
+  }
+
+  bool Hex4(unsigned* code) {
+    if (at_ + 4 > text_.size()) return false;
+    *code = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char h = text_[at_++];
+      const int d = h >= '0' && h <= '9'                 ? h - '0'
+                    : (h | 32) >= 'a' && (h | 32) <= 'f' ? (h | 32) - 'a' + 10
+                                                         : -1;
+      if (d < 0) return false;
+      *code = *code * 16 + d;
+    }
+    return true;
+  }
+
+  static void AppendUtf8(unsigned code, std::string* out) {
+    if (code < 0x80) {
+      *out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      *out += static_cast<char>(0xC0 | (code >> 6));
+      *out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      *out += static_cast<char>(0xE0 | (code >> 12));
+      *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      *out += static_cast<char>(0xF0 | (code >> 18));
+      *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  bool String(std::string* out, std::string* error) {
+    ++at_;  // the opening quote
+    out->clear();
+    while (at_ < text_.size()) {
+      const char c = text_[at_++];
+      if (c == '"') return true;
+      if (c != '\\') {
+        *out += c;
+        continue;
+      }
+      if (at_ >= text_.size()) break;
+      const char e = text_[at_++];
+      const char* plain = std::strchr("\"\\/bfnrt", e);
+      if (plain && e != 'u') {
+        *out += "\"\\/\b\f\n\r\t"[plain - "\"\\/bfnrt"];
+        continue;
+      }
+      unsigned code = 0;
+      if (e != 'u' || !Hex4(&code)) return Fail("a bad escape in a string", error);
+      if (code >= 0xD800 && code < 0xDC00) {
+        unsigned low = 0;
+        if (text_.substr(at_, 2) != "\\u" || (at_ += 2, !Hex4(&low)) || low < 0xDC00 ||
+            low > 0xDFFF)
+          return Fail("half a surrogate pair", error);
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      }
+      AppendUtf8(code, out);
+    }
+    return Fail("a string without its closing quote", error);
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+bbs::BbsRecord BlankBoard() {
+  bbs::BbsRecord r;
+  r.Clear();
+  r.BbsName = "";
+  r.BbsSysop = "Unknown";
+  r.BbsCoSysop = "Unknown";
+  r.BbsNumber = "";
+  r.Location = "";
+  r.MaxBaud = "";
+  r.Software = "";
+  r.Hours = "";
+  for (auto& line : r.Description) line = "";
+  for (auto& network : r.NetworkName) network = "No Network";
+  return r;
+}
+
+std::string CsvHeader() {
+  std::string line;
+  for (const Column& c : kColumns) line += (line.empty() ? "" : ",") + std::string(c.name);
+  return line + "\r\n";
+}
+
+std::string CsvRow(const bbs::BbsRecord& record) {
+  std::string line;
+  bool first = true;
+  for (const Column& c : kColumns) {
+    if (!first) line += ',';
+    first = false;
+    line += CsvField(ValueOf(record, c));
+  }
+  return line + "\r\n";
+}
+
+std::string JsonObject(const bbs::BbsRecord& record) {
+  std::string out = "  {";
+  bool first = true;
+  for (const Column& c : kColumns) {
+    out += first ? "" : ", ";
+    first = false;
+    const std::string value = ValueOf(record, c);
+    out += JsonString(c.name) + ": " + (c.kind == Kind::kNumber ? value : JsonString(value));
+  }
+  return out + "}";
+}
+
+bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
+  auto records = CsvRecords(text);
+  if (records.empty() || records[0].size() < 1) return false;
+  const std::vector<std::string> header = records[0];
+  bool named = false;
+  for (const std::string& h : header)
+    named = named || door::SameIgnoringCase(door::TrimText(h), "name");
+  if (!named) {
+    *error =
+        "The CSV's first line has no \"name\" column: \"" + door::TrimText(records[0][0]) + "...\"";
+    return false;
+  }
+  for (std::size_t line = 1; line < records.size(); ++line) {
+    const auto& fields = records[line];
+    if (fields.size() == 1 && door::TrimText(fields[0]).empty()) continue;
+    Row row;
+    for (std::size_t k = 0; k < fields.size() && k < header.size(); ++k)
+      row.emplace_back(door::TrimText(header[k]), fields[k]);
+    bbs::BbsRecord board;
+    std::string why;
+    if (BoardOf(row, &board, &why))
+      read->boards.push_back(board);
+    else
+      read->skipped.push_back("row " + std::to_string(line) + ": " + why);
+  }
+  return true;
+}
+
+bool ReadJson(std::string_view text, TableRead* read, std::string* error) {
+  std::vector<Row> rows;
+  if (!JsonReader(text).Rows(&rows, error)) return false;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    bbs::BbsRecord board;
+    std::string why;
+    if (BoardOf(rows[k], &board, &why))
+      read->boards.push_back(board);
+    else
+      read->skipped.push_back("object " + std::to_string(k + 1) + ": " + why);
+  }
+  return true;
+}
+
+}  // namespace admin

@@ -1,0 +1,45 @@
+// The sysop tool's tables of boards: CSV (RFC 4180, a header line, CR LF)
+// and JSON (an array of objects), both UTF-8, with the same columns:
+//
+//   record name sysop cosysop number address location maxbaud software
+//   hours access cost audience nodes description1 description2
+//   description3 network1 node1 ... network5 node5 owner hasadvert
+//
+// Text columns are the fields trimmed, converted from code page 437; the
+// address is "" for a board without one; access, cost, audience, nodes,
+// record and hasadvert are numbers. Reading takes any of the columns in any
+// order (CSV by its header, letter case ignored) and needs "name"; record,
+// owner and hasadvert are not read back, since an imported board is placed,
+// owned and flagged by the import.
+#ifndef BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
+#define BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/bbs_record.h"
+
+namespace admin {
+
+std::string CsvHeader();
+std::string CsvRow(const bbs::BbsRecord& record);
+// "[\n", the objects joined by ",\n", "\n]\n": JsonObject gives one.
+std::string JsonObject(const bbs::BbsRecord& record);
+
+// Boards read from a table: each record has the columns given filled in,
+// every other field as a new board of the add dialogue would have it
+// blank, "Unknown" operators, "No Network" slots, zero flags.
+struct TableRead {
+  std::vector<bbs::BbsRecord> boards;
+  std::vector<std::string> skipped;  // a line each: the row and why
+};
+bool ReadCsv(std::string_view text, TableRead* read, std::string* error);
+bool ReadJson(std::string_view text, TableRead* read, std::string* error);
+
+// A record as an import starts it (see TableRead).
+bbs::BbsRecord BlankBoard();
+
+}  // namespace admin
+
+#endif  // BOARDFOLIO_ADMIN_BOARD_FORMATS_H_

@@ -1,0 +1,220 @@
+// verify and repair.
+#include "admin/list_check.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "common/bbs_record.h"
+#include "common/list_file.h"
+#include "door/dos_name.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+#include "door/utilities.h"
+
+namespace admin {
+namespace {
+
+struct Slot {
+  long position = 0;
+  bbs::BbsRecord record{};
+  bool empty = false;
+  bool partial = false;  // the bytes of a cut-off last record, zero-filled
+  bool hasFile = false;  // AD_<position> exists
+};
+
+struct Scan {
+  std::vector<Slot> slots;
+  long partialBytes = 0;
+  std::vector<std::string> orphans;  // AD_ files of no board, as named on disk
+};
+
+bool ReadList(std::string* bytes, std::string* error) {
+  const std::string path = door::ResolveName(bbs::kListName);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return bytes->clear(), true;
+    *error = "Cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bytes->assign(std::istreambuf_iterator<char>(in), {});
+  return true;
+}
+
+bool IsZero(const char* data, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (data[i] != '\0') return false;
+  return true;
+}
+
+// "AD_" and digits, any letter case: the number, else -1.
+long AdvertNumber(const std::string& name) {
+  if (name.size() < 4 || (name[0] | 32) != 'a' || (name[1] | 32) != 'd' || name[2] != '_')
+    return -1;
+  long n = 0;
+  for (std::size_t i = 3; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || n > 1000000) return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+bool ScanDirectory(Scan* scan, std::string* error) {
+  std::string bytes;
+  if (!ReadList(&bytes, error)) return false;
+  const std::size_t whole = bytes.size() / bbs::kRecordSize;
+  scan->partialBytes = static_cast<long>(bytes.size() % bbs::kRecordSize);
+  for (std::size_t k = 0; k <= whole; ++k) {
+    const char* data = bytes.data() + k * bbs::kRecordSize;
+    const std::size_t n = k < whole ? bbs::kRecordSize : scan->partialBytes;
+    if (k == whole && n == 0) break;
+    Slot slot;
+    slot.position = static_cast<long>(k + 1);
+    std::memcpy(&slot.record, data, n);
+    slot.empty = IsZero(data, n);
+    slot.partial = k == whole;
+    slot.hasFile = door::FileExists(bbs::AdvertName(slot.position)) != 0;
+    scan->slots.push_back(slot);
+  }
+  DIR* dir = ::opendir(".");
+  if (!dir) {
+    *error = std::string("Cannot read the door directory: ") + std::strerror(errno);
+    return false;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const long n = AdvertNumber(name);
+    if (n < 0) continue;
+    const bool boards = n >= 1 && n <= static_cast<long>(scan->slots.size()) &&
+                        !scan->slots[n - 1].empty && name.substr(3) == std::to_string(n);
+    if (!boards) scan->orphans.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(scan->orphans.begin(), scan->orphans.end());
+  return true;
+}
+
+std::string Board(const Slot& s) {
+  std::string name(s.record.BbsName.view());
+  name = door::TrimText(name.substr(0, name.find('\0')));
+  return "record " + std::to_string(s.position) + " (" + name + ")";
+}
+
+void Findings(const Scan& scan, std::vector<std::string>* out) {
+  for (const Slot& s : scan.slots) {
+    if (s.partial) {
+      out->push_back("List.dat ends in a partial record: " + std::to_string(scan.partialBytes) +
+                     " bytes after record " + std::to_string(s.position - 1));
+      if (s.empty) continue;
+    }
+    if (s.empty) {
+      out->push_back("record " + std::to_string(s.position) +
+                     " is 746 zero bytes: the list ends there for the door");
+      continue;
+    }
+    const int number = s.record.RecordNumber;
+    const int flag = s.record.HasAdvert;
+    const std::string advert = bbs::AdvertName(s.position);
+    if (number != s.position)
+      out->push_back(Board(s) + ": RecordNumber is " + std::to_string(number));
+    if (flag != 0 && flag != 1)
+      out->push_back(Board(s) + ": HasAdvert is " + std::to_string(flag));
+    else if (flag == 1 && !s.hasFile)
+      out->push_back(Board(s) + ": HasAdvert is 1 but " + advert + " is missing");
+    else if (flag == 0 && s.hasFile)
+      out->push_back(Board(s) + ": " + advert + " is there but HasAdvert is 0");
+  }
+  for (const std::string& name : scan.orphans) out->push_back(name + " belongs to no board");
+}
+
+std::string BackupName(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[32];
+  std::strftime(name, sizeof name, "BACKUP-%Y%m%d-%H%M%S", &local);
+  return name;
+}
+
+bool MakeBackupDir(std::time_t now, std::string* dir, std::string* error) {
+  const std::string base = BackupName(now);
+  for (int n = 1; n < 100; ++n) {
+    *dir = n == 1 ? base : base + "-" + std::to_string(n);
+    if (::mkdir(dir->c_str(), 0755) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  *error = "Cannot make the backup directory " + *dir + ": " + std::strerror(errno);
+  return false;
+}
+
+bool Move(const std::string& from, const std::string& to, std::string* error) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  *error = "Cannot move " + from + " to " + to + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool VerifyList(std::vector<std::string>* findings, std::string* error) {
+  Scan scan;
+  if (!ScanDirectory(&scan, error)) return false;
+  Findings(scan, findings);
+  return true;
+}
+
+bool RepairList(std::time_t now, std::vector<std::string>* done, std::string* error) {
+  Scan scan;
+  if (!ScanDirectory(&scan, error)) return false;
+  std::vector<std::string> findings;
+  Findings(scan, &findings);
+  if (findings.empty()) return true;
+
+  std::string listBytes;
+  std::string backup;
+  if (!ReadList(&listBytes, error) || !MakeBackupDir(now, &backup, error) ||
+      !door::ReplaceFile(backup + "/List.dat", listBytes, error))
+    return false;
+  done->push_back("List.dat copied to " + backup + "/List.dat");
+  for (const std::string& name : scan.orphans) {
+    if (!Move(name, backup + "/" + name, error)) return false;
+    done->push_back(name + " belonged to no board: moved to " + backup + "/" + name);
+  }
+
+  // The boards in order, each at its new position.
+  std::string rebuilt;
+  std::vector<std::pair<long, long>> moves;  // old position, new position
+  long q = 0;
+  for (const Slot& s : scan.slots) {
+    if (s.empty) {
+      done->push_back("record " + std::to_string(s.position) + " (zero bytes) dropped");
+      continue;
+    }
+    bbs::BbsRecord r = s.record;
+    ++q;
+    if (r.RecordNumber != q) done->push_back(Board(s) + " is now record " + std::to_string(q));
+    r.RecordNumber = static_cast<int>(q);
+    const int flag = s.hasFile ? 1 : 0;
+    if (r.HasAdvert != flag)
+      done->push_back(Board(s) + ": HasAdvert " + std::to_string(r.HasAdvert) + " set to " +
+                      std::to_string(flag));
+    r.HasAdvert = flag;
+    if (s.hasFile && s.position != q) moves.emplace_back(s.position, q);
+    rebuilt.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  if (!door::ReplaceFile(door::ResolveName(bbs::kListName), rebuilt, error)) return false;
+  for (const auto& [from, to] : moves) {
+    const std::string source = door::ResolveName(bbs::AdvertName(from));
+    if (!Move(source, bbs::AdvertName(to), error)) return false;
+    done->push_back(source + " moved to " + bbs::AdvertName(to));
+  }
+  return true;
+}
+
+}  // namespace admin

@@ -1,0 +1,37 @@
+// The sysop tool's check of the door directory and its repair.
+//
+// verify reads List.dat to its last byte and the directory's AD_ files and
+// reports, one line each: a record whose RecordNumber is not its position,
+// a record of zero bytes before the end (every walk of the list stops
+// there, hiding the boards after it), a partial record at the end, a
+// HasAdvert that is not 0 or 1 or disagrees with the board's AD_ file, and
+// an AD_ file that belongs to no board.
+//
+// repair mends all of that: it first copies List.dat into a dated backup
+// directory, BACKUP-YYYYMMDD-HHMMSS, then writes the list anew without the
+// zero records, a partial last record kept filled out with zero bytes when
+// it holds anything, every record numbered by its new position; each
+// advertisement moves with its board, an AD_ file of no board goes into
+// the backup directory, and HasAdvert says whether the board's file is
+// there. The new list replaces the old one whole (written aside, then
+// renamed). Both run with the list's lock held by the caller.
+#ifndef BOARDFOLIO_ADMIN_LIST_CHECK_H_
+#define BOARDFOLIO_ADMIN_LIST_CHECK_H_
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace admin {
+
+// The findings, in list order then the orphan files; false with *error
+// when the list cannot be read.
+bool VerifyList(std::vector<std::string>* findings, std::string* error);
+
+// What repair did, a line each (backup, records dropped, renumbered, files
+// moved); false with *error naming what failed. `now` names the backup.
+bool RepairList(std::time_t now, std::vector<std::string>* done, std::string* error);
+
+}  // namespace admin
+
+#endif  // BOARDFOLIO_ADMIN_LIST_CHECK_H_

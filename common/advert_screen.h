@@ -1,0 +1,28 @@
+// What an advertisement screen may hold once it is installed as a board's
+// AD_n file. Every caller who views a board is sent that file, so it keeps
+// only what draws: text, colour (SGR), cursor movement, erasing and cursor
+// save/restore. Everything that could make the viewer's terminal answer
+// back, or change how it behaves after the screen, is taken out: device
+// status and identification requests (ESC[6n, ESC[c, ESC Z), ANSI.SYS key
+// redefinition (ESC[...p), mode changes, resets, character-set switches,
+// and OSC, DCS, APC, PM and SOS strings whole.
+#ifndef BOARDFOLIO_COMMON_ADVERT_SCREEN_H_
+#define BOARDFOLIO_COMMON_ADVERT_SCREEN_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bbs {
+
+// The largest upload taken as a screen, in bytes.
+inline constexpr std::size_t kMaxAdvertBytes = 64 * 1024;
+
+// The screen as it is installed. Text ends at the first Ctrl-Z, as DOS text
+// files do: the padding of Xmodem's last block and a SAUCE record after it
+// go. Bytes 0x80 to 0xFF are code page 437 characters and stay.
+std::string SafeScreen(std::string_view raw);
+
+}  // namespace bbs
+
+#endif  // BOARDFOLIO_COMMON_ADVERT_SCREEN_H_

@@ -1,0 +1,45 @@
+#include "common/board_update.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/list_lock.h"
+#include "door/file_lock.h"
+
+namespace bbs {
+
+bool SameBoard(const BbsRecord& a, const BbsRecord& b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(&a);
+  const auto* y = reinterpret_cast<const unsigned char*>(&b);
+  constexpr std::size_t kNumber = sizeof(LeInt16);
+  return std::memcmp(x + kNumber, y + kNumber, sizeof(BbsRecord) - kNumber) == 0;
+}
+
+long FindOpenedBoard(ListFile& list, const OpenedBoard& board, std::string* error) {
+  long last = static_cast<long>(std::ceil(list.RecordCount()));
+  BbsRecord record;
+  for (long at = std::min(board.position, last); at >= 1; --at) {
+    if (!list.Read(at, &record, error)) return -1;
+    if (SameBoard(record, board.original)) return at;
+  }
+  return 0;
+}
+
+Update UpdateBoard(OpenedBoard* board, const BoardChange& change, std::string* error) {
+  door::FileLock lock;
+  if (!LockList(door::LockKind::kExclusive, &lock, error)) return Update::kFailed;
+  ListFile list;
+  if (!list.Open(error)) return Update::kFailed;
+  long at = FindOpenedBoard(list, *board, error);
+  if (at < 0) return Update::kFailed;
+  if (at == 0) return Update::kGone;
+  BbsRecord record;
+  if (!list.Read(at, &record, error) || !change(at, &record, error)) return Update::kFailed;
+  record.RecordNumber = static_cast<int>(at);
+  if (!list.Write(at, record, error) || !list.Flush(error)) return Update::kFailed;
+  board->original = record;
+  board->position = at;
+  return Update::kSaved;
+}
+
+}  // namespace bbs

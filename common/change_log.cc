@@ -1,0 +1,75 @@
+// The change log: its line and its locked append.
+#include "common/change_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "door/dos_name.h"
+#include "door/file_lock.h"
+#include "door/node_env.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+
+namespace bbs {
+namespace {
+
+// A log waits less than the list: it is never worth keeping a caller.
+constexpr std::chrono::milliseconds kLogWait{1000};
+
+constexpr const char* kChangeNames[] = {"add", "edit", "delete", "advert", "import", "repair"};
+
+std::string Field(std::string_view text) {
+  std::string out = door::TrimText(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return out;
+}
+
+std::string ThisNode() {
+  int node = 0;
+  std::string error;
+  if (!door::ReadNodeNumber(&node, &error) || node == 0) return "1";
+  return std::to_string(node);
+}
+
+}  // namespace
+
+const char* ChangeName(Change what) {
+  return kChangeNames[static_cast<int>(what)];
+}
+
+std::string LogLine(const LogEntry& entry, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char time[32];
+  std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &local);
+  std::string board = Field(entry.board);
+  if (entry.recordNumber != 0) board = "#" + std::to_string(entry.recordNumber) + " " + board;
+  return std::string(time) + "\t" + (entry.node.empty() ? ThisNode() : Field(entry.node)) + "\t" +
+         Field(entry.caller) + "\t" + ChangeName(entry.what) + "\t" + board + "\n";
+}
+
+bool AppendLog(const LogEntry& entry, std::string* error) {
+  door::FileLock lock;
+  if (!lock.Acquire(kLogName, door::LockKind::kExclusive, error, kLogWait)) return false;
+  const std::string path = door::ResolveName(kLogName);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = "Cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool ok = door::WriteAll(fd, LogLine(entry, std::time(nullptr)));
+  if (!ok) *error = "Cannot write " + path + ": " + std::strerror(errno);
+  return ::close(fd) == 0 && ok;
+}
+
+void Log(const LogEntry& entry) {
+  std::string ignored;
+  AppendLog(entry, &ignored);
+}
+
+}  // namespace bbs
