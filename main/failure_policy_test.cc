@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "door/program_info.h"
+
 namespace bfmain {
 namespace {
 
@@ -46,6 +48,8 @@ TEST(FailurePolicy, TheRebuildSkipsRenamesAndEndsOnWhatItCannotRead) {
 }
 
 TEST(FailurePolicyDeathTest, EndsAtOnceWithTheReason) {
+  char* noWords[] = {nullptr};
+  door::AnswerHelpOrVersion(1, noWords, {"bfolio19", "", "", "", true});
   SetContext(Context::kMenu);
   EXPECT_EXIT(OnFailure({Failure::kFileNotFound, "File not found: List.Txt"}),
               testing::ExitedWithCode(1), "bfolio19: File not found: List.Txt");
