@@ -25,7 +25,7 @@ const KeyChoice* FindChoice(std::span<const KeyChoice> choices, const std::strin
 // Stores a picked row into the working record's field for the dialogue.
 void StoreChoice(bbs::BbsRecord& record, Choice choice, const KeyChoice& picked);
 
-// Polls GetKey until one of the offered keys arrives.
+// Waits (WaitKey) until one of the offered keys arrives.
 const KeyChoice& PollChoice(std::span<const KeyChoice> choices);
 
 // The whole dialogue: title block, current value while editing (baud rate

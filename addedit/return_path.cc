@@ -6,16 +6,21 @@
 
 #include "common/board_update.h"
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 
 namespace addedit {
 
+using enum door::Colour;
+
 void ReturnPath(EditRun& run) {
+  // A lost caller ends the call here: batrun, which has seen the hang-up as
+  // a signal, would start no main program to end it.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
@@ -26,6 +31,7 @@ void ReturnPath(EditRun& run) {
     StopWithError(error);
   bbs::DeleteIfExists("End.dat");
   if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  door::SetEndStep(nullptr);  // the files are this hand-back's
   door::CloseDoor();
 }
 
@@ -39,7 +45,7 @@ void CarrierCheckHook() {
 
 void StopWithError(const std::string& reason) {
   if (door::CarrierPresent()) {
-    door::PrintLine(reason, 0, 1, 12);
+    door::PrintLine(reason, {.colour = kLightRed});
     door::FlushCaller();  // before the host's log line, and before the line closes
   }
   std::fprintf(stderr, "listedit: %s\n", reason.c_str());
@@ -59,7 +65,7 @@ namespace {
 // The save did not happen: the caller is told why and handed back.
 [[noreturn]] void NotSaved(EditRun& run, const std::string& why) {
   door::NewLines(2);
-  door::PrintLine(why, 0, 1, 12);
+  door::PrintLine(why, {.colour = kLightRed});
   door::NewLines(1);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);

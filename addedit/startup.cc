@@ -11,6 +11,7 @@
 #include "common/handoff.h"
 #include "common/list_lock.h"
 #include "common/name_alias.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
@@ -24,6 +25,16 @@ struct ModeName {
   Mode mode;
 };
 const ModeName kModes[] = {{"ADD", Mode::kAdd}, {"EDIT", Mode::kEdit}, {"RETURN", Mode::kReturn}};
+
+// The kit ends the call here: a lost carrier, time up, a keyboard time-out
+// or F8. Temp.bat may be the upload variant, whose next line would run the
+// upload again: the hand-back variant has the same first line and stops at
+// End.Dat.
+void EndOfCall() {
+  std::string error;
+  bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error);
+  bbs::EndCallFiles(&error);
+}
 
 }  // namespace
 
@@ -44,6 +55,7 @@ void RunListEdit(int argc, char** argv) {
   if (argc > 1) run.configName = argv[1];
   std::string error;
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
+  door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
   if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listedit: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";

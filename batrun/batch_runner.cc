@@ -72,7 +72,7 @@ int Runner::Run(const std::string& batchName, const std::vector<std::string>& ar
     return kNotFound;
   }
   std::string line;
-  while (!ended_ && NextLine(&line)) {
+  while (!ended_ && !HangupSeen() && NextLine(&line)) {
     std::string_view label;
     if (LabelOf(line, &label)) continue;
     Execute(Substitute(StripLeading(line), args_));
@@ -204,13 +204,19 @@ void Runner::RunProgram(const std::string& path, std::string_view rest) {
   std::vector<std::string> argv{path};
   for (std::string& w : Words(rest)) argv.push_back(std::move(w));
   RunArgv(argv);
+  ProgramRan();
 }
 
 void Runner::RunShell(std::string_view command, std::string_view word) {
   if (PlainWord(word)) {
     std::string probe = "command -v -- \"$1\" >/dev/null 2>&1";
     std::string error;
-    if (RunChild({"/bin/sh", "-c", probe, "sh", std::string(word)}, &error) != 0) {
+    const int found = RunChild({"/bin/sh", "-c", probe, "sh", std::string(word)}, &error);
+    if (HangupSeen()) {
+      ended_ = true;
+      return;
+    }
+    if (found != 0) {
       Say(kBadCommand);
       status_ = kNotFound;
       return;
@@ -224,6 +230,10 @@ void Runner::RunArgv(const std::vector<std::string>& argv) {
   visited_.clear();
   std::string error;
   status_ = RunChild(argv, &error);
+  if (HangupSeen()) {
+    ended_ = true;  // the caller is gone: nothing more starts
+    return;
+  }
   if (status_ < 0) {
     Say(error);
     status_ = kNotFound;

@@ -1,7 +1,9 @@
 // Runs a child process and waits for it. A hang-up or termination signal
-// that reaches batrun meanwhile is passed on to the child and does not end
-// batrun: the chain goes on so that the next program can see the lost line
-// and close the door run properly.
+// that reaches batrun meanwhile is passed on to the child; from then on
+// batrun starts nothing more, and a child that has not ended a moment
+// after the signal is killed, so that the chain ends within two seconds.
+// The call's chain marker BFOLIO_CHAIN ("first", then "next") is kept here
+// too, in the environment the children inherit.
 #ifndef BOARDFOLIO_BATRUN_CHILD_RUN_H_
 #define BOARDFOLIO_BATRUN_CHILD_RUN_H_
 
@@ -12,9 +14,18 @@ namespace batrun {
 
 // Installs the signal handling above; once, at start.
 void InstallSignalForwarding();
+// True once a hang-up or termination signal has reached batrun.
+bool HangupSeen();
 // Runs argv[0] with argv; returns the exit status (128 + n for a child
-// killed by signal n), or -1 with *error set when it could not start.
+// killed by signal n), or -1 with *error set when it could not start
+// (after a hang-up nothing starts: 128 + the signal, *error empty).
 int RunChild(const std::vector<std::string>& argv, std::string* error);
+
+// A batrun the host started (no BFOLIO_CHAIN yet) begins the call's chain:
+// its first door program sees "first".
+void BeginChain();
+// A door program of the chain has run: the later ones see "next".
+void ProgramRan();
 
 }  // namespace batrun
 

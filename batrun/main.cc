@@ -8,10 +8,24 @@
 #include "batrun/child_run.h"
 #include "batrun/program_finder.h"
 #include "door/node_env.h"
+#include "door/program_info.h"
+
+namespace {
+
+constexpr door::ProgramInfo kInfo{
+    "batrun", "2.1a", "FILE [ARG ...]",
+    "Runs the DOS batch file FILE in the current directory the way COMMAND.COM\n"
+    "does, with ARG as %1 to %9. The host opens the door with\n"
+    "\"batrun BFOLIO.BAT\" in the door directory; a hang-up or termination\n"
+    "signal ends the chain of programs.",
+    false};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  door::AnswerHelpOrVersion(argc, argv, kInfo);
   if (argc < 2) {
-    std::fputs("usage: batrun FILE [ARG ...]\n", stderr);
+    std::fprintf(stderr, "usage: batrun %s\n", kInfo.usage);
     return 2;
   }
   std::string error;
@@ -20,6 +34,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   batrun::InstallSignalForwarding();
+  batrun::BeginChain();
   // The door's shell helpers find the programs beside batrun through this
   // (doordir/online.sh runs linerelay from here).
   setenv("BFOLIO_PROGRAMS", batrun::OwnDirectory().c_str(), 0);

@@ -35,8 +35,8 @@ bool WriteEndDat(std::string* error);
 
 struct UploadState {
   int recordNumber = 0;
-  int editFlag = 0;
-  int addFlag = 0;
+  bool editFlag = false;  // 1 or 0 in the file
+  bool addFlag = false;
   std::string fileName;  // upper-cased
 };
 bool WriteTempDat(const UploadState& state, std::string* error);
@@ -54,6 +54,19 @@ std::string NumberLine(long value);
 // The main program's quit path: deletes Active.dat, Temp.bat, Temp1.bat and
 // Temp.dat, then Active.dat once more, and creates End.Dat.
 bool QuitPathFiles(std::string* error);
+
+// A call that ends inside the add/edit or search program other than by its
+// hand-back (a lost carrier, time up, the sysop's F8): deletes Active.dat,
+// Temp1.bat and Temp.dat and creates End.Dat, so that the one-shot batch
+// file the interpreter is running stops at its End.Dat test and the next
+// call starts at the title screen. Temp.bat stays for the running chain.
+bool EndCallFiles(std::string* error);
+
+// batrun, started by the host, tells the programs of the call it runs
+// through BFOLIO_CHAIN: "first" for the program it starts first, "next" for
+// every later one. True for the first; hand-off files found then are left
+// from an earlier call that ended without cleaning up (a kill, a crash).
+bool FirstProgramOfCall();
 
 }  // namespace bbs
 

@@ -1,7 +1,5 @@
-// Waiting for a key where a lost carrier must take the program's own exit
-// (the main program's quit path, the search program's hand-back): the kit's
-// key poll would end the door by itself, so the wait happens here and the
-// program's carrier check runs before every poll.
+// Single-key questions of the three programs, on the kit's wait: the time
+// limit, the keyboard time-out and the sysop's keys hold while they wait.
 #ifndef BOARDFOLIO_COMMON_KEY_WAIT_H_
 #define BOARDFOLIO_COMMON_KEY_WAIT_H_
 
@@ -10,12 +8,12 @@
 
 namespace bbs {
 
-// Up to 10 ms for the line or the console to have something, then
-// carrierCheck, then the kit's key poll; "" when no key came.
+// carrierCheck (the program's own test, which takes its own exit on a lost
+// carrier), then the kit's wait for one key.
 std::string CheckedKey(void (*carrierCheck)());
 
-// A single-key question: polls the kit until one of `keys` (upper case)
-// arrives, in either case, and ignores every other key without a word.
+// A single-key question: waits until one of `keys` (upper case) arrives,
+// in either case, and ignores every other key without a word.
 char WaitForOneOf(std::string_view keys);
 
 }  // namespace bbs

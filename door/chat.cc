@@ -1,26 +1,31 @@
 #include "door/chat.h"
 
+#include <ctime>
+
 #include "door/console.h"
 #include "door/day_clock.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/status_line.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
-constexpr int kIdleSlice = 10;
+constexpr int kLongestWait = 60000;  // ms
 
 // Chat time is given back when the chat ends, so the time limit must not
 // end the door in the middle of one: the echo skips the time check.
 void Echo(const std::string& text, int colour) {
-  Door().WarningGate = "N";
+  Door().WarningGate = false;
   PrintVerbatim(text, 0, colour);
 }
 
@@ -58,7 +63,7 @@ void Typed(char c, bool fromSysop) {
 void Greet() {
   DoorState& d = Door();
   NewLines(3);
-  PrintLine("Sysop started chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop started chat at " + ClockText(), {.colour = kWhite});
   NewLines(1);
   // The names come from the host's drop file: shown as they are, not read
   // for colour codes or macros.
@@ -74,7 +79,10 @@ void Converse() {
     bool fromSysop = !key.empty();
     if (!fromSysop) key = PollCallerByte();
     if (key.empty()) {
-      IdleWait(kIdleSlice);
+      // The status line's clock still turns with the minute.
+      std::time_t now = std::time(nullptr);
+      WaitReady(MillisecondsUntil(now - now % 60 + 60, kLongestWait));
+      RedrawStatusLine();
       continue;
     }
     if (fromSysop && key[0] == '\0') continue;  // function keys wait for the chat's end
@@ -114,7 +122,7 @@ void Chat() {
   d.AllowedKeys.reset(0);
   Converse();
   NewLines(3);
-  PrintLine("Sysop ended chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop ended chat at " + ClockText(), {.colour = kWhite});
   NewLines(2);
   d.InputText = savedText;
   d.AllowedKeys = savedKeys;

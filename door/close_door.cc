@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include "door/console.h"
 #include "door/day_clock.h"
@@ -11,10 +13,12 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
+
+using enum door::Colour;
 
 // CloseDoor can be entered again from inside itself: the carrier may drop
 // during the closing dots, or the time check of a closing line may find
@@ -22,6 +26,8 @@ namespace {
 // still writes its drop file and ends exactly once.
 enum class Stage { kRunning, kClosingLines, kFinishing };
 Stage stage = Stage::kRunning;
+bool carrierWasLost = false;
+void (*endStep)() = nullptr;
 
 void GiveBackLine() {
   const DoorState& d = Door();
@@ -50,30 +56,46 @@ void GiveBackLine() {
 }  // namespace
 
 void WaitOneSecondWatchingCarrier() {
+  if (carrierWasLost) return;  // nobody watches the dots; the host waits for the end
   const int start = SecondOfDay();
   while (SecondsSince(start, SecondOfDay()) < 1) {
     if (!CarrierPresent()) CarrierLost();
-    IdleWait(10);
+    std::time_t now = std::time(nullptr);
+    WaitReady(MillisecondsUntil(now + 1, 1000), WakeFor::kHangupOnly);
   }
+}
+
+void NoteCarrierLost() {
+  carrierWasLost = true;
+}
+
+bool CarrierWasLost() {
+  return carrierWasLost;
 }
 
 void ShowClosingLines() {
   const DoorState& d = Door();
   if (d.ExitText1.find_last_not_of(' ') != std::string::npos) {
-    PrintLine(d.ExitText1, 0, 1, 10);
-    PrintLine(d.ExitText2, 0, 1, 13);
+    PrintLine(d.ExitText1, {.colour = kLightGreen});
+    PrintLine(d.ExitText2, {.colour = kLightMagenta});
     return;
   }
-  PrintLine("Closing Door ", 0, 0, 10);
+  PrintLine("Closing Door ", {.colour = kLightGreen, .newLines = 0});
   for (int dot = 0; dot < 3; ++dot) {
     WaitOneSecondWatchingCarrier();
-    PrintLine(". ", 0, 0, 13);
+    PrintLine(". ", {.colour = kLightMagenta, .newLines = 0});
   }
-  PrintLine("@X0CClick!", 0, 1, 12);
-  PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
+  PrintLine("@X0CClick!", {.colour = kLightRed});
+  PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .",
+            {.colour = kYellow});
+}
+
+void SetEndStep(void (*step)()) {
+  endStep = step;
 }
 
 void CloseDoor() {
+  if (void (*step)() = std::exchange(endStep, nullptr); step && stage == Stage::kRunning) step();
   if (stage == Stage::kRunning) {
     stage = Stage::kClosingLines;
     ShowClosingLines();

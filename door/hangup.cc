@@ -1,5 +1,8 @@
 #include "door/hangup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace door {
@@ -7,9 +10,15 @@ namespace {
 
 volatile std::sig_atomic_t hangup = 0;
 bool watching = false;
+int wake[2] = {-1, -1};  // the handler writes a byte; waits poll the read end
 
 extern "C" void OnHangup(int) {
   hangup = 1;
+  if (wake[1] >= 0) {
+    const char byte = 1;
+    ssize_t ignored = write(wake[1], &byte, 1);
+    (void)ignored;
+  }
 }
 
 }  // namespace
@@ -17,6 +26,7 @@ extern "C" void OnHangup(int) {
 void WatchHangup() {
   if (watching) return;
   watching = true;
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
   struct sigaction action {};
   action.sa_handler = OnHangup;
   sigemptyset(&action.sa_mask);
@@ -32,6 +42,13 @@ bool HangupSignalled() {
 
 void ClearHangup() {
   hangup = 0;
+  char bytes[16];
+  while (wake[0] >= 0 && read(wake[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+int HangupDescriptor() {
+  return wake[0];
 }
 
 }  // namespace door

@@ -12,6 +12,9 @@ void WatchHangup();
 bool HangupSignalled();
 // The loss is being handled: later carrier tests report the line again.
 void ClearHangup();
+// Readable from the moment a hang-up signal arrives until ClearHangup, so
+// that a wait blocked in poll wakes for it (-1 before WatchHangup).
+int HangupDescriptor();
 
 }  // namespace door
 

@@ -1,55 +1,19 @@
 // InputLine (declared in input.h): a line typed by the caller or the sysop,
 // with echo, backspace, the keyboard time-out, the caller's time limit, the
 // status line and the sysop's function keys served while it waits.
-#include <climits>
-#include <ctime>
-
-#include "door/day_clock.h"
+#include "door/chat.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/status_line.h"
-#include "door/utilities.h"
+#include "door/sysop_keys.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
 
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
-constexpr int kChatKey = 68;   // F10
-constexpr int kWarnBelow = 7;  // minutes left from which the time limit is checked
-constexpr int kIdleSlice = 10;
-constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
-
-std::time_t Now() {
-  return std::time(nullptr);
-}
-
-// What the status line last showed of the clock and the time left.
-struct Shown {
-  std::string clock;
-  int timeLeft = INT_MIN;
-};
-
-// Takes the time left in the minute that the returned clock shows: a minute
-// that turns between the two readings would otherwise put the new clock
-// beside the old time left.
-std::string TimeLeftWithClock() {
-  std::string clock;
-  do {
-    clock = ClockText();
-    Door().TimeLeft = MinutesLeft();
-  } while (clock != ClockText());
-  return clock;
-}
-
-void RefreshStatusLine(Shown& shown, const std::string& clock) {
-  if (clock == shown.clock && Door().TimeLeft == shown.timeLeft) return;
-  shown.clock = clock;
-  shown.timeLeft = Door().TimeLeft;
-  RedrawStatusLine(clock);
-}
+constexpr int kChatKey = 68;  // F10
 
 void ShowPrompt(std::string_view prompt, int newLinesAfterPrompt, int colour) {
   DoorState& d = Door();
@@ -94,18 +58,7 @@ class LineReader {
   }
 
  private:
-  void RestartDeadline() { deadline_ = Now() + Door().KeyboardTimeout; }
-
-  void Watch() {
-    DoorState& d = Door();
-    std::string clock = TimeLeftWithClock();
-    if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
-    if (Now() >= deadline_) {
-      PrintLine(kTimeoutText, 1, 1, 12);
-      CloseDoor();
-    }
-    RefreshStatusLine(shown_, clock);
-  }
+  void RestartDeadline() { watch_.RestartDeadline(); }
 
   void SysopKey(int scanCode) {
     if (scanCode != kChatKey) {
@@ -119,7 +72,7 @@ class LineReader {
 
   // One pass of the wait; true when the line has ended.
   bool Step() {
-    Watch();
+    watch_.Check();
     std::string key = PollConsoleKey();
     if (IsFunctionKey(key)) {
       SysopKey(static_cast<unsigned char>(key[1]));
@@ -127,7 +80,7 @@ class LineReader {
     }
     if (key.empty()) key = PollCallerByte();
     if (key.empty()) {
-      IdleWait(kIdleSlice);
+      watch_.Idle();
       return false;
     }
     return Typed(key.substr(0, 1));
@@ -161,8 +114,7 @@ class LineReader {
   int newLines_;
   int maxLen_;
   int colour_;
-  std::time_t deadline_ = 0;
-  Shown shown_;
+  WaitWatch watch_;
 };
 
 }  // namespace

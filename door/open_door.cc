@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/close_door.h"
 #include "door/command_line.h"
 #include "door/config_file.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
+#include "door/file_exists.h"
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
@@ -18,7 +21,6 @@
 #include "door/serial_port.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {
@@ -188,7 +190,7 @@ void OpenCallerLine(DoorState& d) {
 }
 
 void ReadCaller(DoorState& d) {
-  if (FileExists(d.DropFilePath) == 0) {
+  if (!FileFound(d.DropFilePath)) {
     FailLine("Could not find ( " + d.DropFilePath + " )!", true);
   }
   std::string error;
@@ -239,7 +241,7 @@ void OpenDoor(std::string_view commandLine) {
   std::string error;
   if (!ParseCommandLine(commandLine, &options, &error)) FailAtRow12(error, true);
   ConfigLines config;
-  if (FileExists(options.configFile) == 0 || !OpenConfigFile(options.configFile, &config, &error)) {
+  if (!FileFound(options.configFile) || !OpenConfigFile(options.configFile, &config, &error)) {
     FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
   }
   if (!PrepareNode(&error)) FailAtRow12(error, false);

@@ -15,14 +15,15 @@
 
 #include "door/code_walker.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/local_screen.h"
 #include "door/macro_table.h"
 #include "door/serial_port.h"
-#include "door/session.h"
+#include "door/status_line.h"
+#include "door/time_limit.h"
 #include "door/utf8_caller.h"
-#include "door/utilities.h"
 #include "door/verbatim.h"
 
 namespace door {
@@ -101,8 +102,8 @@ void ApplyCentring() {
 
 void TimeCheck() {
   DoorState& d = Door();
-  if (d.WarningGate == "N") {
-    d.WarningGate = "Y";
+  if (!d.WarningGate) {
+    d.WarningGate = true;
     return;
   }
   d.TimeLeft = MinutesLeft();
@@ -252,6 +253,10 @@ void PrintLine(std::string_view text, int beep, int newLines, int colour) {
   if (beep == 1) QueueBell();
   if (newLines > 0) NewLines(newLines);
   Finish();
+}
+
+void PrintLine(std::string_view text, LineStyle style) {
+  PrintLine(text, style.bell ? 1 : 0, style.newLines, ColourNumber(style.colour));
 }
 
 void PrintText(std::string_view text, int newLines) {

@@ -18,14 +18,16 @@
 #include <string>
 #include <thread>
 
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {
+
+using enum door::Colour;
 
 using Clock = std::chrono::steady_clock;
 
@@ -121,7 +123,7 @@ double PrintLineSeconds(const Caller& caller, long size) {
   auto start = Clock::now();
   for (int i = 0; i < kLines; ++i) {
     ForgetCallerColour();  // every line sends its colours, as in the cat file
-    PrintLine(kLine, 0, 1, 14);
+    PrintLine(kLine, {.colour = kYellow});
   }
   while (serial::TransmitCount(1) > 0) IdleWait(1);
   caller.WaitFor(before + size);

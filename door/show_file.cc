@@ -5,12 +5,14 @@
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/file_exists.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {
+
+using enum door::Colour;
 
 constexpr int kPageLines = 24;
 constexpr int kNoMorePrompts = 25;
@@ -42,7 +44,7 @@ bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
 std::string ChooseName(const std::string& fileName, int tryGraphics) {
   if (tryGraphics != 1 || Door().Graphics != 1) return fileName;
   std::string graphics = fileName + "G";
-  return FileExists(graphics) == -1 ? graphics : fileName;
+  return FileFound(graphics) ? graphics : fileName;
 }
 
 void ShowLines(std::FILE* file, int pause) {
@@ -74,7 +76,7 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file) {
-    PrintLine(Door().FileNotFoundText, 1, 1, 12);
+    PrintLine(Door().FileNotFoundText, {.colour = kLightRed, .bell = true});
   } else {
     ShowLines(file.get(), pause);
     file.reset();

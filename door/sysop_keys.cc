@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include "door/chat.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
+#include "door/dos_shell.h"
 #include "door/output.h"
-#include "door/session.h"
+#include "door/status_line.h"
 
 namespace door {
 namespace {
+
+using enum door::Colour;
 
 void Toggle(int& flag) {
   flag = flag == -1 ? 0 : -1;
@@ -48,7 +53,8 @@ bool Shell() {
 }
 bool SendCallerBack() {
   NewLines(3);
-  PrintLine("Sysop requested you return to " + Door().BoardName + "...", 1, 1, 12);
+  PrintLine("Sysop requested you return to " + Door().BoardName + "...",
+            {.colour = kLightRed, .bell = true});
   CloseDoor();
 }
 bool StartChat() {

@@ -1,14 +1,16 @@
-// The caller's time limit: a warning in each of the minutes 5, 3 and 1,
-// and the end of the door when the time is used up.
+#include "door/time_limit.h"
+
 #include <array>
 #include <string_view>
 
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/output.h"
-#include "door/session.h"
 
 namespace door {
 namespace {
+
+using enum door::Colour;
 
 struct Warning {
   int minutes;
@@ -29,18 +31,18 @@ void TimeLimitCheck() {
   for (const Warning& w : kWarnings) {
     // Equality, so each warning is given once, in the minute it names.
     if (left == w.minutes && d.WarningLevel != w.minutes) {
-      d.WarningGate = "N";  // the warning's own line must not run this check again
+      d.WarningGate = false;  // the warning's own line must not run this check again
       NewLines(1);
-      PrintLine(w.text, 1, 1, 12);
+      PrintLine(w.text, {.colour = kLightRed, .bell = true});
       d.WarningLevel = w.minutes;
       return;
     }
   }
   if (left <= 0 && d.WarningLevel != kTimeUpLevel) {
     NewLines(2);
-    d.WarningGate = "N";
+    d.WarningGate = false;
     d.WarningLevel = kTimeUpLevel;
-    PrintLine("Sorry, but your time is up!", 1, 1, 12);
+    PrintLine("Sorry, but your time is up!", {.colour = kLightRed, .bell = true});
     CloseDoor();
   }
 }

@@ -1,3 +1,5 @@
+#include "door/time_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include "door/door_state.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/session.h"
 
 namespace door {
 namespace {
@@ -47,7 +48,7 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
     TimeLimitCheck();
     EXPECT_EQ(Window1Text(), c.shown) << c.timeLeft << " after level " << c.levelBefore;
     EXPECT_EQ(Door().WarningLevel, c.levelAfter) << c.timeLeft;
-    EXPECT_EQ(Door().WarningGate, "Y") << "the gate opens again after the warning's line";
+    EXPECT_TRUE(Door().WarningGate) << "the gate opens again after the warning's line";
   }
 }
 

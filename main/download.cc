@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -11,9 +12,10 @@
 #include "common/key_wait.h"
 #include "common/syncterm_list.h"
 #include "common/title_block.h"
+#include "door/child_process.h"
 #include "door/dos_name.h"
 #include "door/input.h"
-#include "door/utilities.h"
+#include "door/wait_key.h"
 #include "main/failure_policy.h"
 #include "main/list_export.h"
 #include "main/notices.h"
@@ -55,7 +57,11 @@ void DropTransferLeftovers() {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::seconds(1);
   auto quietSince = Clock::now();
-  while (Clock::now() < end && Clock::now() - quietSince < std::chrono::milliseconds(100)) {
+  const auto quiet = std::chrono::milliseconds(100);
+  for (auto now = Clock::now(); now < end && now - quietSince < quiet; now = Clock::now()) {
+    const auto until = std::min(end, quietSince + quiet);
+    door::WaitReady(
+        static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
     if (!door::GetKey().empty()) quietSince = Clock::now();
   }
 }

@@ -8,6 +8,7 @@
 #include "common/record_screen.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/wait_key.h"
 #include "main/failure_policy.h"
 #include "main/notices.h"
 #include "main/quit_path.h"
@@ -67,7 +68,7 @@ void DrawNavigation(const bbs::BbsRecord& record, bbs::ScreenWriter& out) {
 // Waits for a navigation key; false for Q.
 bool Navigate(const bbs::BbsRecord& record) {
   for (;;) {
-    std::string key = door::GetKey();
+    std::string key = door::WaitKey();
     if (key == "]") {
       ++State().currentRecord;
       return true;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
-#include "door/session.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {
@@ -17,6 +17,7 @@ void Check(bool ok, const std::string& error) {
 }
 
 [[noreturn]] void EndSilently() {
+  door::SetEndStep(nullptr);  // the files are this hand-off's
   door::Door().ExitText1 = "@X0D";
   door::CloseDoor();
 }

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {
@@ -19,6 +19,7 @@ void QuitPath() {
   // the kit's own ending shows it all the same.
   door::Door().ExitText1 = kClosingNotice;
   door::NewLines(1);
+  door::SetEndStep(nullptr);  // this is the call's own end
   door::CloseDoor();
 }
 

@@ -9,10 +9,11 @@
 #include "common/handoff.h"
 #include "common/list_lock.h"
 #include "common/name_alias.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
+#include "door/file_exists.h"
 #include "door/open_door.h"
 #include "door/output.h"
-#include "door/utilities.h"
 #include "main/failure_policy.h"
 #include "main/main_menu.h"
 #include "main/quit_path.h"
@@ -21,9 +22,19 @@
 namespace bfmain {
 namespace {
 
+// The kit ends the call here (time up, keyboard time-out, lost carrier,
+// F8): the quit path's files, so that the chain stops and nothing of this
+// call steers the next one.
+void EndOfCall() {
+  std::string error;
+  bbs::QuitPathFiles(&error);
+}
+
+// A new call; what an earlier call left behind (killed between two
+// hand-offs) goes too.
 void FirstStart() {
-  bbs::DeleteIfExists("End.dat");
-  bbs::DeleteIfExists("Temp.Bat");
+  for (const char* stale : {"End.dat", "Temp.Bat", "Active.dat", "Temp1.bat", "Temp.dat"})
+    bbs::DeleteIfExists(stale);
   CarrierCheck();
   bbs::ScreenWriter& out = bbs::DoorWriter();
   DrawTitleScreen(out);
@@ -39,6 +50,7 @@ void RunMainProgram(int argc, char** argv) {
   door::OpenDoor(argc, argv);
   std::string error;
   if (!bbs::WriteEndDat(&error)) EndAtOnce(error);
+  door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
   if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "bfolio19: %s\n", error.c_str());
   door::Door().ProgramName = kProgramName;
@@ -52,7 +64,7 @@ void RunMainProgram(int argc, char** argv) {
   door::CloseConfigFile();
   SetContext(Context::kMenu);
   bbs::ApplyNameAlias(&door::Door().UserName);
-  if (door::FileExists("Active.dat") == 0) FirstStart();
+  if (bbs::FirstProgramOfCall() || !door::FileFound("Active.dat")) FirstStart();
   MainMenu();
 }
 

@@ -5,15 +5,34 @@
 #include "common/handoff.h"
 #include "common/list_lock.h"
 #include "common/name_alias.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "search/search_session.h"
 
+namespace {
+
+constexpr door::ProgramInfo kInfo{
+    "listseek", "2.1", door::kDoorUsage,
+    "Searches the board list; started by the main program through Temp.bat.", true};
+
+// The kit ends the call here: a lost carrier, time up, a keyboard time-out
+// or F8.
+void EndOfCall() {
+  std::string error;
+  bbs::EndCallFiles(&error);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  door::AnswerHelpOrVersion(argc, argv, kInfo);
   door::OpenDoor(argc, argv);
   std::string error;
   bbs::WriteEndDat(&error);
+  door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
   if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listseek: %s\n", error.c_str());
   door::Door().ProgramName = "Boardfolio (BETA)";

@@ -5,14 +5,16 @@
 #include "common/handoff.h"
 #include "common/key_wait.h"
 #include "common/record_screen.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
 #include "search/search_session.h"
 
 namespace search {
 namespace {
+
+using enum door::Colour;
 
 constexpr const char* kPromptWithAdvert =
     "         @X1F  [@X16C@X1F] @X13Continue Search  @X1F[@X16V@X1F] @X13View Ansi "
@@ -22,8 +24,8 @@ constexpr const char* kPromptWithout =
     "@X03";
 
 void ShowPrompt(int hasAdvert) {
-  if (hasAdvert == 1) door::PrintLine(kPromptWithAdvert, 0, 0, 14);
-  if (hasAdvert == 0) door::PrintLine(kPromptWithout, 0, 0, 14);
+  if (hasAdvert == 1) door::PrintLine(kPromptWithAdvert, {.colour = kYellow, .newLines = 0});
+  if (hasAdvert == 0) door::PrintLine(kPromptWithout, {.colour = kYellow, .newLines = 0});
 }
 
 // Waits for C, V or Q; carrier checked before every poll, so that a lost
@@ -69,12 +71,16 @@ void CarrierCheck() {
 // The files come before the new line: on a lost carrier that new line ends
 // the run inside the kit, and the main program must still be started.
 void ReturnPath() {
+  // A lost caller ends the call here: batrun, which has seen the hang-up as
+  // a signal, would start no main program to end it.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   SearchList().Close();
   bbs::DeleteIfExists("End.dat");
   door::Door().ExitText1 = "@X0D";
   std::string error;
   bbs::WriteActive("RETURN", &error);
   door::NewLines(1);
+  door::SetEndStep(nullptr);  // the files are this hand-back's
   door::CloseDoor();
 }
 

@@ -9,6 +9,8 @@ import struct
 import subprocess
 import time
 
+import pyte
+
 from conftest import BIN, DOORDIR, Terminal, board, doorsys_lines, write_config, write_lines
 from conftest import write_list
 
@@ -246,3 +248,47 @@ def end_of_run_files(door_dir):
     assert names["END.DAT"].read_bytes() == b"END\r\n"
     left = {"ACTIVE.DAT", "TEMP.BAT", "TEMP1.BAT", "TEMP.DAT"} & names.keys()
     assert not left, left
+
+
+# A console and a separate caller ---------------------------------------------
+
+
+class Caller:
+    """The far end of the caller's line, rendered as an ANSI terminal."""
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        self.path = os.ttyname(slave)
+        os.close(slave)
+        os.set_blocking(self.master, False)
+        self.screen = pyte.Screen(80, 25)
+        self.stream = pyte.Stream(self.screen)
+        self.raw = bytearray()
+
+    def pump(self):
+        try:
+            data = os.read(self.master, 65536)
+        except (BlockingIOError, OSError):
+            return
+        self.raw.extend(data)
+        self.stream.feed(data.decode("cp437"))
+
+    def text(self):
+        return "\n".join(line.rstrip() for line in self.screen.display)
+
+    def send(self, text):
+        os.write(self.master, text.encode("cp437"))
+
+    def hangup(self):
+        os.close(self.master)
+
+
+def wait_until(check, terms, timeout=15, what=""):
+    deadline = time.monotonic() + timeout
+    while not check():
+        if time.monotonic() > deadline:
+            shown = "\n----\n".join(t.text() for t in terms)
+            raise AssertionError(f"{what} never happened; screens:\n{shown}")
+        for t in terms:
+            t.pump()
+        time.sleep(0.02)

@@ -214,8 +214,8 @@ def test_local_upload_through_the_shell_installs_the_advertisement(run, door_dir
 
 def test_a_caller_lost_during_the_transfer_does_not_send_the_chain_round_again(door_dir):
     # The upload batch file has run and the caller is gone: the resume ends
-    # at its first output, and the chain must go on to BFOLIO.BAT instead of
-    # back through Temp1.bat.
+    # the call at its first output, and the chain must stop there instead of
+    # going back through Temp1.bat.
     write_config(door_dir, fifth="YES")
     write_list(door_dir, [board(1, "Starbase BBS")])
     write_lines(door_dir / "Active.dat", ["PROT"])
@@ -233,5 +233,7 @@ def test_a_caller_lost_during_the_transfer_does_not_send_the_chain_round_again(d
                               pass_fds=(line.fileno(),), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=30)
     assert done.returncode == 0
-    assert (door_dir / "runs.log").read_text().split() == ["main"]
+    assert not (door_dir / "runs.log").exists()
     assert not (door_dir / "Temp1.bat").exists()
+    assert not (door_dir / "Active.dat").exists()
+    assert (door_dir / "End.Dat").read_bytes() == b"END\r\n"

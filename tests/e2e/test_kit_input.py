@@ -58,15 +58,19 @@ def test_a_hangup_signal_is_a_lost_carrier(door_dir, run, sig, where):
     assert wait_gone(term) == 0
 
 
-def test_an_idle_keyboard_times_out_after_300_seconds(door_dir):
-    argv = ["faketime", "-f", "+0 x100", BIN / "kitprobe", "BFOLIO.CFG", "line", "0",
+@pytest.mark.parametrize("scene,prompt,key", [
+    (["line", "0"], "Answer?", "A"),   # a typed line
+    (["waitkey"], "Menu:", "x"),       # a single-key wait (menus, more-prompt)
+])
+def test_an_idle_keyboard_times_out_after_300_seconds(door_dir, scene, prompt, key):
+    argv = ["faketime", "-f", "+0 x100", BIN / "kitprobe", "BFOLIO.CFG", *scene,
             "MINUTES=500"]
     # faketime preloads its library; a sanitizer build must accept that.
     env = {"DOOR_COM1": "stdio", "ASAN_OPTIONS": "verify_asan_link_order=0"}
     term = Terminal(argv, door_dir, env=env)
     try:
-        term.wait_for("Answer?")
-        term.send("AB")  # typing restarts the 300 seconds
+        term.wait_for(prompt)
+        term.send(key)  # a key restarts the 300 seconds
         term.wait_for("Sorry, but your keyboard time has expired!", timeout=30)
         term.wait_raw(b"\x1b[1;31;40mSorry, but your keyboard time has expired!\x07")
         assert term.wait_exit() == 0

@@ -134,15 +134,16 @@ def test_caller_typed_fields_reach_the_caller_verbatim(door_dir, run):
     assert "@X1FBoard" in term.text()
 
 
-def test_lost_carrier_on_a_match_hands_back_to_the_main_program(seek, door_dir):
-    # The main program, started again by the one-shot batch file, finds the
-    # carrier gone and runs its quit path, which tidies the door directory.
+def test_lost_carrier_on_a_match_ends_the_call_here(seek, door_dir):
+    # The host's batrun starts nothing more after a hang-up, so the search
+    # program ends the call itself: End.Dat stops the one-shot batch file,
+    # and no Active.dat is left to skip the next caller's title screen.
     term = seek()
     term.send("a").wait_for("BBS name").enter("pit").wait_for("Continue Search")
     hang_up(term)
     wait_gone(term)
-    assert find_dos_name(door_dir, "End.dat") is None
-    assert find_dos_name(door_dir, "Active.dat").read_bytes() == b"RETURN\r\n"
+    assert find_dos_name(door_dir, "End.dat").read_bytes() == b"END\r\n"
+    assert find_dos_name(door_dir, "Active.dat") is None
 
 
 def test_address_search_and_the_new_menu_choices(seek):

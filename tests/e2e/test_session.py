@@ -7,55 +7,13 @@ import shutil
 import struct
 import time
 
-import pyte
 import pytest
 
 from conftest import BIN, Terminal, doorsys_lines, write_config, write_lines
-from door_helpers import pcboard14
+from door_helpers import Caller, pcboard14, wait_until
 
 F3, F5, F8, F10 = "\x1bOR", "\x1b[15~", "\x1b[19~", "\x1b[21~"
 ESC = "\x1b"
-
-
-class Caller:
-    """The far end of the caller's line, rendered as an ANSI terminal."""
-
-    def __init__(self):
-        self.master, slave = os.openpty()
-        self.path = os.ttyname(slave)
-        os.close(slave)
-        os.set_blocking(self.master, False)
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.Stream(self.screen)
-        self.raw = bytearray()
-
-    def pump(self):
-        try:
-            data = os.read(self.master, 65536)
-        except (BlockingIOError, OSError):
-            return
-        self.raw.extend(data)
-        self.stream.feed(data.decode("cp437"))
-
-    def text(self):
-        return "\n".join(line.rstrip() for line in self.screen.display)
-
-    def send(self, text):
-        os.write(self.master, text.encode("cp437"))
-
-    def hangup(self):
-        os.close(self.master)
-
-
-def wait_until(check, terms, timeout=15, what=""):
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > deadline:
-            shown = "\n----\n".join(t.text() for t in terms)
-            raise AssertionError(f"{what} never happened; screens:\n{shown}")
-        for t in terms:
-            t.pump()
-        time.sleep(0.02)
 
 
 @pytest.fixture
@@ -63,7 +21,7 @@ def door(tmp_path):
     """Starts the probe with a console and a remote caller on DOOR.SYS."""
     started = []
 
-    def start(minutes=60, clock=None, env=None, drop=None):
+    def start(minutes=60, clock=None, env=None, drop=None, one_key=False):
         write_config(tmp_path, drop_file=drop or "DOOR.SYS")
         if drop is None:
             write_lines(tmp_path / "DOOR.SYS", doorsys_lines(minutes=minutes))
@@ -74,6 +32,8 @@ def door(tmp_path):
             argv = [shutil.which("faketime"), "-f", clock] + argv
             # libfaketime is preloaded ahead of a sanitizer build's runtime.
             full_env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
+        if one_key:
+            full_env["PROBE_ONEKEY"] = "1"
         full_env.update(env or {})
         console = Terminal(argv, tmp_path, env=full_env, encoding="utf-8")
         started.append((console, caller))
@@ -103,8 +63,13 @@ def row(term, n):
     return term.screen.display[n - 1]
 
 
-def test_f3_twice_removes_then_shows_the_printer_mark(door):
-    console, caller = door()
+# Each holds at a typed line and at a single-key wait alike.
+AT_EVERY_WAIT = pytest.mark.parametrize("one_key", [False, True], ids=["line", "key"])
+
+
+@AT_EVERY_WAIT
+def test_f3_twice_removes_then_shows_the_printer_mark(door, one_key):
+    console, caller = door(one_key=one_key)
     wait_until(lambda: "(" in row(console, 24), [console], what="status line")
     # DOOR.SYS turned the printer, the page bell and the caller alarm on.
     assert row(console, 24)[39:45] == "(PBA) "
@@ -117,8 +82,9 @@ def test_f3_twice_removes_then_shows_the_printer_mark(door):
     assert row(console, 25).startswith(" Hatchwork 4.0B")
 
 
-def test_f8_sends_the_caller_back_through_the_closing_lines(door):
-    console, caller = door()
+@AT_EVERY_WAIT
+def test_f8_sends_the_caller_back_through_the_closing_lines(door, one_key):
+    console, caller = door(one_key=one_key)
     console.send(F8)
     status = console.wait_exit(timeout=15)
     caller.pump()
@@ -140,8 +106,9 @@ def test_colour_code_alone_as_closing_text_gives_two_empty_lines(door):
     assert caller.screen.cursor.y == before + 3
 
 
-def test_six_minute_caller_gets_each_warning_once_then_the_end(door):
-    console, caller = door(minutes=6, clock="+0 x20")
+@AT_EVERY_WAIT
+def test_six_minute_caller_gets_each_warning_once_then_the_end(door, one_key):
+    console, caller = door(minutes=6, clock="+0 x20", one_key=one_key)
     deadline = time.monotonic() + 40
     while console.pump(0.05) and time.monotonic() < deadline:
         if int(time.monotonic()) % 3 == 0:

@@ -15,14 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "door/close_door.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/wait_key.h"
 
 namespace {
 
@@ -110,7 +111,22 @@ void Keys(const Options& options) {
   }
   for (;;) {
     std::string key = door::GetKey();
-    if (key.empty()) continue;
+    if (key.empty()) {
+      door::WaitReady(-1);
+      continue;
+    }
+    std::string codes = "key";
+    for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+    door::PrintLine(codes, 0, 1, 7);
+    if (key == "q") return;
+  }
+}
+
+// The kit's single-key wait: shows each key WaitKey returns until "q".
+void WaitKeys() {
+  door::PrintLine("Menu:", 0, 1, 7);
+  for (;;) {
+    std::string key = door::WaitKey();
     std::string codes = "key";
     for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
     door::PrintLine(codes, 0, 1, 7);
@@ -144,6 +160,7 @@ int main(int argc, char** argv) {
   if (scene == "colours") Colours();
   if (scene == "line") Line(options);
   if (scene == "keys") Keys(options);
+  if (scene == "waitkey") WaitKeys();
   if (scene == "show") Show(options);
   if (scene == "flood") Flood(options);
   door::CloseDoor();

@@ -1,16 +1,20 @@
 // A minimal door: it reads commands from the caller until it is told to
 // end. Q ends through CloseDoor, C starts a chat the way a program does,
 // S runs PROBE_COMMAND through ShellCommand, R runs PROBE_COMMAND on the
-// caller's line. PROBE_EXIT1 and PROBE_EXIT2 set the closing lines.
+// caller's line. PROBE_EXIT1 and PROBE_EXIT2 set the closing lines. With
+// PROBE_ONEKEY the command is one key at the kit's single-key wait instead
+// of a typed line.
 #include <cstdlib>
 #include <string>
 
+#include "door/child_process.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/open_door.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/text.h"
+#include "door/wait_key.h"
 
 namespace {
 
@@ -28,10 +32,19 @@ int main(int argc, char** argv) {
   d.ProgramVersion = "1.0";
   if (std::getenv("PROBE_EXIT1") != nullptr) d.ExitText1 = Env("PROBE_EXIT1");
   if (std::getenv("PROBE_EXIT2") != nullptr) d.ExitText2 = Env("PROBE_EXIT2");
+  const bool oneKey = std::getenv("PROBE_ONEKEY") != nullptr;
   door::ClearScreen();
   for (;;) {
-    door::InputLine("Command? ", 0, 0, 14);
-    std::string answer = door::TrimText(d.InputText);
+    std::string answer;
+    if (oneKey) {
+      door::PrintLine("Command? ", 0, 0, 14);
+      answer = door::WaitKey();
+      if (answer == "q") answer = "Q";
+      door::NewLines(1);
+    } else {
+      door::InputLine("Command? ", 0, 0, 14);
+      answer = door::TrimText(d.InputText);
+    }
     if (answer == "Q") door::CloseDoor();
     if (answer == "C") {
       door::InputLine("", door::kChatOnly, 0, 14);

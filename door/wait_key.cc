@@ -1,0 +1,130 @@
+#include "door/wait_key.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "door/close_door.h"
+#include "door/console.h"
+#include "door/day_clock.h"
+#include "door/door_clock.h"
+#include "door/door_state.h"
+#include "door/hangup.h"
+#include "door/input.h"
+#include "door/output.h"
+#include "door/serial_port.h"
+#include "door/status_line.h"
+#include "door/sysop_keys.h"
+#include "door/time_limit.h"
+
+namespace door {
+namespace {
+
+using enum door::Colour;
+
+constexpr int kWarnBelow = 7;        // minutes left from which the time limit is checked
+constexpr int kLongestWait = 60000;  // ms; the minute comes round sooner anyway
+constexpr int kPastTheSecond = 2;    // ms, so that the clock has turned on waking
+constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
+
+// Takes the time left in the minute that the returned clock shows: a minute
+// that turns between the two readings would otherwise put the new clock
+// beside the old time left.
+std::string TimeLeftWithClock() {
+  std::string clock;
+  do {
+    clock = ClockText();
+    Door().TimeLeft = MinutesLeft();
+  } while (clock != ClockText());
+  return clock;
+}
+
+std::time_t NextMinute() {
+  std::time_t now = std::time(nullptr);
+  return now - now % 60 + 60;
+}
+
+bool IsFunctionKey(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+
+}  // namespace
+
+int MillisecondsUntil(std::time_t second, int cap) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  long long ms =
+      (static_cast<long long>(second) - now.tv_sec) * 1000 - now.tv_nsec / 1000000 + kPastTheSecond;
+  return static_cast<int>(std::clamp<long long>(ms, 1, cap));
+}
+
+void WaitReady(int ms, WakeFor wake) {
+  WatchHangup();
+  FlushCaller();
+  if (HangupSignalled()) CarrierLost();
+  const bool input = wake == WakeFor::kInput;
+  std::array<pollfd, 4> fds{};
+  nfds_t count = 0;
+  if (int signalled = HangupDescriptor(); signalled >= 0)
+    fds[count++] = pollfd{signalled, POLLIN, 0};
+  if (Console* console = TheConsole(); input && console && console->Descriptor() >= 0)
+    fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
+  if (!IsLocal()) {
+    const int port = Door().PortNumber;
+    if (input && serial::ReceiveCount(port) > 0) return;
+    // Events 0 still reports a hang-up (POLLHUP, POLLERR).
+    if (int line = serial::Descriptor(port); line >= 0)
+      fds[count++] = pollfd{line, static_cast<short>(input ? POLLIN : 0), 0};
+    // Queued output drains when the line takes it; for stdio the output is
+    // another descriptor than the input.
+    if (int out = serial::OutputDescriptor(port); out >= 0 && serial::TransmitCount(port) > 0)
+      fds[count++] = pollfd{out, POLLOUT, 0};
+  }
+  ::poll(fds.data(), count, ms);
+  if (HangupSignalled()) CarrierLost();
+}
+
+WaitWatch::WaitWatch() : deadline_(0), shownTimeLeft_(INT_MIN) {
+  RestartDeadline();
+}
+
+void WaitWatch::RestartDeadline() {
+  deadline_ = std::time(nullptr) + Door().KeyboardTimeout;
+}
+
+void WaitWatch::Check() {
+  DoorState& d = Door();
+  std::string clock = TimeLeftWithClock();
+  if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
+  if (std::time(nullptr) >= deadline_) {
+    PrintLine(kTimeoutText, {.colour = kLightRed, .bell = true});
+    CloseDoor();
+  }
+  if (clock == shownClock_ && d.TimeLeft == shownTimeLeft_) return;
+  shownClock_ = clock;
+  shownTimeLeft_ = d.TimeLeft;
+  RedrawStatusLine(clock);
+}
+
+void WaitWatch::Idle() {
+  WaitReady(MillisecondsUntil(std::min(NextMinute(), deadline_), kLongestWait));
+}
+
+std::string WaitKey() {
+  WaitWatch watch;
+  for (;;) {
+    watch.Check();
+    std::string key = GetKey();
+    if (key.empty()) {
+      watch.Idle();
+    } else if (IsFunctionKey(key)) {
+      if (HandleSysopKey(static_cast<unsigned char>(key[1]))) watch.RestartDeadline();
+    } else {
+      return key;
+    }
+  }
+}
+
+}  // namespace door
