@@ -19,19 +19,21 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 // A message that ends the add with nothing written.
-[[noreturn]] void Refuse(EditRun& run, const std::string& text, int colour) {
+[[noreturn]] void Refuse(EditRun& run, const std::string& text, door::Colour colour) {
   CarrierCheck(run);
   TitleBlock();
   door::NewLines(2);
-  door::PrintLine(text, 0, 1, colour);
+  door::PrintLine(text, {.colour = colour});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);
 }
 
 [[noreturn]] void DuplicateMessage(EditRun& run) {
-  Refuse(run, "           The Information for that board already exists here!!", 11);
+  Refuse(run, "           The Information for that board already exists here!!", kLightCyan);
 }
 
 // Refuses a board that is listed already, or that the list has no room
@@ -40,7 +42,7 @@ void DuplicateCheck(EditRun& run, const std::string& typedName) {
   CarrierCheck(run);
   std::string error;
   door::FileLock lock;
-  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) Refuse(run, error, 12);
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) Refuse(run, error, kLightRed);
   OpenList(run);
   WalkResult walk = FindNewPosition(run.list, run.typedNumber, typedName, &run.record,
                                     &run.position, &error, run.typedAddress);
@@ -52,7 +54,7 @@ void DuplicateCheck(EditRun& run, const std::string& typedName) {
     case WalkResult::kDuplicate:
       DuplicateMessage(run);
     case WalkResult::kFreePosition:
-      if (run.position > kMaxBoards) Refuse(run, kListFullMessage, 12);
+      if (run.position > kMaxBoards) Refuse(run, kListFullMessage, kLightRed);
       break;
   }
 }
@@ -66,7 +68,7 @@ void Store(EditRun& run, const std::string& typedName) {
       DuplicateMessage(run);
     case Stored::kListFull:
     case Stored::kFailed:
-      Refuse(run, error, 12);
+      Refuse(run, error, kLightRed);
     case Stored::kStored:
       run.opened = {run.record, run.position};
       break;
@@ -96,8 +98,8 @@ void FillNoNetwork(bbs::BbsRecord& record, int fromSlot) {
 }
 
 void AddDialogue(EditRun& run) {
-  run.addFlag = 1;
-  run.editFlag = 0;
+  run.addFlag = true;
+  run.editFlag = false;
   // The number, then the address; a board needs one of the two, so both
   // left empty start over at the number.
   for (bool haveOne = false; !haveOne;) {

@@ -27,6 +27,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 constexpr KeyChoice kYesNo[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 constexpr KeyChoice kProtocols[] = {
     {'X', 0, nullptr}, {'Y', 0, nullptr}, {'Z', 0, nullptr}, {'Q', 0, nullptr}};
@@ -71,7 +73,7 @@ void ProtocolMenu() {
   door::PrintLine("                        @X1B" +
                       bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
                       "@X08",
-                  0, 1, 10);
+                  {.colour = kLightGreen});
   door::NewLines(1);
   const char* const lines[] = {
       "                                   @X1F[X]@X0E X Modem",
@@ -80,10 +82,11 @@ void ProtocolMenu() {
       "                             @X1F[Q]@X0E Quit Transfer Menu",
   };
   for (const char* line : lines) {
-    door::PrintLine(line, 0, 1, 4);
+    door::PrintLine(line, {.colour = kRed});
     door::NewLines(1);
   }
-  door::PrintLine("                          Choose a Transfer Protocal..", 0, 0, 10);
+  door::PrintLine("                          Choose a Transfer Protocal..",
+                  {.colour = kLightGreen, .newLines = 0});
 }
 
 [[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
@@ -102,12 +105,14 @@ void ProtocolMenu() {
 
 Next LocalUpload(EditRun& run) {
   door::NewLines(1);
-  door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory", 0, 1, 10);
+  door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory",
+                  {.colour = kLightGreen});
   door::NewLines(1);
-  door::PrintLine("Do you wish to drop to dos and move the file?:", 0, 0, 11);
+  door::PrintLine("Do you wish to drop to dos and move the file?:",
+                  {.colour = kLightCyan, .newLines = 0});
   if (PollChoice(kYesNo).key == 'Y') {
     door::ClearScreen();
-    door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", 0, 1, 9);
+    door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", {.colour = kLightBlue});
     door::ShellCommand("Command.Com");
   }
   OpenList(run);
@@ -123,7 +128,7 @@ Next LocalUpload(EditRun& run) {
 Next UploadFailure(EditRun& run, const std::string& reason = "") {
   CarrierCheck(run);
   door::NewLines(3);
-  door::PrintLine("                              Upload Failed", 0, 1, 12);
+  door::PrintLine("                              Upload Failed", {.colour = kLightRed});
   if (reason.empty()) {
     door::NewLines(2);
   } else {
@@ -179,23 +184,24 @@ void InstallScreen(const std::string& screen, const std::string& advert) {
 
 Next AdvertOffer(EditRun& run) {
   TitleBlock();
-  door::PrintLine("Do you wish to upload an ANSI advertisement screen?", 0, 0, 14);
+  door::PrintLine("Do you wish to upload an ANSI advertisement screen?",
+                  {.colour = kYellow, .newLines = 0});
   if (PollChoice(kYesNo).key == 'N') {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
-    return run.editFlag == 1 ? Next::kEditMenu : Next::kAddDialogue;
+    return run.editFlag ? Next::kEditMenu : Next::kAddDialogue;
   }
   if (door::IsLocal()) return LocalUpload(run);
   door::NewLines(1);
   std::string name =
       AskFileName(run, UploadFrom::kInbox, "What is the Filename of the Screen? ", 12, 13);
   if (name.empty()) {
-    if (run.editFlag == 1) ReturnPath(run);
+    if (run.editFlag) ReturnPath(run);
     return Next::kAddDialogue;
   }
   bbs::DeleteIfExists(AdvertFileName(run));
   ProtocolMenu();
   char key = PollChoice(kProtocols).key;
-  if (key == 'Q') return run.editFlag == 1 ? Next::kEditMenu : Next::kReview;
+  if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
   HandOff(run, key, name);
 }
 
@@ -206,7 +212,7 @@ void UploadResume(EditRun& run) {
   run.position = state.recordNumber;
   run.editFlag = state.editFlag;
   run.addFlag = state.addFlag;
-  if (run.editFlag != 1 && run.addFlag != 1) {  // no board to attach it to
+  if (!run.editFlag && !run.addFlag) {  // no board to attach it to
     bbs::ClearUploadInbox();
     ReturnPath(run);
   }
@@ -240,7 +246,7 @@ Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   std::remove(source.c_str());
   bbs::ClearUploadInbox();
   door::NewLines(3);
-  door::PrintLine("                              Upload Complete", 0, 1, 12);
+  door::PrintLine("                              Upload Complete", {.colour = kLightRed});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
   run.record.HasAdvert = 1;

@@ -14,6 +14,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 // The speed and software rows come from the menus the search program shows
 // too; "Other" (no stored text) asks for the name.
 std::vector<KeyChoice> FromBoardChoices(std::span<const bbs::BoardChoice> choices) {
@@ -30,7 +32,7 @@ constexpr KeyChoice kBoardType[] = {{'1', 1, nullptr}, {'2', 2, nullptr}, {'3', 
 void ShowMenu(const char* question, int colour, const std::vector<std::string>& lines) {
   door::PrintLine(question, 0, 1, colour);
   door::NewLines(1);
-  for (const std::string& line : lines) door::PrintLine(line, 0, 1, 15);
+  for (const std::string& line : lines) door::PrintLine(line, {.colour = kWhite});
 }
 
 void AskQuestion(Choice choice) {
@@ -44,21 +46,21 @@ void AskQuestion(Choice choice) {
                bbs::ChoiceMenuLines(bbs::SoftwareChoices(), "@X06", 12, 2, 30));
       break;
     case Choice::kPublic:
-      door::PrintLine("Is this a Public BBS? (Y/N) :", 0, 0, 1);
+      door::PrintLine("Is this a Public BBS? (Y/N) :", {.colour = kBlue, .newLines = 0});
       break;
     case Choice::kPay:
-      door::PrintLine("Is this a Pay BBS? (Y/N) :", 0, 0, 2);
+      door::PrintLine("Is this a Pay BBS? (Y/N) :", {.colour = kGreen, .newLines = 0});
       break;
     case Choice::kMultiNode:
-      door::PrintLine("Is this a Multi Node BBS? (Y/N)", 0, 0, 1);
+      door::PrintLine("Is this a Multi Node BBS? (Y/N)", {.colour = kBlue, .newLines = 0});
       break;
     case Choice::kBoardType:
-      door::PrintLine("                        What type of Board is this?", 0, 1, 14);
+      door::PrintLine("                        What type of Board is this?", {.colour = kYellow});
       door::NewLines(1);
       door::PrintLine(
           "            @X09[@X061@X09]@X05 Family  @X09[@X062@X09] @X05Some Adult Areas  "
           "@X09[@X063@X09] @X05Adult Only",
-          0, 0, 15);
+          {.colour = kWhite, .newLines = 0});
       break;
   }
 }
@@ -120,9 +122,8 @@ const KeyChoice& PollChoice(std::span<const KeyChoice> choices) {
 
 void RunChoiceDialogue(EditRun& run, Choice choice) {
   TitleBlock();
-  if (run.editFlag == 1 && choice == Choice::kBaud) ShowCurrentValue(run.record.MaxBaud.view());
-  if (run.editFlag == 1 && choice == Choice::kSoftware)
-    ShowCurrentValue(run.record.Software.view());
+  if (run.editFlag && choice == Choice::kBaud) ShowCurrentValue(run.record.MaxBaud.view());
+  if (run.editFlag && choice == Choice::kSoftware) ShowCurrentValue(run.record.Software.view());
   AskQuestion(choice);
   const KeyChoice& picked = PollChoice(ChoicesFor(choice));
   StoreChoice(run.record, choice, picked);

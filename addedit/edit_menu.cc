@@ -23,6 +23,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 using door::glyph::kFullBlock;
 using door::glyph::kLowerHalf;
 using door::glyph::kUpperHalf;
@@ -76,7 +78,8 @@ After View(EditRun& run) {
 void DisabledMessage() {
   TitleBlock();
   door::NewLines(1);
-  door::PrintLine("                   Sorry your SysOp has disabled this option", 0, 1, 10);
+  door::PrintLine("                   Sorry your SysOp has disabled this option",
+                  {.colour = kLightGreen});
   door::NewLines(3);
   door::PrintText("@WAIT@", 0);
 }
@@ -148,8 +151,8 @@ void MenuScreen() {
   door::PrintLine("                          @X1B" +
                       bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") +
                       "@X08" + kLowerHalf,
-                  0, 1, 10);
-  door::PrintLine(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 0, 1, 8);
+                  {.colour = kLightGreen});
+  door::PrintLine(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), {.colour = kDarkGray});
   door::NewLines(1);
   const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
   const std::string box[] = {
@@ -170,15 +173,17 @@ void MenuScreen() {
       std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
   for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);
-  door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 0, 15);
+  door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu",
+                  {.colour = kWhite, .newLines = 0});
   door::NewLines(4);
-  door::PrintLine(TimeLeftLine(door::MinutesLeft()), 0, 0, 4);
+  door::PrintLine(TimeLeftLine(door::MinutesLeft()), {.colour = kRed, .newLines = 0});
 }
 
 [[noreturn]] void Refusal(EditRun& run) {
   TitleBlock();
   door::NewLines(3);
-  door::PrintLine("            You can not EDIT or DELETE entries you did not add...", 0, 1, 14);
+  door::PrintLine("            You can not EDIT or DELETE entries you did not add...",
+                  {.colour = kYellow});
   door::NewLines(1);
   door::PrintText("@WAIT@", 0);
   run.list.Close();
@@ -223,8 +228,8 @@ void EditEntry(EditRun& run) {
 
 void EditMenu(EditRun& run) {
   for (;;) {
-    run.editFlag = 1;
-    run.addFlag = 0;  // also when an add's local upload comes here
+    run.editFlag = true;
+    run.addFlag = false;  // also when an add's local upload comes here
     MenuScreen();
     CarrierCheck(run);
     for (;;) {

@@ -16,8 +16,8 @@ struct EditRun {
   bbs::BbsRecord record{};   // the one record image filled, shown and written
   long position = 1;         // its position in List.dat
   bbs::OpenedBoard opened;   // the board as stored when this run opened it
-  int addFlag = 0;           // 1 from the add dialogue's start to its question
-  int editFlag = 0;          // 1 while an existing board is being edited
+  bool addFlag = false;      // from the add dialogue's start to its question
+  bool editFlag = false;     // while an existing board is being edited
   std::string typedNumber;   // the board-number answer, kept for the check
   std::string typedAddress;  // the internet-address answer, likewise
   std::string advertSwitch;  // fifth configuration line; "" when missing

@@ -14,6 +14,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 struct FieldDialogue {
   Field field;
   const char* prompt;
@@ -109,7 +111,7 @@ namespace {
 // while adding, the address is asked right after the number.
 StoringRule RuleFor(const EditRun& run, const FieldDialogue& d) {
   if (d.field != Field::kNumber) return d.rule;
-  if (run.addFlag == 1 || bbs::HasAddress(run.record)) return StoringRule::kBlankAllowed;
+  if (run.addFlag || bbs::HasAddress(run.record)) return StoringRule::kBlankAllowed;
   return d.rule;
 }
 
@@ -127,9 +129,9 @@ std::string RunFieldDialogue(EditRun& run, Field field) {
   const FieldDialogue& d = DialogueFor(field);
   for (;;) {
     TitleBlock();
-    if (run.editFlag == 1) ShowCurrentValue(d.ref(run.record).Str());
+    if (run.editFlag) ShowCurrentValue(d.ref(run.record).Str());
     std::string answer = AskLine(d.prompt, d.maxLen, d.colour);
-    switch (StoreAnswer(RuleFor(run, d), answer, run.editFlag == 1, d.ref(run.record))) {
+    switch (StoreAnswer(RuleFor(run, d), answer, run.editFlag, d.ref(run.record))) {
       case Outcome::kStored:
         return answer;
       case Outcome::kReturnPath:
@@ -143,7 +145,7 @@ std::string RunFieldDialogue(EditRun& run, Field field) {
 bool AddressDialogue(EditRun& run, bool haveNumber) {
   for (;;) {
     TitleBlock();
-    if (run.editFlag == 1) ShowCurrentValue(bbs::AddressText(run.record));
+    if (run.editFlag) ShowCurrentValue(bbs::AddressText(run.record));
     const std::string answer = door::TrimText(AskLine(kAddressPrompt, bbs::kAddressWidth, 3));
     if (answer.empty() && !haveNumber) {
       Complain("A board needs a telephone number or an internet address.");
@@ -176,12 +178,13 @@ void NodeNumberDialogue(EditRun& run, int slot) {
 
 void DescriptionDialogue(EditRun& run) {
   TitleBlock();
-  if (run.editFlag == 1) {
+  if (run.editFlag) {
     for (const auto& line : run.record.Description) door::PrintVerbatim(line.view(), 1, 15);
     door::NewLines(1);
   }
   door::PrintLine(
-      "             Enter a 3 line description of this BBS (@X0BDoes not wrap@X09):@X07", 0, 1, 9);
+      "             Enter a 3 line description of this BBS (@X0BDoes not wrap@X09):@X07",
+      {.colour = kLightBlue});
   door::NewLines(1);
   for (int i = 0; i < 3; ++i) run.record.Description[i] = AskLine(kDescriptionPrompts[i], 77, 15);
 }

@@ -8,8 +8,8 @@
 namespace addedit {
 
 Next AfterUpload(const EditRun& run) {
-  if (run.editFlag == 1) return Next::kEditMenu;
-  if (run.addFlag == 1) return Next::kReview;
+  if (run.editFlag) return Next::kEditMenu;
+  if (run.addFlag) return Next::kReview;
   return Next::kReturnPath;
 }
 

@@ -10,6 +10,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 constexpr KeyChoice kSlotKeys[] = {{'1', 0, nullptr}, {'2', 1, nullptr}, {'3', 2, nullptr},
                                    {'4', 3, nullptr}, {'5', 4, nullptr}, {'Q', -1, nullptr}};
 
@@ -24,16 +26,18 @@ std::string Shown(std::string_view stored) {
 
 void ShowSlots(const bbs::BbsRecord& record) {
   TitleBlock();
-  door::PrintLine("                       Which Network do you wish to edit?", 0, 1, 11);
+  door::PrintLine("                       Which Network do you wish to edit?",
+                  {.colour = kLightCyan});
   door::NewLines(1);
   for (int n = 0; n < bbs::kNetworkSlots; ++n) {
-    door::PrintLine("                   @X0B" + std::to_string(n + 1) + "@X09> ", 0, 0, 11);
+    door::PrintLine("                   @X0B" + std::to_string(n + 1) + "@X09> ",
+                    {.colour = kLightCyan, .newLines = 0});
     door::PrintVerbatim(Shown(record.NetworkName[n].view()), 0, 15);
     door::PrintVerbatim(Shown(record.NodeNumber[n].view()), 1, 15);
   }
   door::NewLines(1);
-  door::PrintLine("                           @X0BPress @X09[@X0FQ@X09] @X0Bto end edit mode", 0, 0,
-                  11);
+  door::PrintLine("                           @X0BPress @X09[@X0FQ@X09] @X0Bto end edit mode",
+                  {.colour = kLightCyan, .newLines = 0});
 }
 
 }  // namespace

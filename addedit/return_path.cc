@@ -15,6 +15,8 @@
 
 namespace addedit {
 
+using enum door::Colour;
+
 void ReturnPath(EditRun& run) {
   // A lost caller ends the call here: batrun, which has seen the hang-up as
   // a signal, would start no main program to end it.
@@ -43,7 +45,7 @@ void CarrierCheckHook() {
 
 void StopWithError(const std::string& reason) {
   if (door::CarrierPresent()) {
-    door::PrintLine(reason, 0, 1, 12);
+    door::PrintLine(reason, {.colour = kLightRed});
     door::FlushCaller();  // before the host's log line, and before the line closes
   }
   std::fprintf(stderr, "listedit: %s\n", reason.c_str());
@@ -63,7 +65,7 @@ namespace {
 // The save did not happen: the caller is told why and handed back.
 [[noreturn]] void NotSaved(EditRun& run, const std::string& why) {
   door::NewLines(2);
-  door::PrintLine(why, 0, 1, 12);
+  door::PrintLine(why, {.colour = kLightRed});
   door::NewLines(1);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);

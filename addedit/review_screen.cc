@@ -10,6 +10,8 @@
 namespace addedit {
 namespace {
 
+using enum door::Colour;
+
 constexpr KeyChoice kCorrect[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 
 }  // namespace
@@ -19,15 +21,15 @@ void ReviewScreen(EditRun& run) {
   // Also turns the first empty network slot and the later ones into
   // "No Network" in the working record; a later save writes that.
   bbs::DrawRecordScreen(&run.record, CarrierCheckHook);
-  if (run.addFlag != 1) {
+  if (!run.addFlag) {
     door::NewLines(1);
     door::PrintText("@WAIT@", 0);
     return;
   }
   CarrierCheck(run);
   door::NewLines(1);
-  run.addFlag = 0;
-  door::PrintLine("Is all the info Shown Correct? (Y/N)", 0, 0, 10);
+  run.addFlag = false;
+  door::PrintLine("Is all the info Shown Correct? (Y/N)", {.colour = kLightGreen, .newLines = 0});
   if (PollChoice(kCorrect).key == 'N') EditMenu(run);
   ReturnPath(run);
 }

@@ -36,7 +36,15 @@ struct Context {
   std::vector<std::string> args;  // after the subcommand's name
   std::ostream& out;
   std::ostream& err;
+  std::string startDir;  // where the tool was started, before -d
 };
+
+// A file named on the command line is where the sysop started the tool,
+// not in the door directory -d moved to.
+std::string Given(const Context& c, const std::string& path) {
+  if (path.empty() || path[0] == '/' || c.startDir.empty()) return path;
+  return c.startDir + "/" + path;
+}
 
 int Fail(Context& c, const std::string& message, int status = kExitFailed) {
   c.err << "bfolio-admin: " << message << "\n";
@@ -231,7 +239,7 @@ int Export(Context& c) {
     c.out << text;
     return kExitOk;
   }
-  if (!door::ReplaceFile(file, text, &error)) return Fail(c, error);
+  if (!door::ReplaceFile(Given(c, file), text, &error)) return Fail(c, error);
   return kExitOk;
 }
 
@@ -270,6 +278,12 @@ bool ReadImport(std::string_view text, TableRead* read, std::string* error) {
     r.BbsName = e.name;
     r.BbsNumber = e.number;
     bbs::SetAddress(r, e.address);
+    // A short comment is where the directory writes the location; a longer
+    // one describes the board.
+    if (e.comment.size() <= 20)
+      r.Location = e.comment;
+    else
+      r.Description[0] = e.comment;
     // A board reached over the internet only has no modem speed.
     r.MaxBaud = e.address.empty() ? "" : bbs::kInternetBaud;
     read->boards.push_back(r);
@@ -295,7 +309,8 @@ int Import(Context& c) {
   if (c.args.size() != 1) return Fail(c, "import needs one file", kExitUsage);
   const std::string& file = c.args[0];
   std::string text, error, sysop;
-  if (!ReadWholeFile(file, &text, &error) || !SysopName(&sysop, &error)) return Fail(c, error);
+  if (!ReadWholeFile(Given(c, file), &text, &error) || !SysopName(&sysop, &error))
+    return Fail(c, error);
   TableRead read;
   if (!ReadImport(text, &read, &error)) return Fail(c, file + ": " + error);
 
@@ -463,7 +478,7 @@ std::string Help() {
 }  // namespace
 
 int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Context c{{}, out, err};
+  Context c{{}, out, err, ""};
   std::string dir;
   const Command* command = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -487,9 +502,15 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << Help();
     return kExitUsage;
   }
+  if (!dir.empty()) {
+    char here[4096];
+    if (::getcwd(here, sizeof here)) c.startDir = here;
+  }
   if (!dir.empty() && ::chdir(dir.c_str()) != 0)
     return Fail(c, "Cannot use the door directory \"" + dir + "\": " + std::strerror(errno));
-  return command->run(c);
+  const int status = command->run(c);
+  if (!c.startDir.empty() && ::chdir(c.startDir.c_str()) != 0) c.startDir.clear();
+  return status;
 }
 
 }  // namespace admin

@@ -132,7 +132,8 @@ TEST(AdminTest, EachExportImportsBackIntoTheSameBoards) {
     ASSERT_EQ(boards.size(), 1u) << format;
     EXPECT_EQ(boards[0].BbsName.str(), full.BbsName.str()) << format;
     EXPECT_EQ(bbs::AddressText(boards[0]), "ssh://bbs.example.net") << format;
-    if (std::string(format) == "syncterm") continue;  // the directory keeps name and address
+    EXPECT_EQ(boards[0].Location.str(), full.Location.str()) << format;
+    if (std::string(format) == "syncterm") continue;  // the directory keeps no more
     bbs::BbsRecord expected = full;
     expected.Owner = "Sam Sysop";
     const auto* got = reinterpret_cast<const unsigned char*>(&boards[0]);
@@ -222,6 +223,17 @@ TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
   EXPECT_EQ(noConfig.status, kExitFailed);
   EXPECT_NE(noConfig.err.find("BFOLIO.CFG"), std::string::npos) << noConfig.err;
   EXPECT_EQ(Admin({"--help"}).out.find("Usage: bfolio-admin [-d DIR] COMMAND"), 0u);
+}
+
+TEST(AdminTest, FilesNamedOnTheCommandLineAreWhereTheToolStarted) {
+  ScratchDir door;
+  WriteConfig();
+  ScratchDir start;  // the sysop's own directory, the current one
+  ScratchDir::Put("new.lst", "[New]\nAddress=new.example.net\n");
+  const std::string doorDir = door.path().string();
+  EXPECT_EQ(Admin({"-d", doorDir, "import", "new.lst"}).out, "1 added, 0 skipped\n");
+  EXPECT_EQ(Admin({"-d", doorDir, "export", "-o", "out.lst"}).status, kExitOk);
+  EXPECT_EQ(ScratchDir::Slurp("out.lst").substr(0, 7), "[New]\r\n");
 }
 
 TEST(AdminTest, ImportWaitsForTheListLockAndSaysWhoHoldsIt) {

@@ -154,8 +154,8 @@ bool WriteEndDat(std::string* error) {
 
 bool WriteTempDat(const UploadState& state, std::string* error) {
   return WriteLines("Temp.dat",
-                    {NumberLine(state.recordNumber), NumberLine(state.editFlag),
-                     NumberLine(state.addFlag), door::Upper(state.fileName)},
+                    {NumberLine(state.recordNumber), NumberLine(state.editFlag ? 1 : 0),
+                     NumberLine(state.addFlag ? 1 : 0), door::Upper(state.fileName)},
                     error);
 }
 
@@ -167,10 +167,13 @@ bool ReadTempDat(UploadState* state, std::string* error) {
     return false;
   }
   UploadState read;
+  int editing = 0;
+  int adding = 0;
   if (!ParseNumber(lines[0], 1, &read.recordNumber, error) ||
-      !ParseNumber(lines[1], 2, &read.editFlag, error) ||
-      !ParseNumber(lines[2], 3, &read.addFlag, error))
+      !ParseNumber(lines[1], 2, &editing, error) || !ParseNumber(lines[2], 3, &adding, error))
     return false;
+  read.editFlag = editing == 1;
+  read.addFlag = adding == 1;
   read.fileName = lines[3];
   *state = read;
   return true;

@@ -35,8 +35,8 @@ bool WriteEndDat(std::string* error);
 
 struct UploadState {
   int recordNumber = 0;
-  int editFlag = 0;
-  int addFlag = 0;
+  bool editFlag = false;  // 1 or 0 in the file
+  bool addFlag = false;
   std::string fileName;  // upper-cased
 };
 bool WriteTempDat(const UploadState& state, std::string* error);

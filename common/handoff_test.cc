@@ -62,14 +62,14 @@ TEST(HandoffTest, NumberLinesCarryASignPositionAndATrailingBlank) {
 TEST(HandoffTest, TempDatRoundTrip) {
   ScratchDir dir;
   std::string error;
-  UploadState state{12, 1, 0, "myad.ans"};
+  UploadState state{12, true, false, "myad.ans"};
   ASSERT_TRUE(WriteTempDat(state, &error)) << error;
   EXPECT_EQ(ScratchDir::Slurp("Temp.dat"), " 12 \r\n 1 \r\n 0 \r\nMYAD.ANS\r\n");
   UploadState back;
   ASSERT_TRUE(ReadTempDat(&back, &error)) << error;
   EXPECT_EQ(back.recordNumber, 12);
-  EXPECT_EQ(back.editFlag, 1);
-  EXPECT_EQ(back.addFlag, 0);
+  EXPECT_TRUE(back.editFlag);
+  EXPECT_FALSE(back.addFlag);
   EXPECT_EQ(back.fileName, "MYAD.ANS");
 }
 

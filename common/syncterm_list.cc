@@ -74,9 +74,9 @@ struct Section {
 
 void Finish(const Section& s, DirectoryRead* read) {
   if (s.name.empty()) return;  // the defaults before the first board
-  for (char c : s.name + s.address)
+  for (char c : s.name + s.address + s.comment)
     if (static_cast<unsigned char>(c) < 32 || c == 127) {
-      read->skipped.push_back(s.name + ": a control character in the name or address");
+      read->skipped.push_back(s.name + ": a control character");
       return;
     }
   const std::string type = s.type.empty() ? "Telnet" : s.type;

@@ -15,6 +15,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
@@ -23,7 +25,7 @@ constexpr int kLongestWait = 60000;  // ms
 // Chat time is given back when the chat ends, so the time limit must not
 // end the door in the middle of one: the echo skips the time check.
 void Echo(const std::string& text, int colour) {
-  Door().WarningGate = "N";
+  Door().WarningGate = false;
   PrintVerbatim(text, 0, colour);
 }
 
@@ -61,7 +63,7 @@ void Typed(char c, bool fromSysop) {
 void Greet() {
   DoorState& d = Door();
   NewLines(3);
-  PrintLine("Sysop started chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop started chat at " + ClockText(), {.colour = kWhite});
   NewLines(1);
   // The names come from the host's drop file: shown as they are, not read
   // for colour codes or macros.
@@ -120,7 +122,7 @@ void Chat() {
   d.AllowedKeys.reset(0);
   Converse();
   NewLines(3);
-  PrintLine("Sysop ended chat at " + ClockText(), 0, 1, 15);
+  PrintLine("Sysop ended chat at " + ClockText(), {.colour = kWhite});
   NewLines(2);
   d.InputText = savedText;
   d.AllowedKeys = savedKeys;

@@ -19,6 +19,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 // CloseDoor can be entered again from inside itself: the carrier may drop
 // during the closing dots, or the time check of a closing line may find
 // the time used up. The nested call skips what has been begun, so the door
@@ -75,17 +77,18 @@ bool CarrierWasLost() {
 void ShowClosingLines() {
   const DoorState& d = Door();
   if (d.ExitText1.find_last_not_of(' ') != std::string::npos) {
-    PrintLine(d.ExitText1, 0, 1, 10);
-    PrintLine(d.ExitText2, 0, 1, 13);
+    PrintLine(d.ExitText1, {.colour = kLightGreen});
+    PrintLine(d.ExitText2, {.colour = kLightMagenta});
     return;
   }
-  PrintLine("Closing Door ", 0, 0, 10);
+  PrintLine("Closing Door ", {.colour = kLightGreen, .newLines = 0});
   for (int dot = 0; dot < 3; ++dot) {
     WaitOneSecondWatchingCarrier();
-    PrintLine(". ", 0, 0, 13);
+    PrintLine(". ", {.colour = kLightMagenta, .newLines = 0});
   }
-  PrintLine("@X0CClick!", 0, 1, 12);
-  PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
+  PrintLine("@X0CClick!", {.colour = kLightRed});
+  PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .",
+            {.colour = kYellow});
 }
 
 void SetEndStep(void (*step)()) {

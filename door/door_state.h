@@ -121,9 +121,9 @@ struct DoorState {
   int CurrentBg = 0;
   int InputColour = 11;
   int LineCount = 0;
-  int PauseMode = 0;     // 0 none, 1 more-prompt, 2 press-any-key
-  int CenterColumn = 0;  // pending centring column, 0 when none
-  std::string WarningGate = "Y";
+  int PauseMode = 0;        // 0 none, 1 more-prompt, 2 press-any-key
+  int CenterColumn = 0;     // pending centring column, 0 when none
+  bool WarningGate = true;  // false: the next line skips the time check (a warning's own)
   int SkipNextNewLine = 0;
   std::string FileNotFoundText;
 

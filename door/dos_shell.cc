@@ -14,6 +14,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 // The shell needs the sysop's terminal; without a console there is none to
 // give it, and the shell returns at once as a failed one does.
 void RunSysopShell() {
@@ -32,7 +34,7 @@ void RunSysopShell() {
 
 void DosShell() {
   NewLines(2);
-  PrintLine("Sysop has exited to DOS, please wait...", 0, 1, 11);
+  PrintLine("Sysop has exited to DOS, please wait...", {.colour = kLightCyan});
   std::string error;
   SaveScreen(kScreenSaveName, &error);
   const bool remote = !IsLocal();
@@ -44,7 +46,7 @@ void DosShell() {
   std::remove(ResolveName(kScreenSaveName).c_str());
   if (TheConsole() != nullptr) TheConsole()->Resume(Screen());
   NewLines(2);
-  PrintLine("Thank you for waiting!", 0, 1, 11);
+  PrintLine("Thank you for waiting!", {.colour = kLightCyan});
 }
 
 }  // namespace door

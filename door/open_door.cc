@@ -188,7 +188,7 @@ void OpenCallerLine(DoorState& d) {
 }
 
 void ReadCaller(DoorState& d) {
-  if (FileExists(d.DropFilePath) == 0) {
+  if (!FileFound(d.DropFilePath)) {
     FailLine("Could not find ( " + d.DropFilePath + " )!", true);
   }
   std::string error;
@@ -239,7 +239,7 @@ void OpenDoor(std::string_view commandLine) {
   std::string error;
   if (!ParseCommandLine(commandLine, &options, &error)) FailAtRow12(error, true);
   ConfigLines config;
-  if (FileExists(options.configFile) == 0 || !OpenConfigFile(options.configFile, &config, &error)) {
+  if (!FileFound(options.configFile) || !OpenConfigFile(options.configFile, &config, &error)) {
     FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
   }
   if (!PrepareNode(&error)) FailAtRow12(error, false);

@@ -101,8 +101,8 @@ void ApplyCentring() {
 
 void TimeCheck() {
   DoorState& d = Door();
-  if (d.WarningGate == "N") {
-    d.WarningGate = "Y";
+  if (!d.WarningGate) {
+    d.WarningGate = true;
     return;
   }
   d.TimeLeft = MinutesLeft();
@@ -252,6 +252,10 @@ void PrintLine(std::string_view text, int beep, int newLines, int colour) {
   if (beep == 1) QueueBell();
   if (newLines > 0) NewLines(newLines);
   Finish();
+}
+
+void PrintLine(std::string_view text, LineStyle style) {
+  PrintLine(text, style.bell ? 1 : 0, style.newLines, ColourNumber(style.colour));
 }
 
 void PrintText(std::string_view text, int newLines) {

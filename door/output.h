@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/colour.h"
+
 namespace door {
 
 inline constexpr int kKeepColour = -5;
@@ -14,6 +16,8 @@ inline constexpr int kKeepColour = -5;
 // Sets the colour, centres a pending CenterText, runs the time check, writes
 // `text` with its codes, rings the bell when beep is 1, then NewLines.
 void PrintLine(std::string_view text, int beep, int newLines, int colour);
+// The same with the style named: PrintLine(text, {.colour = kLightRed, .bell = true}).
+void PrintLine(std::string_view text, LineStyle style);
 // Pending centring and the text with its codes; no colour, bell or time check.
 void PrintText(std::string_view text, int newLines);
 // Writes caller-typed text exactly as typed: no codes or macros are read,

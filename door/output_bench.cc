@@ -27,6 +27,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kLine = "@X0EThe quick brown fox jumps over the lazy dog @X0B0123456789";
@@ -121,7 +123,7 @@ double PrintLineSeconds(const Caller& caller, long size) {
   auto start = Clock::now();
   for (int i = 0; i < kLines; ++i) {
     ForgetCallerColour();  // every line sends its colours, as in the cat file
-    PrintLine(kLine, 0, 1, 14);
+    PrintLine(kLine, {.colour = kYellow});
   }
   while (serial::TransmitCount(1) > 0) IdleWait(1);
   caller.WaitFor(before + size);

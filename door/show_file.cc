@@ -14,6 +14,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr int kPageLines = 24;
 constexpr int kNoMorePrompts = 25;
 constexpr char kEndOfText = 0x1a;  // DOS text files end at Ctrl-Z
@@ -44,7 +46,7 @@ bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
 std::string ChooseName(const std::string& fileName, int tryGraphics) {
   if (tryGraphics != 1 || Door().Graphics != 1) return fileName;
   std::string graphics = fileName + "G";
-  return FileExists(graphics) == -1 ? graphics : fileName;
+  return FileFound(graphics) ? graphics : fileName;
 }
 
 // A look at the keyboards after every line would cost a system call a
@@ -96,7 +98,7 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file) {
-    PrintLine(Door().FileNotFoundText, 1, 1, 12);
+    PrintLine(Door().FileNotFoundText, {.colour = kLightRed, .bell = true});
   } else {
     ShowLines(file.get(), pause);
     file.reset();

@@ -9,6 +9,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 void Toggle(int& flag) {
   flag = flag == -1 ? 0 : -1;
 }
@@ -48,7 +50,8 @@ bool Shell() {
 }
 bool SendCallerBack() {
   NewLines(3);
-  PrintLine("Sysop requested you return to " + Door().BoardName + "...", 1, 1, 12);
+  PrintLine("Sysop requested you return to " + Door().BoardName + "...",
+            {.colour = kLightRed, .bell = true});
   CloseDoor();
 }
 bool StartChat() {

@@ -10,6 +10,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 struct Warning {
   int minutes;
   std::string_view text;
@@ -29,18 +31,18 @@ void TimeLimitCheck() {
   for (const Warning& w : kWarnings) {
     // Equality, so each warning is given once, in the minute it names.
     if (left == w.minutes && d.WarningLevel != w.minutes) {
-      d.WarningGate = "N";  // the warning's own line must not run this check again
+      d.WarningGate = false;  // the warning's own line must not run this check again
       NewLines(1);
-      PrintLine(w.text, 1, 1, 12);
+      PrintLine(w.text, {.colour = kLightRed, .bell = true});
       d.WarningLevel = w.minutes;
       return;
     }
   }
   if (left <= 0 && d.WarningLevel != kTimeUpLevel) {
     NewLines(2);
-    d.WarningGate = "N";
+    d.WarningGate = false;
     d.WarningLevel = kTimeUpLevel;
-    PrintLine("Sorry, but your time is up!", 1, 1, 12);
+    PrintLine("Sorry, but your time is up!", {.colour = kLightRed, .bell = true});
     CloseDoor();
   }
 }

@@ -47,7 +47,7 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
     TimeLimitCheck();
     EXPECT_EQ(Window1Text(), c.shown) << c.timeLeft << " after level " << c.levelBefore;
     EXPECT_EQ(Door().WarningLevel, c.levelAfter) << c.timeLeft;
-    EXPECT_EQ(Door().WarningGate, "Y") << "the gate opens again after the warning's line";
+    EXPECT_TRUE(Door().WarningGate) << "the gate opens again after the warning's line";
   }
 }
 

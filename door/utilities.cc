@@ -71,6 +71,10 @@ int FileExists(std::string_view name) {
   return DirectoryExists(dir) ? 0 : -1;
 }
 
+bool FileFound(std::string_view name) {
+  return FileExists(name) == -1;
+}
+
 int MinutesLeftAt(long doorMinute, int logoffMinute) {
   long left = logoffMinute - doorMinute;
   return left > 0 ? static_cast<int>(left) : 0;

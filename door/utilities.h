@@ -14,6 +14,8 @@ namespace door {
 // directories), 0 when none does; -1 also for a name in a missing directory.
 // The last component may hold the wildcards * and ?.
 int FileExists(std::string_view name);
+// FileExists as a truth: true for -1.
+bool FileFound(std::string_view name);
 
 // Minutes until LogoffMinute, never below 0.
 //

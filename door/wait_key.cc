@@ -20,6 +20,8 @@
 namespace door {
 namespace {
 
+using enum door::Colour;
+
 constexpr int kWarnBelow = 7;        // minutes left from which the time limit is checked
 constexpr int kLongestWait = 60000;  // ms; the minute comes round sooner anyway
 constexpr int kPastTheSecond = 2;    // ms, so that the clock has turned on waking
@@ -109,7 +111,7 @@ void WaitWatch::Check() {
   std::string clock = TimeLeftWithClock();
   if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
   if (std::time(nullptr) >= deadline_) {
-    PrintLine(kTimeoutText, 1, 1, 12);
+    PrintLine(kTimeoutText, {.colour = kLightRed, .bell = true});
     CloseDoor();
   }
   if (clock == shownClock_ && d.TimeLeft == shownTimeLeft_) return;

@@ -9,6 +9,8 @@
 
 namespace bfmain {
 
+// A directory entry of that name, a dangling symbolic link included (no
+// wildcards: see door::FileFound for the find-first form).
 bool DosFileExists(std::string_view name);
 // Removes the file if there is one; a missing file is no failure.
 bool RemoveIfExists(std::string_view name, Fault* fault);

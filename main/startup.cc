@@ -64,7 +64,7 @@ void RunMainProgram(int argc, char** argv) {
   door::CloseConfigFile();
   SetContext(Context::kMenu);
   bbs::ApplyNameAlias(&door::Door().UserName);
-  if (bbs::FirstProgramOfCall() || door::FileExists("Active.dat") == 0) FirstStart();
+  if (bbs::FirstProgramOfCall() || !door::FileFound("Active.dat")) FirstStart();
   MainMenu();
 }
 

@@ -14,6 +14,8 @@
 namespace search {
 namespace {
 
+using enum door::Colour;
+
 constexpr const char* kPromptWithAdvert =
     "         @X1F  [@X16C@X1F] @X13Continue Search  @X1F[@X16V@X1F] @X13View Ansi "
     "Advertisment  @X1F[@X16Q@X1F] @X13Quit  @X03";
@@ -22,8 +24,8 @@ constexpr const char* kPromptWithout =
     "@X03";
 
 void ShowPrompt(int hasAdvert) {
-  if (hasAdvert == 1) door::PrintLine(kPromptWithAdvert, 0, 0, 14);
-  if (hasAdvert == 0) door::PrintLine(kPromptWithout, 0, 0, 14);
+  if (hasAdvert == 1) door::PrintLine(kPromptWithAdvert, {.colour = kYellow, .newLines = 0});
+  if (hasAdvert == 0) door::PrintLine(kPromptWithout, {.colour = kYellow, .newLines = 0});
 }
 
 // Waits for C, V or Q; carrier checked before every poll, so that a lost
