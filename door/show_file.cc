@@ -6,9 +6,9 @@
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/file_exists.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/utilities.h"
 #include "door/wait_key.h"
 
 namespace door {
