@@ -1,7 +1,7 @@
-// fork, exec, wait; the only place batrun starts processes.
+// Start (through the kit's StartChild), wait and pass signals on; the only
+// place batrun starts processes.
 #include "batrun/child_run.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+
+#include "door/child_process.h"
 
 namespace batrun {
 namespace {
@@ -87,12 +88,9 @@ void ProgramRan() {
 
 int RunChild(const std::vector<std::string>& argv, std::string* error) {
   error->clear();
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   std::fflush(nullptr);
   // The signals wait while the child starts, so that one arriving now is
-  // passed on to it rather than lost between the test and the fork.
+  // passed on to it rather than lost between the test and the start.
   const sigset_t signals = HangupSignals();
   sigset_t old;
   ::sigprocmask(SIG_BLOCK, &signals, &old);
@@ -100,44 +98,16 @@ int RunChild(const std::vector<std::string>& argv, std::string* error) {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     return 128 + hangupSignal;
   }
-  int report[2];  // carries exec's errno back; closed on a successful exec
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
-    *error = std::string("Cannot start ") + argv[0] + ": " + std::strerror(errno);
-    return -1;
-  }
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGHUP, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
-    ::close(report[0]);
-    ::execv(args[0], args.data());
-    int e = errno;
-    ssize_t ignored = ::write(report[1], &e, sizeof(e));
-    (void)ignored;
-    ::_exit(127);
-  }
-  ::close(report[1]);
+  // The child takes the hang-up and termination signals at their defaults
+  // and batrun's mask from before the block; argv[0] is a path already.
+  door::ChildStart how{.searchPath = false, .defaults = &signals, .mask = &old};
+  pid_t pid = door::StartChild(argv, door::ChildStreams{}, how, error);
   if (pid > 0) childPid = pid;
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-  if (pid < 0) {
-    ::close(report[0]);
-    *error = std::string("Cannot start ") + argv[0] + ": " + std::strerror(errno);
-    return -1;
-  }
-  int execErrno = 0;
-  ssize_t got;
-  do got = ::read(report[0], &execErrno, sizeof(execErrno));
-  while (got < 0 && errno == EINTR);
-  ::close(report[0]);
+  if (pid < 0) return -1;
   int status = 0;
   Wait(pid, &status);
   childPid = 0;
-  if (got == sizeof(execErrno)) {
-    *error = std::string("Cannot start ") + argv[0] + ": " + std::strerror(execErrno);
-    return -1;
-  }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }

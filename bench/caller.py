@@ -21,8 +21,8 @@ ANSI = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 class Program:
     """One program started on a new pseudo-terminal, as a host starts a door."""
 
-    def __init__(self, argv, cwd, path=None):
-        env = dict(os.environ, TERM="xterm", DOOR_COM1="stdio")
+    def __init__(self, argv, cwd, path=None, env=None):
+        env = dict(os.environ, TERM="xterm", DOOR_COM1="stdio", **(env or {}))
         if path:
             env["PATH"] = f"{path}:{env['PATH']}"
         argv = [str(a) for a in argv]
@@ -203,3 +203,65 @@ def round_trip(bins, door):
         return took, p.peak_kib()  # batrun's own, after running three programs
     finally:
         p.kill()
+
+
+def searches_while(listseek, door, needle, count, node, during=None):
+    """`count` name searches finding nothing, each timed from Enter to its
+    end message, by a caller on `node`; `during` (started first, stopped
+    after) runs beside them as another node's caller."""
+    p = Program([listseek, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": str(node)})
+    stop = None
+    try:
+        p.wait_for("Quit Search Menu")
+        if during:
+            stop = during()
+        times = []
+        for _ in range(count):
+            p.drain(0.05)
+            p.send("a")
+            p.wait_for("Full or Partial BBS name to search for:")
+            p.drain(0.05)
+            p.send(needle)
+            p.drain(0.05)
+            start = time.monotonic()
+            p.send("\r")
+            times.append(p.wait_for("matches found") - start)
+            p.wait_for("ANY KEY")
+            p.send(" ")
+            p.wait_for("Quit Search Menu")
+        return times
+    finally:
+        if stop:
+            stop()
+        p.kill()
+
+
+def deleting(bfolio19, door, node, names):
+    """Starts a caller on `node` deleting the boards `names` one after
+    another at the main menu; gives the function that stops him."""
+    import threading
+    p = Program([bfolio19, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": str(node)})
+    p.wait_for("Choose thy Fate")
+    done = threading.Event()
+    deleted = []
+
+    def loop():
+        for name in names:
+            if done.is_set():
+                return
+            p.send("5")
+            p.wait_for("Name of BBS you wish to Delete :")
+            p.send(name + "\r")
+            p.wait_for("Choose thy Fate")
+            deleted.append(name)
+
+    worker = threading.Thread(target=loop, daemon=True)
+    worker.start()
+
+    def stop():
+        done.set()
+        worker.join(60)
+        p.kill()
+        if not deleted:
+            raise RuntimeError("the other node deleted nothing")
+    return stop

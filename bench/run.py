@@ -20,6 +20,8 @@ import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+if len(sys.argv) > 1:  # the end-to-end harness, used by the stress rows, runs this build
+    os.environ.setdefault("BF_BIN", str(pathlib.Path(sys.argv[1]).resolve() / "bin"))
 
 import caller  # noqa: E402
 import lists  # noqa: E402
@@ -214,6 +216,42 @@ def handoff_rows(bins, work, repetitions, true_start):
         max(peaks)
 
 
+def stress_rows(work, seconds):
+    """Eight callers at once in one door directory (the stress test's run)."""
+    progress("stress")
+    import stress_callers  # the end-to-end harness, beside conftest
+    run = stress_callers.Run(work / "stress", callers=8, seconds=seconds).go()
+    whole = not run.errors() and not run.problems
+    ops = sum(run.operations().values())
+    waits = run.writer_waits
+    return [Row(f"stress: 8 callers, {seconds:.0f} s, operations per second",
+                f"{ops / run.elapsed:.1f}/s ({ops} in {run.elapsed:.0f} s)", "none", "",
+                "nothing lost", whole),
+            Row("stress: 99th-percentile wait for the list's exclusive lock",
+                ms(stress_callers.percentile(waits, 99)),
+                f"median {ms(stress_callers.percentile(waits, 50))}", f"{len(waits)} waits",
+                "under the lock's 5 s", bool(waits) and max(waits) < 5.0)]
+
+
+def contention_rows(bins, work, repetitions):
+    """A search on one node while another node deletes, against the same
+    search undisturbed, in one door directory of 5,000 boards."""
+    progress("search during deletes")
+    door = lists.door_dir(work / "contend", 5000)
+    (door / "nodes" / "2").mkdir(parents=True)
+    lists.set_active(door / "nodes" / "2", "RETURN")
+    needle = "Zq9 nothing like it"
+    count = repetitions * 3
+    alone = caller.searches_while(bins / "listseek", door, needle, count, 1)
+    victims = [f"Board {n}" for n in range(1, 5000, 2)]
+    busy = caller.searches_while(
+        bins / "listseek", door, needle, count, 1,
+        during=lambda: caller.deleting(bins / "bfolio19", door, 2, victims))
+    return [ratio_row("search of 5,000 boards while another node deletes",
+                      statistics.mean(busy), statistics.mean(alone),
+                      "at most 2x (undisturbed)", most=2.0)]
+
+
 def memory_row(program, peak_kib):
     if peak_kib is None:
         return Row(f"peak memory: {program}", "not run", "", "", "at most 8 MiB", False)
@@ -261,6 +299,8 @@ def main():
         rows.append(memory_row("listseek (200,000 boards)", seek_peak))
         rows.append(memory_row("listedit", edit_peak(bins, work)))
         rows.append(memory_row("batrun", batrun_peak))
+        rows += contention_rows(bins, work, repetitions)
+        rows += stress_rows(work, 20.0 if quick else 60.0)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print_table(rows)

@@ -74,15 +74,6 @@ class IgnoreInterruptsWhileChildRuns {
   struct sigaction oldQuit_ {};
 };
 
-int WaitForChild(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
-}
-
 // Line (or console) descriptors for a child that talks to the caller.
 ChildStreams CallerStreams() {
   ChildStreams streams;
@@ -109,10 +100,10 @@ std::vector<std::string> CommandArgv(const std::string& command) {
   return {"/bin/sh", "-c", command};
 }
 
-int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams,
-             std::string* error) {
+pid_t StartChild(const std::vector<std::string>& argv, const ChildStreams& streams,
+                 const ChildStart& how, std::string* error) {
   if (argv.empty()) {
-    *error = "no program to run";
+    *error = "Cannot start an empty command";
     return -1;
   }
   std::vector<char*> args;
@@ -126,30 +117,43 @@ int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams,
   if (streams.hideFd > 2) posix_spawn_file_actions_addclose(&actions, streams.hideFd);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigfillset(&defaults);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, how.defaults ? how.defaults : &all);
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigmask(&attributes, how.mask ? how.mask : &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  int status = -1;
-  {
-    BlockingWhileChildRuns inBlocking(streams.in);
-    BlockingWhileChildRuns outBlocking(streams.out);
-    IgnoreInterruptsWhileChildRuns noInterrupts;
-    pid_t pid = 0;
-    int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-    if (failed != 0) {
-      *error = "cannot run " + argv[0] + ": " + std::strerror(failed);
-    } else {
-      status = WaitForChild(pid);
-    }
-  }
+  pid_t pid = 0;
+  int failed = how.searchPath
+                   ? posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ)
+                   : posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  return status;
+  if (failed != 0) {
+    *error = "Cannot start " + argv[0] + ": " + std::strerror(failed);
+    return -1;
+  }
+  return pid;
+}
+
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams,
+             std::string* error) {
+  BlockingWhileChildRuns inBlocking(streams.in);
+  BlockingWhileChildRuns outBlocking(streams.out);
+  IgnoreInterruptsWhileChildRuns noInterrupts;
+  pid_t pid = StartChild(argv, streams, ChildStart{}, error);
+  return pid < 0 ? -1 : WaitForChild(pid);
 }
 
 void ShellCommand(const std::string& command) {

@@ -1,8 +1,12 @@
-// Child programs run from the door and waited for: the sysop's shell,
-// commands, and programs that talk to the caller over the line (ShellCommand
-// and RunOnLine of door/utilities.h are built on these).
+// Child programs: the one way the door and the batch runner start one
+// (StartChild), and those run from the door and waited for: the sysop's
+// shell, commands, and programs that talk to the caller over the line
+// (ShellCommand and RunOnLine of door/utilities.h are built on these).
 #ifndef BOARDFOLIO_DOOR_CHILD_PROCESS_H_
 #define BOARDFOLIO_DOOR_CHILD_PROCESS_H_
+
+#include <signal.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +22,20 @@ struct ChildStreams {
   int out = 1;      // and standard output
   int hideFd = -1;  // a descriptor the child must not inherit (the line)
 };
+
+// How StartChild starts a child.
+struct ChildStart {
+  bool searchPath = true;              // argv[0] without a '/' is looked up on PATH
+  const sigset_t* defaults = nullptr;  // signals set to their default; null: all
+  const sigset_t* mask = nullptr;      // the child's blocked signals; null: none
+};
+
+// Starts argv without waiting: its pid, or -1 with "Cannot start <argv[0]>:
+// <reason>" (also when the program cannot be executed).
+pid_t StartChild(const std::vector<std::string>& argv, const ChildStreams& streams,
+                 const ChildStart& how, std::string* error);
+// Waits for the child: its exit status, 128 + the signal that ended it.
+int WaitForChild(pid_t pid);
 
 // Starts argv (searched on PATH) and waits for it. Returns its exit status
 // (128 + the signal when a signal ended it), or -1 with a message when it

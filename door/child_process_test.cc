@@ -27,7 +27,7 @@ TEST(ChildProcessTest, ReportsExitStatusSignalAndFailureToStart) {
   EXPECT_EQ(RunChild({"/bin/sh", "-c", "exit 3"}, {}, &error), 3);
   EXPECT_EQ(RunChild({"/bin/sh", "-c", "kill -TERM $$"}, {}, &error), 128 + 15);
   EXPECT_EQ(RunChild({"no-such-program-here"}, {}, &error), -1);
-  EXPECT_EQ(error, "cannot run no-such-program-here: No such file or directory");
+  EXPECT_EQ(error, "Cannot start no-such-program-here: No such file or directory");
 }
 
 // The child reads the line and answers on it, as a file-transfer program

@@ -1,6 +1,7 @@
 """Door start-up as a host or a sysop sees it: the messages of a start-up
 that cannot go on, and the local logon at the console."""
 
+import os
 import subprocess
 
 import pytest
@@ -66,3 +67,50 @@ def test_locked_rate_opens_the_line_whatever_the_drop_file_says(door_dir, run):
     term.settle()
     assert "opening comm port" not in term.text()
     assert term.child.isalive()
+
+
+@pytest.mark.parametrize("program, env, message", [
+    ("bfolio19", {"BFOLIO_NODE": "0"}, "BFOLIO_NODE ( 0 ) is not a node number from 1 to 999!"),
+    ("listseek", {"BFOLIO_NODE": "12a"},
+     "BFOLIO_NODE ( 12a ) is not a node number from 1 to 999!"),
+    ("batrun", {"BFOLIO_NODE": "1000"},
+     "BFOLIO_NODE ( 1000 ) is not a node number from 1 to 999!"),
+    ("listedit", {"BFOLIO_DROPFILE": ""}, "BFOLIO_DROPFILE is set but names no drop file!"),
+])
+def test_bad_node_or_drop_file_from_the_host(door_dir, program, env, message):
+    args = ["BFOLIO.BAT"] if program == "batrun" else ["BFOLIO.CFG"]
+    result = subprocess.run([str(BIN / program), *args], cwd=door_dir, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=20, env={**os.environ, **env})
+    assert result.returncode != 0
+    assert result.stderr.decode() == message + "\n"
+    assert not (door_dir / "nodes").exists()
+
+
+def dorinfo_first_name_twice(door_dir):
+    write_config(door_dir, drop_file="DORINFO1.DEF")
+    write_lines(door_dir / "DORINFO1.DEF",
+                ["Demo BBS", "SAM", "SYSOP", "COM1", "38400 BAUD,N,8,1", "0", "JOHN", "JOHN",
+                 "Springfield, IL", "1", "100", "60"])
+    return f"Warning: {door_dir}/DORINFO1.DEF names the caller JOHN JOHN, the first name twice"
+
+
+def test_dorinfo_first_name_twice_is_warned_of_in_the_log(door_dir):
+    warning = dorinfo_first_name_twice(door_dir)
+    main, line = os.openpty()  # the caller's line; standard error is the host's log
+    door = subprocess.Popen([str(BIN / "bfolio19"), "BFOLIO.CFG"], cwd=door_dir, stdin=line,
+                            stdout=line, stderr=subprocess.PIPE, env={**os.environ,
+                                                                      "DOOR_COM1": "stdio"})
+    try:
+        assert door.stderr.readline().decode().startswith(warning)
+    finally:
+        door.kill()
+        door.wait()
+        os.close(main)
+        os.close(line)
+
+
+def test_dorinfo_warning_never_reaches_a_caller_on_standard_error(door_dir, run):
+    dorinfo_first_name_twice(door_dir)
+    term = run("bfolio19", door_dir)  # a host's pty: stdout and stderr alike
+    term.wait_for("Press [ANY KEY] to continue:")
+    assert b"Warning" not in term.raw  # not even before the first screen cleared it
