@@ -19,13 +19,14 @@ import pyte
 from conftest import BIN, Terminal
 
 IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
-BINARY, ECHO, SGA = 0, 1, 3
+BINARY, ECHO, SGA, TTYPE, NAWS = 0, 1, 3, 24, 31
 
 
 class TelnetDecoder:
-    """The caller's side of RFC 854: data out, answers to negotiation."""
+    """The caller's side of RFC 854: data out, answers to negotiation. It
+    gives its terminal type (ansi) and size (80 by 25) when asked."""
 
-    def __init__(self, agree_to=(BINARY, ECHO, SGA)):
+    def __init__(self, agree_to=(BINARY, ECHO, SGA, TTYPE, NAWS)):
         self.agree_to = agree_to
         self._said = set()
         self.pending = b""
@@ -59,17 +60,38 @@ class TelnetDecoder:
                     if (verb, opt) not in self._said:
                         self._said.add((verb, opt))
                         replies += bytes([IAC, verb, opt])
+                        if (verb, opt) == (WILL, NAWS):
+                            replies += bytes([IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE])
                 i += 3
             elif c == SB:
                 end = buf.find(bytes([IAC, SE]), i)
                 if end < 0:
                     self.pending = buf[i:]
                     break
+                if buf[i + 2:i + 4] == bytes([TTYPE, 1]):  # SEND
+                    replies += bytes([IAC, SB, TTYPE, 0]) + b"ansi" + bytes([IAC, SE])
                 i = end + 2
             else:
                 i += 2
         return bytes(out), bytes(replies)
 
+
+
+class LenientScreen(pyte.Screen):
+    """Takes cursor moves with more parameters than they use, as some BBS
+    art sends them."""
+
+    def cursor_back(self, count=None, *_):
+        super().cursor_back(count)
+
+    def cursor_forward(self, count=None, *_):
+        super().cursor_forward(count)
+
+    def cursor_up(self, count=None, *_):
+        super().cursor_up(count)
+
+    def cursor_down(self, count=None, *_):
+        super().cursor_down(count)
 
 
 def escape(data):
@@ -103,9 +125,12 @@ class _Line:
         self._plain.sendall(data)
 
     def isalive(self):
-        return self.process.poll() is None
+        return self.process is not None and self.process.poll() is None
 
     def close(self, force=True):
+        if self.process is None:
+            self._plain.close()
+            return
         try:
             status = self.process.wait(timeout=15)
         except subprocess.TimeoutExpired:
@@ -117,29 +142,26 @@ class _Line:
             self.exitstatus = status
 
     def terminate(self, force=True):
+        if self.process is None:
+            return
         if self.isalive():
             self.process.kill()
         self.process.wait()
 
 
 class TelnetCaller(Terminal):
-    """Calls in, then hands the host's end to `start(host_socket)`, which
-    starts the door and returns its Popen. `decoder` is the caller's
-    terminal program; its `asked` shows the door's negotiation."""
+    """A caller on the telnet connection `net`; `process` is the door when
+    the test hosts it. `decoder` is the caller's terminal program; its
+    `asked` shows the negotiation it was sent."""
 
-    def __init__(self, start, cwd, encoding="cp437", cols=80, rows=25):
-        self.screen = pyte.Screen(cols, rows)
+    def __init__(self, net, process=None, cwd=".", encoding="cp437", cols=80, rows=25):
+        self.screen = LenientScreen(cols, rows)
         self.stream = pyte.Stream(self.screen)
         self.encoding = encoding
         self.raw = bytearray()
         self.cwd = cwd
         self.decoder = TelnetDecoder()
-        listener = socket.create_server(("127.0.0.1", 0))
-        self.net = socket.create_connection(listener.getsockname())
-        host_end, _ = listener.accept()
-        listener.close()
-        process = start(host_end)
-        host_end.close()
+        self.net = net
         self.plain, inner = socket.socketpair()
         self.child = _Line(self.plain, process)
         self._relay = threading.Thread(target=self._run, args=(inner,), daemon=True)
@@ -177,6 +199,18 @@ class TelnetCaller(Terminal):
         self.net.shutdown(socket.SHUT_RDWR)
 
 
+def call_door(start, cwd):
+    """Calls in to a host that hands its end to `start(host_socket)`, which
+    starts the door and returns its Popen."""
+    listener = socket.create_server(("127.0.0.1", 0))
+    net = socket.create_connection(listener.getsockname())
+    host_end, _ = listener.accept()
+    listener.close()
+    process = start(host_end)
+    host_end.close()
+    return TelnetCaller(net, process, cwd)
+
+
 def spawn_door(door_dir, argv, env=None, keep_fd=None):
     """The door as a host starts it without a console: no terminal around
     it, standard error kept in door.log, `keep_fd` inherited."""
@@ -194,5 +228,3 @@ def door32(handle, name="JOHN SMITH", minutes=60, node=1, comm_type=2):
             f"{name}\nJohnny\n100\n{minutes}\n1\n{node}\n").encode()
 
 
-def batrun(door_dir):
-    return [BIN / "batrun", "BFOLIO.BAT"]

@@ -11,7 +11,7 @@ import pytest
 from conftest import BIN, Terminal, board, write_config
 from door_helpers import KIND, MAIN_MENU, WAIT, end_of_run_files, install_door, press
 from door_helpers import sample_boards, start_door
-from telnet_caller import BINARY, DO, ECHO, SGA, WILL, TelnetCaller, door32, spawn_door
+from telnet_caller import BINARY, DO, ECHO, SGA, WILL, call_door, door32, spawn_door
 import test_door_chain as chain
 
 needs_lrzsz = pytest.mark.skipif(shutil.which("sz") is None, reason="lrzsz is not installed")
@@ -49,7 +49,7 @@ def test_whole_call_on_a_door32_socket(tmp_path_factory):
     caller_dir = tmp_path_factory.mktemp("caller")
     advert = caller_dir / "owl.ans"
     advert.write_bytes(ADVERT)
-    term = TelnetCaller(start_on_door32(door_dir), door_dir)
+    term = call_door(start_on_door32(door_dir), door_dir)
     try:
         term.wait_for(WAIT, timeout=15)
         assert term.decoder.asked[:5] == [(WILL, ECHO), (WILL, SGA), (DO, SGA), (WILL, BINARY),
