@@ -12,7 +12,7 @@ from door_helpers import KIND, MAIN_MENU, WAIT, end_of_run_files, press
 from test_session import Caller, row, wait_until
 
 F3 = "\x1bOR"
-PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek")
+PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek", "linerelay")
 
 
 def install(root, kind):
