@@ -16,13 +16,13 @@
 #include "common/frame.h"
 #include "common/handoff.h"
 #include "common/upload_inbox.h"
+#include "door/child_process.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/output.h"
 #include "door/replace_file.h"
-#include "door/session.h"
 #include "door/text.h"
-#include "door/utilities.h"
 
 namespace addedit {
 namespace {

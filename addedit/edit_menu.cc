@@ -12,12 +12,12 @@
 #include "common/frame.h"
 #include "common/list_lock.h"
 #include "door/cp437.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/file_lock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/text.h"
-#include "door/utilities.h"
 #include "door/wait_key.h"
 
 namespace addedit {

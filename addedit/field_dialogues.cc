@@ -9,7 +9,7 @@
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/utilities.h"
+#include "door/text.h"
 
 namespace addedit {
 namespace {

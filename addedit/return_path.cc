@@ -6,12 +6,12 @@
 
 #include "common/board_update.h"
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 
 namespace addedit {
 

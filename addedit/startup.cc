@@ -11,10 +11,10 @@
 #include "common/handoff.h"
 #include "common/list_lock.h"
 #include "common/name_alias.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
-#include "door/session.h"
 #include "door/text.h"
 
 namespace addedit {

@@ -4,12 +4,12 @@
 
 #include "door/console.h"
 #include "door/day_clock.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/status_line.h"
 #include "door/wait_key.h"
 
 namespace door {

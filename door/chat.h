@@ -1,7 +1,5 @@
-// The sysop's chat with the caller (Chat is declared in door/session.h):
-// both sides type on one screen, each in its own colour, with word wrap;
-// ESC at the console ends it, and its whole minutes are given back to the
-// caller.
+// The sysop's chat with the caller: both sides type on one screen, each in its own colour, with
+// word wrap; ESC at the console ends it, and its whole minutes are given back to the caller.
 #ifndef BOARDFOLIO_DOOR_CHAT_H_
 #define BOARDFOLIO_DOOR_CHAT_H_
 
@@ -12,6 +10,9 @@ namespace door {
 inline constexpr int kCallerChatColour = 11;
 inline constexpr int kSysopChatColour = 10;
 inline constexpr int kChatWrapColumn = 79;
+
+// The sysop chat; InputLine saves and restores its own state around it.
+void Chat();
 
 // Where a chat line that has reached the wrap column breaks: the partial
 // word after the last blank moves to the next line. False when the line

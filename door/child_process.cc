@@ -19,7 +19,6 @@
 #include "door/screen_save.h"
 #include "door/serial_port.h"
 #include "door/telnet_relay.h"
-#include "door/utilities.h"
 
 extern char** environ;
 

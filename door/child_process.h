@@ -42,6 +42,14 @@ int WaitForChild(pid_t pid);
 // could not start. The door ignores the terminal's interrupt keys meanwhile.
 int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams, std::string* error);
 
+// Runs a command (the sysop's shell for "Command.Com") with the line
+// released and reopened afterwards, the screen saved and restored.
+void ShellCommand(const std::string& command);
+// Runs argv as a child with the caller's line as its standard input and
+// output (the console when local), the kit's own use of the line suspended
+// meanwhile. Returns the child's exit status, -1 when it could not start.
+int RunOnLine(const std::vector<std::string>& argv);
+
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_CHILD_PROCESS_H_

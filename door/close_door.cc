@@ -13,7 +13,6 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "door/wait_key.h"
 
 namespace door {

@@ -7,7 +7,6 @@
 #include "door/door_state.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

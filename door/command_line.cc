@@ -4,7 +4,6 @@
 
 #include "door/number_text.h"
 #include "door/text.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

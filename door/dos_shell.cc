@@ -1,4 +1,5 @@
-// F5: the sysop leaves for a shell on the console while the caller waits.
+#include "door/dos_shell.h"
+
 #include <cstdio>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "door/output.h"
 #include "door/screen_save.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

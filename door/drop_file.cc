@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "door/door_clock.h"
 #include "door/dos_name.h"
 #include "door/drop_file_kinds.h"
 #include "door/drop_file_text.h"
 #include "door/replace_file.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

@@ -11,7 +11,6 @@
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "door/utf8_caller.h"
 #include "door/wait_key.h"
 

@@ -1,11 +1,11 @@
 // InputLine (declared in input.h): a line typed by the caller or the sysop,
 // with echo, backspace, the keyboard time-out, the caller's time limit, the
 // status line and the sysop's function keys served while it waits.
+#include "door/chat.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/sysop_keys.h"
 #include "door/wait_key.h"
 
 namespace door {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/output.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/close_door.h"
 #include "door/command_line.h"
 #include "door/config_file.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
+#include "door/file_exists.h"
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
@@ -18,7 +21,6 @@
 #include "door/serial_port.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

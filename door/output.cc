@@ -15,14 +15,15 @@
 
 #include "door/code_walker.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/local_screen.h"
 #include "door/macro_table.h"
 #include "door/serial_port.h"
-#include "door/session.h"
+#include "door/status_line.h"
+#include "door/time_limit.h"
 #include "door/utf8_caller.h"
-#include "door/utilities.h"
 #include "door/verbatim.h"
 
 namespace door {

@@ -18,11 +18,11 @@
 #include <string>
 #include <thread>
 
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

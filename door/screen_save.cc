@@ -8,7 +8,6 @@
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

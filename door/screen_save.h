@@ -23,6 +23,9 @@ bool ReadBsaveImage(const std::vector<std::uint8_t>& image, ScreenCells* cells, 
 // a DOS name.
 bool SaveScreen(const std::string& path, std::string* error);
 bool LoadScreen(const std::string& path, std::string* error);
+// The same without the message.
+bool SaveScreen(const std::string& path);
+bool LoadScreen(const std::string& path);
 
 }  // namespace door
 

@@ -5,9 +5,9 @@
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/file_exists.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/utilities.h"
 
 namespace door {
 namespace {

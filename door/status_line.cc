@@ -5,7 +5,6 @@
 
 #include "door/console.h"
 #include "door/day_clock.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

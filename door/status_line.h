@@ -1,7 +1,7 @@
 // The sysop's status line: rows 24 and 25 of the local screen (window 2),
 // never sent to the caller. Built as cells from DoorState and the clock so
-// that its layout can be checked without a terminal; RedrawStatusLine
-// (door/session.h) puts the cells on the screen.
+// that its layout can be checked without a terminal; RedrawStatusLine puts
+// the cells on the screen.
 #ifndef BOARDFOLIO_DOOR_STATUS_LINE_H_
 #define BOARDFOLIO_DOOR_STATUS_LINE_H_
 
@@ -28,6 +28,8 @@ StatusCells BuildStatusLine(const DoorState& state, std::string_view clock);
 // RedrawStatusLine with a clock read together with the state's time left, so
 // that the two halves of the line show the same minute.
 void RedrawStatusLine(std::string_view clock);
+// Window 2, rows 24 and 25, on the local screen only.
+void RedrawStatusLine();
 
 }  // namespace door
 

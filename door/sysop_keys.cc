@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "door/chat.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
+#include "door/dos_shell.h"
 #include "door/output.h"
-#include "door/session.h"
+#include "door/status_line.h"
 
 namespace door {
 namespace {

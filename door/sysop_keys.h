@@ -14,7 +14,9 @@ inline constexpr int kScanF10 = 68;
 inline constexpr int kScanAltX = 45;
 inline constexpr int kScanAltN = 49;
 
-// HandleSysopKey is declared in door/session.h.
+// A console function key (the scan code after the 0). Returns true when the
+// keyboard deadline of the running InputLine must start again.
+bool HandleSysopKey(int scanCode);
 
 }  // namespace door
 

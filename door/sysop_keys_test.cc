@@ -4,7 +4,6 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

@@ -1,11 +1,11 @@
-// The caller's time limit: a warning in each of the minutes 5, 3 and 1,
-// and the end of the door when the time is used up.
+#include "door/time_limit.h"
+
 #include <array>
 #include <string_view>
 
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/output.h"
-#include "door/session.h"
 
 namespace door {
 namespace {

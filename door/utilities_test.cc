@@ -1,5 +1,3 @@
-#include "door/utilities.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,8 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/file_exists.h"
+#include "door/text.h"
 
 namespace door {
 namespace {

@@ -6,16 +6,18 @@
 #include <array>
 #include <climits>
 
+#include "door/close_door.h"
 #include "door/console.h"
 #include "door/day_clock.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
 #include "door/status_line.h"
-#include "door/utilities.h"
+#include "door/sysop_keys.h"
+#include "door/time_limit.h"
 
 namespace door {
 namespace {

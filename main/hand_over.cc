@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
-#include "door/session.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {

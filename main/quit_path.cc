@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/handoff.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {

@@ -5,11 +5,11 @@
 #include "common/handoff.h"
 #include "common/list_lock.h"
 #include "common/name_alias.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
 #include "door/program_info.h"
-#include "door/session.h"
 #include "search/search_session.h"
 
 namespace {

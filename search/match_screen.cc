@@ -5,10 +5,10 @@
 #include "common/handoff.h"
 #include "common/key_wait.h"
 #include "common/record_screen.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/session.h"
 #include "search/search_session.h"
 
 namespace search {

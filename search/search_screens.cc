@@ -8,10 +8,10 @@
 #include "common/key_wait.h"
 #include "common/title_block.h"
 #include "door/cp437.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/utilities.h"
 
 namespace search {
 namespace {

@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "door/close_door.h"
 #include "door/console.h"
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
-#include "door/session.h"
-#include "door/utilities.h"
 #include "door/wait_key.h"
 
 namespace {

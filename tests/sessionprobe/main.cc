@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "door/child_process.h"
+#include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/open_door.h"
 #include "door/output.h"
-#include "door/session.h"
-#include "door/utilities.h"
+#include "door/text.h"
 #include "door/wait_key.h"
 
 namespace {
