@@ -13,13 +13,16 @@
 #include "addedit/title_block.h"
 #include "addedit/upload_name.h"
 #include "common/advert_screen.h"
+#include "common/board_update.h"
 #include "common/frame.h"
 #include "common/handoff.h"
+#include "common/list_lock.h"
 #include "common/upload_inbox.h"
 #include "door/child_process.h"
 #include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/file_lock.h"
 #include "door/output.h"
 #include "door/replace_file.h"
 #include "door/text.h"
@@ -32,10 +35,6 @@ using enum door::Colour;
 constexpr KeyChoice kYesNo[] = {{'Y', 1, nullptr}, {'N', 0, nullptr}};
 constexpr KeyChoice kProtocols[] = {
     {'X', 0, nullptr}, {'Y', 0, nullptr}, {'Z', 0, nullptr}, {'Q', 0, nullptr}};
-
-std::string AdvertFileName(const EditRun& run) {
-  return bbs::AdvertName(run.record.RecordNumber);
-}
 
 DoorFiles FilesOf(const EditRun& run) {
   return {run.configName, door::Door().DropFilePath};
@@ -92,8 +91,8 @@ void ProtocolMenu() {
 [[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
   bbs::UploadState state{run.record.RecordNumber, run.editFlag, run.addFlag, name};
   std::string error;
-  if (!bbs::PrepareUploadInbox(&error) || !bbs::WriteTempDat(state, &error) ||
-      !bbs::WriteActive("PROT", &error) ||
+  if (!bbs::PrepareUploadInbox(&error) || !bbs::SaveUploadBoard(run.opened.original, &error) ||
+      !bbs::WriteTempDat(state, &error) || !bbs::WriteActive("PROT", &error) ||
       !bbs::WriteTempBat(bbs::TempBat::kUpload, door::Door().DropType, &error) ||
       !bbs::WriteTemp1Bat(protocol, &error))
     StopWithError(error);
@@ -174,10 +173,62 @@ Read ReadUpload(const std::string& path, std::string* bytes) {
   return result;
 }
 
-// A viewer finds no advertisement file or the whole new one.
-void InstallScreen(const std::string& screen, const std::string& advert) {
+// The board's advertisement file goes and, given a screen, the screen is
+// installed and the working record written with HasAdvert 1: all under the
+// list's exclusive lock, at the place the board has now, so that it reaches
+// the board the caller opened. A viewer finds no advertisement file or the
+// whole new one. True when a screen was installed. A board that is gone, or
+// a list that cannot be had, is reported and ends the run.
+bool SetAdvert(EditRun& run, const std::string* screen) {
+  run.list.Close();
+  auto change = [&run, screen](long at, bbs::BbsRecord* record, std::string* error) {
+    std::string advert = door::ResolveName(bbs::AdvertName(static_cast<int>(at)));
+    std::remove(advert.c_str());
+    if (screen == nullptr) return false;  // nothing to write, and no error
+    if (!door::ReplaceFile(advert, *screen, error)) return false;
+    *record = run.record;
+    record->HasAdvert = 1;
+    return true;
+  };
   std::string error;
-  if (!door::ReplaceFile(door::ResolveName(advert), screen, &error)) StopWithError(error);
+  switch (bbs::UpdateBoard(&run.opened, change, &error)) {
+    case bbs::Update::kSaved:
+      run.position = run.opened.position;
+      run.record = run.opened.original;
+      return true;
+    case bbs::Update::kGone:
+      NotSaved(run, bbs::kBoardGone);
+    case bbs::Update::kFailed:
+      if (!error.empty()) NotSaved(run, error);
+  }
+  return false;
+}
+
+// The record the upload is for, found again where it is now: the board as
+// the hand-off left it in the inbox, else (an inbox some other batch file
+// filled) whatever is stored at the position Temp.dat names.
+void FindUploadBoard(EditRun& run) {
+  std::string error;
+  door::FileLock lock;
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) NotSaved(run, error);
+  OpenList(run);
+  bbs::BbsRecord saved;
+  if (bbs::LoadUploadBoard(&saved)) {
+    long at = bbs::FindOpenedBoard(run.list, {saved, run.position}, &error);
+    if (at < 0) StopWithError(error);
+    if (at == 0) {
+      run.list.Close();
+      lock.Release();
+      NotSaved(run, bbs::kBoardGone);
+    }
+    run.position = at;
+  }
+  if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
+  run.list.Close();
+  lock.Release();
+  if (run.record.RecordNumber == 0)
+    StopWithError("No board at record " + std::to_string(run.position));
+  run.opened = {run.record, run.position};
 }
 
 }  // namespace
@@ -198,7 +249,7 @@ Next AdvertOffer(EditRun& run) {
     if (run.editFlag) ReturnPath(run);
     return Next::kAddDialogue;
   }
-  bbs::DeleteIfExists(AdvertFileName(run));
+  SetAdvert(run, nullptr);
   ProtocolMenu();
   char key = PollChoice(kProtocols).key;
   if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
@@ -216,11 +267,7 @@ void UploadResume(EditRun& run) {
     bbs::ClearUploadInbox();
     ReturnPath(run);
   }
-  OpenList(run);
-  if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
-  if (run.record.RecordNumber == 0)
-    StopWithError("No board at record " + std::to_string(run.position));
-  run.opened = {run.record, run.position};
+  FindUploadBoard(run);
   Next next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
   bbs::ClearUploadInbox();
   GoTo(run, next);
@@ -228,30 +275,24 @@ void UploadResume(EditRun& run) {
 
 Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   TitleBlock();
-  std::string advert = AdvertFileName(run);
-  bbs::DeleteIfExists(advert);
   std::string error;
-  if (!CheckUploadName(uploadName, FilesOf(run), &error)) return UploadFailure(run);
   std::string source = SourcePath(uploadName, from);
   std::string raw;
-  switch (ReadUpload(source, &raw)) {
-    case Read::kMissing:
-      return UploadFailure(run);
-    case Read::kTooLarge:
+  Read read =
+      CheckUploadName(uploadName, FilesOf(run), &error) ? ReadUpload(source, &raw) : Read::kMissing;
+  std::string screen = bbs::SafeScreen(raw);
+  if (!SetAdvert(run, read == Read::kOk ? &screen : nullptr)) {
+    if (read == Read::kTooLarge)
       return UploadFailure(run, "The screen may be at most 64 KiB; " + uploadName + " is larger.");
-    case Read::kOk:
-      break;
+    return UploadFailure(run);
   }
-  InstallScreen(bbs::SafeScreen(raw), advert);
   std::remove(source.c_str());
   bbs::ClearUploadInbox();
+  LogChange(run, bbs::Change::kAdvert);
   door::NewLines(3);
   door::PrintLine("                              Upload Complete", {.colour = kLightRed});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
-  run.record.HasAdvert = 1;
-  WriteWorkingRecord(run);
-  LogChange(run, bbs::Change::kAdvert);
   return AfterUpload(run);
 }
 

@@ -26,7 +26,8 @@ enum class UploadFrom { kInbox, kDoorDirectory };
 
 // Installs the upload file, made safe to show (common/advert_screen.h), as
 // the board's advertisement file and stores the record with HasAdvert 1, or
-// reports the failure. Once installed, the upload file is gone.
+// reports the failure. Both happen under the list's lock at the place the
+// board the caller opened has now. Once installed, the upload file is gone.
 Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from);
 
 }  // namespace addedit

@@ -60,18 +60,13 @@ void OpenList(EditRun& run) {
   if (!run.list.Open(&error)) StopWithError(error);
 }
 
-namespace {
-
-// The save did not happen: the caller is told why and handed back.
-[[noreturn]] void NotSaved(EditRun& run, const std::string& why) {
+void NotSaved(EditRun& run, const std::string& why) {
   door::NewLines(2);
   door::PrintLine(why, {.colour = kLightRed});
   door::NewLines(1);
   door::PrintText("@WAIT@", 1);
   ReturnPath(run);
 }
-
-}  // namespace
 
 void WriteWorkingRecord(EditRun& run) {
   run.list.Close();

@@ -28,6 +28,8 @@ void CarrierCheckHook();
 // run.position. When that board is gone, or the list cannot be had, the
 // caller is told so and handed back (the return path); nothing is written.
 void WriteWorkingRecord(EditRun& run);
+// The change did not happen: the caller is told why and handed back.
+[[noreturn]] void NotSaved(EditRun& run, const std::string& why);
 void OpenList(EditRun& run);
 // Notes a change of the working record in BFOLIO.LOG under the caller's
 // name; a log that cannot be written is passed over.

@@ -2,11 +2,15 @@
 // itself, never what it points to.
 #include "common/upload_inbox.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "door/dos_name.h"
 #include "door/node_env.h"
+#include "door/replace_file.h"
 
 namespace bbs {
 
@@ -32,6 +36,27 @@ std::string UploadInboxFile(std::string_view name) {
 void ClearUploadInbox() {
   std::error_code ignored;
   std::filesystem::remove_all(UploadInbox(), ignored);
+}
+
+namespace {
+
+std::string BoardFile() {
+  return UploadInbox() + "/.board";
+}
+
+}  // namespace
+
+bool SaveUploadBoard(const BbsRecord& board, std::string* error) {
+  return door::ReplaceFile(
+      BoardFile(), std::string_view(reinterpret_cast<const char*>(&board), sizeof board), error);
+}
+
+bool LoadUploadBoard(BbsRecord* board) {
+  std::ifstream in(BoardFile(), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() != sizeof *board) return false;
+  std::memcpy(static_cast<void*>(board), bytes.data(), sizeof *board);
+  return true;
 }
 
 }  // namespace bbs

@@ -5,11 +5,16 @@
 // once the resume is done; the shipped receive.sh puts the one file it
 // received there under the name the caller typed. The resume installs a
 // file from here only, never one that was already in the door directory.
+// Beside the file waits the board as stored when the caller opened it, so
+// that the resume finds that board again wherever another node's delete
+// has moved it during the transfer.
 #ifndef BOARDFOLIO_COMMON_UPLOAD_INBOX_H_
 #define BOARDFOLIO_COMMON_UPLOAD_INBOX_H_
 
 #include <string>
 #include <string_view>
+
+#include "common/bbs_record.h"
 
 namespace bbs {
 
@@ -24,6 +29,11 @@ bool PrepareUploadInbox(std::string* error);
 std::string UploadInboxFile(std::string_view name);
 // Removes it and what it holds; quiet when it is not there.
 void ClearUploadInbox();
+
+// The board the upload is for, as stored when the caller opened it.
+bool SaveUploadBoard(const BbsRecord& board, std::string* error);
+// False when there is none (an inbox some other batch file filled).
+bool LoadUploadBoard(BbsRecord* board);
 
 }  // namespace bbs
 

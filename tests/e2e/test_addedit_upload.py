@@ -3,6 +3,7 @@ and the local upload through the sysop's shell."""
 
 import os
 import socket
+import struct
 import subprocess
 
 import pytest
@@ -97,7 +98,43 @@ def test_remote_names_already_in_the_door_directory_are_refused(run, door_dir):
     assert term.wait_exit() == 0
     assert (door_dir / "Temp.dat").read_bytes().endswith(b"\r\nNOTES2.TXT\r\n")
     assert (door_dir / "NOTES.TXT").read_bytes() == b"sysop's notes"
-    assert list((door_dir / ".upload").iterdir()) == []  # ready for this upload alone
+    # Ready for this upload alone, with the board it is for.
+    assert [p.name for p in (door_dir / ".upload").iterdir()] == [".board"]
+
+
+@pytest.mark.parametrize("deleted,installed_at", [
+    ("Board 3", 11),  # board 12 moved up a place during the transfer
+    ("Board 12", None),  # the board itself is gone
+])
+def test_resume_finds_the_board_another_node_moved_or_deleted(run, door_dir, deleted,
+                                                              installed_at):
+    write_list(door_dir, BOARDS)
+    term = start(run, door_dir, "EDIT")
+    term.wait_for("Name of BBS you wish to Edit?").enter("board 12")
+    term.wait_for("Choose thy Fate").send("U")
+    term.wait_for("Do you wish to upload an ANSI advertisement screen?").send("y")
+    term.wait_for("What is the Filename of the Screen?").enter("myad.ans")
+    term.wait_for("Choose a Transfer Protocal..").send("z")
+    assert term.wait_exit() == 0
+    # Meanwhile another node deletes a board, and the transfer brings the file.
+    left = [b for b in BOARDS if b[112:142].rstrip() != deleted.encode()]
+    write_list(door_dir, [struct.pack("<h", n) + b[2:] for n, b in enumerate(left, 1)])
+    (door_dir / ".upload" / "MYAD.ANS").write_bytes(MY_AD)
+    term = start(run, door_dir, "PROT")
+    if installed_at:
+        term.wait_for("Upload Complete").send(" ")
+        term.wait_for("Choose thy Fate").send("Q")
+    else:
+        term.wait_for("That board was deleted or changed on another node; nothing was saved.")
+        term.send(" ")
+    assert term.wait_exit() == 0
+    records = read_list(door_dir)
+    assert [r["HasAdvert"] for r in records] == [int(n == installed_at) for n in range(1, 12)]
+    assert sorted(p.name for p in door_dir.glob("AD_*")) == (
+        [f"AD_{installed_at}"] if installed_at else [])
+    if installed_at:
+        assert records[installed_at - 1]["BbsName"].rstrip() == b"Board 12"
+        assert (door_dir / f"AD_{installed_at}").read_bytes() == MY_AD
 
 
 HOSTILE = (b"\x1b[2J\x1b[1;33mWELCOME\x1b[0m\r\n"
