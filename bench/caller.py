@@ -152,8 +152,46 @@ def search_nothing(listseek, door, needle):
         p.kill()
 
 
+def raw(argv):
+    """argv run on a terminal in raw mode, as the door sets its line: the
+    baseline for a program that writes to the caller."""
+    return ["sh", "-c", 'stty raw -echo && exec "$@"', "raw"] + [str(a) for a in argv]
+
+
+def context_switches(pid):
+    """Voluntary context switches of every thread: each is a wake-up."""
+    total = 0
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        for line in (task / "status").read_text().splitlines():
+            if line.startswith("voluntary_ctxt_switches:"):
+                total += int(line.split()[1])
+    return total
+
+
+def key_latency(argv, cwd, answer, keys=50):
+    """Median time from a key sent to `answer(key)` arriving, over `keys`."""
+    p = Program(argv, cwd)
+    try:
+        p.drain(0.5)
+        times = []
+        for i in range(keys):
+            key = "abcdefghijklmnop"[i % 16]
+            needle = answer(key).encode("cp437")
+            start = time.monotonic()
+            p.send(key)
+            while needle not in p.raw:
+                if not p.read(5):
+                    raise RuntimeError("the program ended")
+            times.append(time.monotonic() - start)
+            p.drain(0.01)
+        return sorted(times)[len(times) // 2]
+    finally:
+        p.kill()
+
+
 def idle_share(bfolio19, door, seconds):
-    """Processor share at the menu after a download export; and peak memory."""
+    """Processor share and wake-ups a second at the menu after a download
+    export; and peak memory."""
     p = Program([bfolio19, "BFOLIO.CFG", "DOORSYS"], door)
     try:
         p.wait_for("Choose thy Fate")
@@ -162,10 +200,11 @@ def idle_share(bfolio19, door, seconds):
         p.send("q")
         p.wait_for("Choose thy Fate")
         p.drain(1.0)
-        before, start = p.cpu_ns(), time.monotonic()
+        before, woken, start = p.cpu_ns(), context_switches(p.pid), time.monotonic()
         p.drain(seconds)
         used, spent = p.cpu_ns() - before, time.monotonic() - start
-        return used / (spent * 1e9), p.peak_kib()
+        wakes = (context_switches(p.pid) - woken) / spent
+        return used / (spent * 1e9), wakes, p.peak_kib()
     finally:
         p.kill()
 
@@ -188,9 +227,11 @@ def round_trip(bins, door):
     for left in door.iterdir():  # what a killed round left behind
         if left.name.lower() in ("temp.bat", "temp1.bat", "temp.dat", "end.dat"):
             left.unlink()
-    (door / "Active.dat").write_bytes(b"RETURN\r\n")
     p = Program([bins / "batrun", "BFOLIO.BAT"], door, path=bins)
     try:
+        p.wait_for("Press [ANY KEY]")  # batrun starts a new call
+        p.drain(0.2)
+        p.send(" ")
         p.wait_for("Choose thy Fate")
         p.drain(0.2)
         start = time.monotonic()

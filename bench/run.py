@@ -38,7 +38,7 @@ class Row:
 
 
 def ms(seconds):
-    return f"{seconds * 1000:.1f} ms"
+    return f"{seconds * 1000:.2f} ms" if seconds < 0.01 else f"{seconds * 1000:.1f} ms"
 
 
 def ratio_row(figure, value, base, budget, most=None, least=None, extra_ok=True, note=""):
@@ -49,22 +49,24 @@ def ratio_row(figure, value, base, budget, most=None, least=None, extra_ok=True,
 
 def above_row(figure, value, base, most):
     d = value - base
-    return Row(figure, ms(value), ms(base), f"{d * 1000:+.1f} ms", f"at most +{most * 1000:.0f} ms",
-               d <= most)
+    return Row(figure, ms(value), ms(base), f"{d * 1000:+.2f} ms",
+               f"at most +{most * 1000:.0f} ms", d <= most)
 
 
 # Google Benchmark programs ------------------------------------------------
 
 
-def google_benchmark(build, program, repetitions):
+def google_benchmark(build, program, repetitions, only="."):
     """Medians of each benchmark of `program`, by name: (seconds, counters)."""
     out = subprocess.run(
         [build / "bin" / program, f"--benchmark_repetitions={repetitions}",
+         f"--benchmark_filter={only}",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
     medians = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        single = repetitions == 1 and b.get("run_type") == "iteration"
+        if b.get("aggregate_name") != "median" and not single:
             continue
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
         name = b["run_name"].split("/")[0]
@@ -79,7 +81,7 @@ def in_process_rows(build, repetitions):
     walk = google_benchmark(build, "list_file_bench", repetitions)
     rows.append(ratio_row("reading 30,000 boards record by record", walk["BM_WalkList"][0],
                           walk["BM_CatBaseline"][0], "at most 2x (cat)", most=2.0))
-    main = google_benchmark(build, "export_bench", repetitions)
+    main = google_benchmark(build, "export_bench", repetitions, only="-BM_DeleteWithAdverts")
     cp = main["BM_CpBaseline"][0]
     delete = main["BM_DeleteRebuildVsCp"]
     rows.append(Row("delete rebuild, 30,000 boards", ms(delete[0]), "cp (same iterations)",
@@ -92,6 +94,15 @@ def in_process_rows(build, repetitions):
         rows.append(ratio_row(f"{label}, 30,000 boards", seconds, cp,
                               "at most 2x (cp), peak rise < 1 MiB", most=2.0,
                               extra_ok=rise < 1024, note=f", peak +{rise:.0f} KiB"))
+    # Its own median over seven iterations; one repetition is enough.
+    progress("delete among 30,000 advertised boards")
+    adverts = google_benchmark(build, "export_bench", 1, only="BM_DeleteWithAdverts")
+    _, counters = adverts["BM_DeleteWithAdvertsVsPlain"]
+    beyond = counters["adverts_vs_plain"]
+    rows.append(Row("delete, 30,000 boards with advertisements",
+                    f"renames {counters['renames_ms']:.0f} ms + {beyond:.2f}x",
+                    ms(counters["plain_ms"] / 1000) + " (no advertisements)", f"{beyond:.2f}x",
+                    "at most 3x plus the renames", beyond <= 3.0))
     return rows
 
 
@@ -170,9 +181,11 @@ def main_rows(bins, work, repetitions):
     progress("main")
     door = lists.door_dir(work / "main", 30000)
     lists.set_active(door, "RETURN")
-    share, peak = caller.idle_share(bins / "bfolio19", door, 10.0)
-    return [Row("processor share idling at the menu, 10 s", f"{share * 100:.2f}%", "none", "",
-                "at most 0.5%", share <= 0.005)], peak
+    share, wakes, peak = caller.idle_share(bins / "bfolio19", door, 10.0)
+    return [Row("processor share idling at the menu, 10 s", f"{share * 100:.3f}%", "none", "",
+                "at most 0.05%", share <= 0.0005),
+            Row("wake-ups idling at the menu, 10 s", f"{wakes:.1f}/s", "none", "",
+                "at most 2/s", wakes <= 2.0)], peak
 
 
 def edit_peak(bins, work):
@@ -193,11 +206,43 @@ def print_line_rows(bins, work, repetitions):
     size = sample.stat().st_size
     kit = median_of(repetitions, lambda: caller.time_to_exit(
         [bins / "kitprobe", "BFOLIO.CFG", "flood", str(lines)], door))
-    cat = median_of(repetitions, lambda: caller.time_to_exit(["cat", sample], door))
+    cat = median_of(repetitions, lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
     r = cat / kit
     return [Row("PrintLine to a pty, bytes/s", f"{size / kit / MIB:.1f} MiB/s",
-                f"{size / cat / MIB:.1f} MiB/s (cat)", f"{r:.2f}x", "at least 0.5x (cat)",
-                r >= 0.5)]
+                f"{size / cat / MIB:.1f} MiB/s (raw cat)", f"{r:.2f}x",
+                "at least 0.5x (raw cat)", r >= 0.5)]
+
+
+def show_file_rows(bins, work, repetitions):
+    """ShowFile of a large ANSI advertisement against a raw-mode cat of the
+    bytes it sends."""
+    progress("show file")
+    door = work / "show"
+    door.mkdir(exist_ok=True)
+    line = "\x1b[1;33;44m\xdb\xdb The quick brown fox \x1b[0;36m jumps over the lazy dog 0123456789"
+    (door / "AD_1").write_bytes("".join(f"{line} {n:06}\r\n" for n in range(60000))
+                                .encode("latin-1"))
+    argv = [bins / "kitprobe", "BFOLIO.CFG", "show", "AD_1", "0", "0"]
+    sample = door / "shown.bytes"
+    caller.capture(argv, door, sample)
+    size = sample.stat().st_size
+    kit = median_of(repetitions, lambda: caller.time_to_exit(argv, door))
+    cat = median_of(repetitions, lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
+    r = cat / kit
+    return [Row("ShowFile to a pty, bytes/s", f"{size / kit / MIB:.1f} MiB/s",
+                f"{size / cat / MIB:.1f} MiB/s (raw cat)", f"{r:.2f}x",
+                "at least 0.8x (raw cat)", r >= 0.8)]
+
+
+def key_latency_rows(bins, work):
+    """A key at the kit's single-key wait to its answer, against a raw echo."""
+    progress("key latency")
+    door = work / "keys"
+    door.mkdir(exist_ok=True)
+    kit = caller.key_latency([bins / "kitprobe", "BFOLIO.CFG", "waitkey"], door,
+                             lambda k: f"key {ord(k)}")
+    echo = caller.key_latency(caller.raw(["cat"]), door, lambda k: k)
+    return [above_row("key to answer at a single-key wait (raw echo)", kit, echo, 0.001)]
 
 
 def handoff_rows(bins, work, repetitions, true_start):
@@ -295,6 +340,8 @@ def main():
         idle, main_peak = main_rows(bins, work, repetitions)
         rows += idle
         rows += print_line_rows(bins, work, repetitions)
+        rows += show_file_rows(bins, work, repetitions)
+        rows += key_latency_rows(bins, work)
         rows.append(memory_row("bfolio19", main_peak))
         rows.append(memory_row("listseek (200,000 boards)", seek_peak))
         rows.append(memory_row("listedit", edit_peak(bins, work)))

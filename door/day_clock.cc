@@ -21,9 +21,14 @@ int SecondOfDay() {
 }
 
 std::string ClockText() {
-  std::tm t = LocalNow();
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", t.tm_hour, t.tm_min);
+  // Read before every line shown: the local time is worked out once a second.
+  static std::time_t shownSecond = -1;
+  static char text[8];
+  if (std::time_t now = std::time(nullptr); now != shownSecond) {
+    std::tm t = LocalNow();
+    std::snprintf(text, sizeof text, "%02d:%02d", t.tm_hour, t.tm_min);
+    shownSecond = now;
+  }
   return text;
 }
 

@@ -374,6 +374,11 @@ int ReceiveCount(int port) {
   return static_cast<int>(s->received.Count());
 }
 
+int BufferedCount(int port) {
+  Slot* s = OpenSlot(port);
+  return s ? static_cast<int>(s->received.Count()) : 0;
+}
+
 int TransmitCount(int port) {
   Slot* s = OpenSlot(port);
   if (!s) return 0;

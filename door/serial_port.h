@@ -70,6 +70,8 @@ int SetCtsFlow(int port, bool on);
 int Send(int port, std::string_view text);
 std::string Receive(int port, int count);
 int ReceiveCount(int port);
+// The bytes already in the receive ring, without looking at the line.
+int BufferedCount(int port);
 int TransmitCount(int port);
 // Bit 7 (kCarrierDetect) while the carrier is present.
 int ModemStatus(int port);

@@ -1,5 +1,6 @@
 // ShowFile (declared in output.h): a text file with its codes, paged every
 // 24 lines, stopped by a blank, Ctrl-K or Ctrl-X from either keyboard.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "door/file_exists.h"
 #include "door/input.h"
 #include "door/output.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
@@ -29,7 +31,7 @@ bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
   if (ended) return false;
   line.clear();
   int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
+  while ((c = getc_unlocked(file)) != EOF && c != '\n') line += static_cast<char>(c);
   if (c == EOF && line.empty()) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (std::size_t end = line.find(kEndOfText); end != std::string::npos) {
@@ -47,18 +49,38 @@ std::string ChooseName(const std::string& fileName, int tryGraphics) {
   return FileFound(graphics) ? graphics : fileName;
 }
 
+// A look at the keyboards after every line would cost a system call a
+// line; a key can only have come since the last look, so one look a
+// millisecond stops the display as promptly.
+class Glance {
+ public:
+  bool KeyMayWait() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kEvery) return false;
+    last_ = now;
+    return InputWaiting();
+  }
+
+ private:
+  static constexpr auto kEvery = std::chrono::milliseconds(1);
+  std::chrono::steady_clock::time_point last_{};
+};
+
 void ShowLines(std::FILE* file, int pause) {
   DoorState& d = Door();
   int page = 0;
   bool ended = false;
   std::string line;
+  Glance glance;
   while (ReadTextLine(file, line, ended)) {
     WriteCoded(line);
     d.LineCount -= 1;
     NewLines(1);
-    std::string caller = PollCallerByte();
-    std::string console = PollConsoleKey();
-    if (IsStopKey(caller) || IsStopKey(console)) return;
+    if (glance.KeyMayWait()) {
+      std::string caller = PollCallerByte();
+      std::string console = PollConsoleKey();
+      if (IsStopKey(caller) || IsStopKey(console)) return;
+    }
     if (++page != kPageLines) continue;
     if (pause == 0) {
       page = kNoMorePrompts;

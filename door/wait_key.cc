@@ -86,6 +86,20 @@ void WaitReady(int ms, WakeFor wake) {
   if (HangupSignalled()) CarrierLost();
 }
 
+bool InputWaiting() {
+  if (HangupSignalled()) return true;
+  std::array<pollfd, 2> fds{};
+  nfds_t count = 0;
+  if (Console* console = TheConsole(); console && console->Descriptor() >= 0)
+    fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
+  if (!IsLocal()) {
+    const int port = Door().PortNumber;
+    if (serial::BufferedCount(port) > 0) return true;
+    if (int line = serial::Descriptor(port); line >= 0) fds[count++] = pollfd{line, POLLIN, 0};
+  }
+  return count > 0 && ::poll(fds.data(), count, 0) > 0;
+}
+
 WaitWatch::WaitWatch() : deadline_(0), shownTimeLeft_(INT_MIN) {
   RestartDeadline();
 }

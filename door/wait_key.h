@@ -23,6 +23,11 @@ enum class WakeFor {
 // the lost-carrier exit.
 void WaitReady(int ms, WakeFor wake = WakeFor::kInput);
 
+// True when a key or a byte may be waiting, or the line has hung up: one
+// look at the console and the line without waiting, for loops that only
+// glance at the keyboards between pieces of output.
+bool InputWaiting();
+
 // Milliseconds from now until the clock reaches `second` (whole seconds
 // since the epoch), at least 1, at most `cap`.
 int MillisecondsUntil(std::time_t second, int cap);

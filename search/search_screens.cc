@@ -1,6 +1,7 @@
 #include "search/search_screens.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "common/board_choices.h"
@@ -70,10 +71,10 @@ bool AskBaudRate(Criterion* criterion) {
 }
 
 // Record offsets of the four board flags.
-constexpr int kAccessKind = 206;
-constexpr int kCostKind = 208;
-constexpr int kAudienceKind = 210;
-constexpr int kNodeKind = 212;
+constexpr int kAccessKind = offsetof(bbs::BbsRecord, AccessKind);
+constexpr int kCostKind = offsetof(bbs::BbsRecord, CostKind);
+constexpr int kAudienceKind = offsetof(bbs::BbsRecord, AudienceKind);
+constexpr int kNodeKind = offsetof(bbs::BbsRecord, NodeKind);
 
 struct YesNoStat {
   const char* question;
