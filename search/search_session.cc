@@ -5,6 +5,7 @@
 #include "common/board_update.h"
 #include "common/key_wait.h"
 #include "common/list_lock.h"
+#include "door/door_clock.h"
 #include "door/file_lock.h"
 #include "door/output.h"
 #include "search/match_screen.h"
@@ -42,7 +43,7 @@ void Scan(const Criterion& criterion, double recordCount) {
     cursor += 1;
     ReadRecord(cursor, &record);
     if (recordCount == 0) {
-      EmptyListMessage();
+      EmptyListMessage(bbs::DoorWriter());
       ReturnPath();
     }
     if (Matches(criterion, record)) {
@@ -59,7 +60,7 @@ void Scan(const Criterion& criterion, double recordCount) {
       continue;
     }
     if (record.RecordNumber != 0) continue;
-    EndMessage(*criterion.kind);
+    EndMessage(bbs::DoorWriter(), *criterion.kind);
     return;
   }
 }
@@ -78,7 +79,7 @@ void RunSearchMenu() {
     std::string error;
     SearchList().Open(&error);  // a list that cannot be opened reads as empty
     double recordCount = SearchList().RecordCount();
-    DrawSearchMenu();
+    DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
     char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
     if (key == 'Q') ReturnPath();
     Criterion criterion;
