@@ -97,9 +97,7 @@ void ProtocolMenu() {
       !bbs::WriteTemp1Bat(protocol, &error))
     StopWithError(error);
   run.list.Close();
-  door::Door().ExitText1 = "@X0D";
-  door::SetEndStep(nullptr);  // the files are this hand-off's
-  door::CloseDoor();
+  door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
 Next LocalUpload(EditRun& run) {

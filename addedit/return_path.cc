@@ -25,14 +25,13 @@ void ReturnPath(EditRun& run) {
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
   if (door::CarrierPresent()) door::NewLines(1);
-  door::Door().ExitText1 = "@X0D";
+  door::SilenceClosingLines();
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
     StopWithError(error);
   bbs::DeleteIfExists("End.dat");
   if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
-  door::SetEndStep(nullptr);  // the files are this hand-back's
-  door::CloseDoor();
+  door::HandOffAndCloseDoor();  // the files are this hand-back's
 }
 
 void CarrierCheck(EditRun& run) {
@@ -41,17 +40,6 @@ void CarrierCheck(EditRun& run) {
 
 void CarrierCheckHook() {
   CarrierCheck(Run());
-}
-
-void StopWithError(const std::string& reason) {
-  if (door::CarrierPresent()) {
-    door::PrintLine(reason, {.colour = kLightRed});
-    door::FlushCaller();  // before the host's log line, and before the line closes
-  }
-  std::fprintf(stderr, "listedit: %s\n", reason.c_str());
-  door::serial::CloseAll();
-  door::CloseConsole();
-  std::exit(1);
 }
 
 void OpenList(EditRun& run) {

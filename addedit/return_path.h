@@ -7,6 +7,7 @@
 
 #include "addedit/edit_run.h"
 #include "common/change_log.h"
+#include "door/close_door.h"
 
 namespace addedit {
 
@@ -19,9 +20,9 @@ void CarrierCheck(EditRun& run);
 // The same on Run(), for the record screen's callback.
 void CarrierCheckHook();
 
-// Prints the reason locally, to the caller and on standard error, gives the
-// line and the console back and exits with status 1. End.Dat stays.
-[[noreturn]] void StopWithError(const std::string& reason);
+// The add/edit program stops through the kit's exit, its reason shown to
+// the caller too; End.Dat stays.
+using door::StopWithError;
 
 // Writes the working record over the board this run opened (run.opened),
 // wherever another node's delete has moved it meanwhile, and updates

@@ -15,6 +15,7 @@
 #include "door/door_state.h"
 #include "door/open_door.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "door/text.h"
 
 namespace addedit {
@@ -57,7 +58,7 @@ void RunListEdit(int argc, char** argv) {
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
   door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listedit: %s\n", error.c_str());
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   run.advertSwitch = door::NextConfigLine();

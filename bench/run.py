@@ -56,15 +56,17 @@ def above_row(figure, value, base, most):
 # Google Benchmark programs ------------------------------------------------
 
 
-def google_benchmark(build, program, repetitions):
+def google_benchmark(build, program, repetitions, only="."):
     """Medians of each benchmark of `program`, by name: (seconds, counters)."""
     out = subprocess.run(
         [build / "bin" / program, f"--benchmark_repetitions={repetitions}",
+         f"--benchmark_filter={only}",
          "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
         check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
     medians = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        single = repetitions == 1 and b.get("run_type") == "iteration"
+        if b.get("aggregate_name") != "median" and not single:
             continue
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
         name = b["run_name"].split("/")[0]
@@ -79,7 +81,7 @@ def in_process_rows(build, repetitions):
     walk = google_benchmark(build, "list_file_bench", repetitions)
     rows.append(ratio_row("reading 30,000 boards record by record", walk["BM_WalkList"][0],
                           walk["BM_CatBaseline"][0], "at most 2x (cat)", most=2.0))
-    main = google_benchmark(build, "export_bench", repetitions)
+    main = google_benchmark(build, "export_bench", repetitions, only="-BM_DeleteWithAdverts")
     cp = main["BM_CpBaseline"][0]
     delete = main["BM_DeleteRebuildVsCp"]
     rows.append(Row("delete rebuild, 30,000 boards", ms(delete[0]), "cp (same iterations)",
@@ -92,6 +94,15 @@ def in_process_rows(build, repetitions):
         rows.append(ratio_row(f"{label}, 30,000 boards", seconds, cp,
                               "at most 2x (cp), peak rise < 1 MiB", most=2.0,
                               extra_ok=rise < 1024, note=f", peak +{rise:.0f} KiB"))
+    # Its own median over seven iterations; one repetition is enough.
+    progress("delete among 30,000 advertised boards")
+    adverts = google_benchmark(build, "export_bench", 1, only="BM_DeleteWithAdverts")
+    _, counters = adverts["BM_DeleteWithAdvertsVsPlain"]
+    beyond = counters["adverts_vs_plain"]
+    rows.append(Row("delete, 30,000 boards with advertisements",
+                    f"renames {counters['renames_ms']:.0f} ms + {beyond:.2f}x",
+                    ms(counters["plain_ms"] / 1000) + " (no advertisements)", f"{beyond:.2f}x",
+                    "at most 3x plus the renames", beyond <= 3.0))
     return rows
 
 

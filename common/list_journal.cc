@@ -4,7 +4,7 @@
 //   new <device> <inode> <path of the new list>
 //   deleted <old position>
 //   remove <file name>          (any number)
-//   move <new position> <file name>   (any number, sources ascending)
+//   move <first number> <count> <shift> [<file name>]   (sources ascending)
 //   end
 #include "common/list_journal.h"
 
@@ -45,7 +45,7 @@ bool RemoveFile(const std::string& path, std::string* error) {
 
 // Step 5: the old list, now LIST.OLD, gets the mark and becomes LIST.BAK.
 bool MarkBackup(long deleted, std::string* error) {
-  std::string aside = door::ResolveName(kBackupAsideName);
+  std::string aside = std::string(kBackupAsideName);
   if (!Exists(aside)) return true;  // done before
   ListFile old;
   BbsRecord record;
@@ -59,31 +59,42 @@ bool MarkBackup(long deleted, std::string* error) {
   return true;
 }
 
-// How many moves are done: those up to the last whose source is gone.
-std::size_t MovesDone(const std::vector<AdvertMove>& moves) {
-  for (std::size_t i = moves.size(); i > 0; --i) {
-    if (!Exists(moves[i - 1].from)) return i;
+struct Step {
+  std::size_t run = 0;
+  long index = 0;
+};
+
+// The first move not made: the one after the last whose source is gone.
+Step FirstNotDone(const std::vector<AdvertMove>& moves) {
+  for (std::size_t run = moves.size(); run-- > 0;) {
+    for (long i = moves[run].count; i-- > 0;) {
+      if (Exists(moves[run].Source(i))) continue;
+      return i + 1 < moves[run].count ? Step{run, i + 1} : Step{run + 1, 0};
+    }
   }
-  return 0;
+  return {};
 }
 
 bool MoveAdverts(const RebuildJournal& journal, bool justCommitted, Finish* finish,
                  std::string* error) {
-  std::size_t done = justCommitted ? 0 : MovesDone(journal.moves);
-  if (done == 0) {
+  Step step = justCommitted ? Step{} : FirstNotDone(journal.moves);
+  if (step.run == 0 && step.index == 0) {
     for (const std::string& name : journal.removals) {
       if (!RemoveFile(name, error)) return false;
     }
   }
-  for (std::size_t i = done; i < journal.moves.size(); ++i) {
-    if (i % kMovesBetweenHangupTests == 0 && door::HangupSignalled()) {
-      *finish = Finish::kStopped;
-      return true;
+  long made = 0;
+  for (std::size_t run = step.run; run < journal.moves.size(); ++run) {
+    const AdvertMove& move = journal.moves[run];
+    for (long i = run == step.run ? step.index : 0; i < move.count; ++i) {
+      if (++made % kMovesBetweenHangupTests == 0 && door::HangupSignalled()) {
+        *finish = Finish::kStopped;
+        return true;
+      }
+      std::string from = move.Source(i), to = move.Target(i);
+      if (::rename(from.c_str(), to.c_str()) != 0)
+        return Fail("Cannot rename " + from + " to " + to, error);
     }
-    const AdvertMove& move = journal.moves[i];
-    std::string to = AdvertName(static_cast<int>(move.to));
-    if (::rename(move.from.c_str(), to.c_str()) != 0)
-      return Fail("Cannot rename " + move.from + " to " + to, error);
   }
   return true;
 }
@@ -121,16 +132,25 @@ bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
   }
   if (word == "move") {
     AdvertMove move;
-    if (!(in >> move.to) || move.to < 1) return false;
-    move.from = rest();
+    if (!(in >> move.from >> move.count >> move.shift)) return false;
+    move.name = rest();
     journal->moves.push_back(move);
-    return !move.from.empty();
+    return move.from > move.shift && move.shift > 0 && move.count > 0 &&
+           (move.name.empty() || move.count == 1);
   }
   if (word == "end") *ended = true;
   return *ended;
 }
 
 }  // namespace
+
+std::string AdvertMove::Source(long i) const {
+  return name.empty() ? AdvertName(static_cast<int>(from + i)) : name;
+}
+
+std::string AdvertMove::Target(long i) const {
+  return AdvertName(static_cast<int>(from + i - shift));
+}
 
 bool WriteJournal(const RebuildJournal& journal, std::string* error) {
   std::string text = std::string(kHeader) + "\n";
@@ -140,14 +160,17 @@ bool WriteJournal(const RebuildJournal& journal, std::string* error) {
           journal.newPath + "\n";
   text += "deleted " + std::to_string(journal.deleted) + "\n";
   for (const std::string& name : journal.removals) text += "remove " + name + "\n";
-  for (const AdvertMove& move : journal.moves)
-    text += "move " + std::to_string(move.to) + " " + move.from + "\n";
+  for (const AdvertMove& move : journal.moves) {
+    text += "move " + std::to_string(move.from) + " " + std::to_string(move.count) + " " +
+            std::to_string(move.shift);
+    text += (move.name.empty() ? "" : " " + move.name) + "\n";
+  }
   text += "end\n";
-  return door::ReplaceFile(door::ResolveName(kJournalName), text, error);
+  return door::ReplaceFile(std::string(kJournalName), text, error);
 }
 
 bool ReadJournal(RebuildJournal* journal, std::string* error) {
-  std::ifstream in(door::ResolveName(kJournalName), std::ios::binary);
+  std::ifstream in(std::string(kJournalName), std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line))
     return Fail(std::string("Cannot read ") + kJournalName, error);
@@ -167,7 +190,7 @@ bool FinishRebuild(const RebuildJournal& journal, bool justCommitted, Finish* fi
   if (!MarkBackup(journal.deleted, error) || !MoveAdverts(journal, justCommitted, finish, error))
     return false;
   if (*finish == Finish::kStopped) return true;
-  return RemoveFile(door::ResolveName(kJournalName), error);
+  return RemoveFile(std::string(kJournalName), error);
 }
 
 void AbandonRebuild(const RebuildJournal& journal) {
@@ -177,12 +200,12 @@ void AbandonRebuild(const RebuildJournal& journal) {
   if (::lstat(journal.newPath.c_str(), &st) == 0 && st.st_ino == journal.newInode &&
       st.st_dev == journal.newDevice)
     RemoveFile(journal.newPath, &ignored);
-  RemoveFile(door::ResolveName(kBackupAsideName), &ignored);
-  RemoveFile(door::ResolveName(kJournalName), &ignored);
+  RemoveFile(std::string(kBackupAsideName), &ignored);
+  RemoveFile(std::string(kJournalName), &ignored);
 }
 
 bool RecoverRebuild(std::string* error) {
-  if (!Exists(door::ResolveName(kJournalName))) return true;
+  if (!Exists(std::string(kJournalName))) return true;
   RebuildJournal journal;
   if (!ReadJournal(&journal, error)) return false;
   struct stat st;

@@ -11,6 +11,7 @@
 //   4. LIST.NEW is renamed over List.dat's target: the commit point;
 //   5. LIST.OLD gets the deletion mark and becomes LIST.BAK;
 //   6. the removals, then the moves (AD_p to AD_q, q < p, p ascending);
+//      the moves are kept as runs, so the journal stays a few lines long;
 //   7. the journal is removed.
 // Advertisement files move only after the commit, so the old list always
 // finds every file where it was. Recovery tells the two cases apart by
@@ -33,12 +34,22 @@ inline constexpr const char* kJournalName = "LIST.JNL";
 inline constexpr const char* kBackupName = "LIST.BAK";
 inline constexpr const char* kRebuildName = "LIST.NEW";
 inline constexpr const char* kBackupAsideName = "LIST.OLD";
-// The rebuild's own files, which no upload may take as its name.
+// The rebuild's own files, which no upload may take as its name. They are
+// always spelt as here and never looked up ignoring case: in a directory of
+// thousands of advertisement files a case-blind look-up reads it all.
 inline constexpr const char* kRebuildFileNames[] = {kRebuildName, kBackupAsideName, kJournalName};
 
+// A run of moves: `count` files from number `from` up, each moving down by
+// `shift` (AD_<n> becomes AD_<n - shift>). A file found under another
+// spelling ("ad_7") moves on its own, named in `name`.
 struct AdvertMove {
-  std::string from;  // the file's name as found in the directory
-  long to = 0;       // the board's new position: the file becomes AD_<to>
+  long from = 0;
+  long count = 1;
+  long shift = 0;
+  std::string name;
+
+  std::string Source(long i) const;  // the i-th file's name, 0 <= i < count
+  std::string Target(long i) const;
 };
 
 struct RebuildJournal {
@@ -48,7 +59,7 @@ struct RebuildJournal {
   ino_t newInode = 0;
   long deleted = 0;                   // the deleted board's old position
   std::vector<std::string> removals;  // files that would pair with another board
-  std::vector<AdvertMove> moves;      // ascending by source
+  std::vector<AdvertMove> moves;      // ascending by source, none overlapping
 };
 
 enum class Finish { kDone, kStopped };

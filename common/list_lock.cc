@@ -19,7 +19,7 @@ bool Exists(const std::string& path) {
 }
 
 bool JournalLeft() {
-  return Exists(door::ResolveName(kJournalName));
+  return Exists(std::string(kJournalName));
 }
 
 }  // namespace
@@ -38,8 +38,13 @@ bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
   return true;
 }
 
+void LockListForReading(door::FileLock* lock) {
+  std::string ignored;
+  LockList(door::LockKind::kShared, lock, &ignored);
+}
+
 bool RecoverListAtStart(std::string* error) {
-  const std::string aside = door::ResolveName(kBackupAsideName);
+  const std::string aside = std::string(kBackupAsideName);
   const std::string fresh = NewListPath();
   if (!JournalLeft() && !Exists(aside) && !Exists(fresh)) return true;
   door::FileLock lock;

@@ -11,7 +11,9 @@
 #include "door/door_state.h"
 #include "door/drop_file.h"
 #include "door/input.h"
+#include "door/local_screen.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "door/serial_port.h"
 #include "door/wait_key.h"
 
@@ -88,6 +90,30 @@ void ShowClosingLines() {
   PrintLine("@X0CClick!", {.colour = kLightRed});
   PrintLine("@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .",
             {.colour = kYellow});
+}
+
+void SilenceClosingLines() {
+  Door().ExitText1 = "@X0D";
+}
+
+void HandOffAndCloseDoor() {
+  SilenceClosingLines();
+  SetEndStep(nullptr);
+  CloseDoor();
+}
+
+void StopWithError(std::string_view reason, Audience audience) {
+  if (audience == Audience::kSysopAndCaller && CarrierPresent()) {
+    PrintLine(reason, {.colour = kLightRed});
+    FlushCaller();  // before the host's log line, and before the line closes
+  } else {
+    Screen().Write("\r\n" + std::string(reason) + "\r\n");
+    PaintConsole();
+  }
+  CloseConsole();
+  LogLine(reason);
+  serial::CloseAll();
+  std::exit(1);
 }
 
 void SetEndStep(void (*step)()) {

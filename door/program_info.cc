@@ -13,9 +13,20 @@ constexpr const char* kDoorWords =
     "NETWORK, IRQ=n, ADDR=&Hhhh, PS2 or LOCKED:rate. The host runs the door\n"
     "through \"batrun BFOLIO.BAT\" in the door directory.\n";
 
+const char* commandName = "door";
+
 }  // namespace
 
+const char* CommandName() {
+  return commandName;
+}
+
+void LogLine(std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\n", commandName, static_cast<int>(text.size()), text.data());
+}
+
 void AnswerHelpOrVersion(int argc, char** argv, const ProgramInfo& info) {
+  commandName = info.name;
   if (argc != 2) return;
   const std::string_view word = argv[1];
   if (word == "--version") {

@@ -3,6 +3,8 @@
 #ifndef BOARDFOLIO_DOOR_PROGRAM_INFO_H_
 #define BOARDFOLIO_DOOR_PROGRAM_INFO_H_
 
+#include <string_view>
+
 namespace door {
 
 inline constexpr const char* kDoorUsage = "CONFIG [WORDS]";
@@ -18,7 +20,13 @@ struct ProgramInfo {
 // With --help or --version as the only argument: prints the usage line and
 // summary, or the name and version, on standard output and exits with 0.
 // Any other command line returns.
+// Either way the info's name becomes CommandName.
 void AnswerHelpOrVersion(int argc, char** argv, const ProgramInfo& info);
+// The running program's command ("bfolio19"), as its log lines begin;
+// "door" before AnswerHelpOrVersion.
+const char* CommandName();
+// One line for the host's log on standard error: "<command>: <text>".
+void LogLine(std::string_view text);
 
 }  // namespace door
 

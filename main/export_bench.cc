@@ -1,16 +1,21 @@
 // With 30,000 boards: the short-list and download exports (time, and how
 // far the process's peak memory rises while they run), and a delete's
-// rebuild, each against copying the list file with cp in the same run.
+// rebuild, each against copying the list file with cp in the same run; and
+// a delete among 30,000 advertised boards against the same delete without
+// advertisement files.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/list_file.h"
 #include "main/delete_board.h"
@@ -116,6 +121,80 @@ void BM_DeleteRebuildVsCp(benchmark::State& state) {
   state.counters["rebuild_vs_cp"] = rebuild / copy;
 }
 BENCHMARK(BM_DeleteRebuildVsCp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same list in a directory of its own where every board has its
+// advertisement file.
+const fs::path& AdvertDir() {
+  static const fs::path dir = [] {
+    fs::path d = DoorDir() / "adverts";
+    fs::create_directories(d);
+    fs::copy_file(DoorDir() / "Master.dat", d / "List.dat", fs::copy_options::overwrite_existing);
+    for (int n = 1; n <= kBoards; ++n) {
+      std::string name = (d / ("AD_" + std::to_string(n))).string();
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      std::fprintf(f, "screen of board %d\r\n", n);
+      std::fclose(f);
+    }
+    return d;
+  }();
+  return dir;
+}
+
+// Puts the advertisement files back where the delete of board 1 found
+// them: the renames a delete makes, the other way round.
+void MoveAdvertsBack() {
+  for (int n = kBoards; n >= 2; --n) {
+    std::string from = "AD_" + std::to_string(n - 1), to = "AD_" + std::to_string(n);
+    std::rename(from.c_str(), to.c_str());
+  }
+  std::FILE* f = std::fopen("AD_1", "wb");
+  std::fprintf(f, "screen of board 1\r\n");
+  std::fclose(f);
+}
+
+// Deletes board 1 of 30,000 with every board advertised, and of the same
+// list without advertisement files, in each iteration. The renames' own
+// cost is measured by moving the files back; adverts_vs_plain is what the
+// delete with files costs beyond those renames, over the plain delete.
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_DeleteWithAdvertsVsPlain(benchmark::State& state) {
+  AdvertDir();
+  std::vector<double> plain, beyondRenames, renames;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::current_path(DoorDir());
+    fs::copy_file("Master.dat", "List.dat", fs::copy_options::overwrite_existing);
+    fs::copy_file("Master.dat", AdvertDir() / "List.dat", fs::copy_options::overwrite_existing);
+    ::sync();
+    state.ResumeTiming();
+    bfmain::Fault fault;
+    auto start = std::chrono::steady_clock::now();
+    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    plain.push_back(Seconds(start));
+    fs::current_path(AdvertDir());
+    start = std::chrono::steady_clock::now();
+    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    const double took = Seconds(start);
+    state.SetIterationTime(took);
+    start = std::chrono::steady_clock::now();
+    MoveAdvertsBack();
+    renames.push_back(Seconds(start));
+    beyondRenames.push_back(took - renames.back());
+  }
+  fs::current_path(DoorDir());
+  // Medians over the iterations: the renames vary by more than the rest.
+  state.counters["adverts_vs_plain"] = Median(beyondRenames) / Median(plain);
+  state.counters["renames_ms"] = Median(renames) * 1000;
+  state.counters["plain_ms"] = Median(plain) * 1000;
+}
+BENCHMARK(BM_DeleteWithAdvertsVsPlain)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "door/console.h"
-#include "door/local_screen.h"
+#include "door/close_door.h"
 
 namespace bfmain {
 namespace {
@@ -56,18 +55,10 @@ void SetContext(Context ctx) {
 
 Action OnFailure(const Fault& fault) {
   Action action = PolicyFor(fault.kind, context);
-  if (action == Action::kEnd) EndAtOnce(fault.message);
+  // The reason goes to the sysop's screen and the host's log, not down a
+  // line that may be the very thing that failed.
+  if (action == Action::kEnd) door::StopWithError(fault.message, door::Audience::kSysop);
   return action;
-}
-
-// The reason goes to the sysop's screen and the host's log, not down a
-// line that may be the very thing that failed.
-void EndAtOnce(const std::string& reason) {
-  door::Screen().Write("\r\n" + reason + "\r\n");
-  door::PaintConsole();
-  door::CloseConsole();
-  std::fprintf(stderr, "bfolio19: %s\n", reason.c_str());
-  std::exit(1);
 }
 
 }  // namespace bfmain

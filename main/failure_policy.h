@@ -40,9 +40,6 @@ void SetContext(Context context);
 // the closing of the door or the quit path's files.
 Action OnFailure(const Fault& fault);
 
-// Ends the program at once with a one-line reason.
-[[noreturn]] void EndAtOnce(const std::string& reason);
-
 }  // namespace bfmain
 
 #endif  // BOARDFOLIO_MAIN_FAILURE_POLICY_H_

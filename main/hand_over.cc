@@ -17,9 +17,7 @@ void Check(bool ok, const std::string& error) {
 }
 
 [[noreturn]] void EndSilently() {
-  door::SetEndStep(nullptr);  // the files are this hand-off's
-  door::Door().ExitText1 = "@X0D";
-  door::CloseDoor();
+  door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
 // Into the add/edit program: End.dat goes first, so that the one-shot batch

@@ -9,8 +9,10 @@
 #include "common/bbs_address.h"
 #include "common/frame.h"
 #include "common/list_file.h"
+#include "common/list_lock.h"
 #include "common/syncterm_list.h"
 #include "door/dos_name.h"
+#include "door/file_lock.h"
 #include "door/node_env.h"
 
 namespace bfmain {
@@ -65,6 +67,8 @@ bool ExportList(const std::string& listName, const std::string& textName,
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading,
                 const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault) {
+  door::FileLock lock;  // whole records only, while the export reads
+  if (listName == bbs::kListName) bbs::LockListForReading(&lock);
   bbs::ListFile list;
   std::string error;
   if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);

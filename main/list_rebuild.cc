@@ -42,25 +42,30 @@ long AdvertNumber(const char* name) {
   return n;
 }
 
-// Every advertisement file of the door directory by number; where case
-// variants of one name exist, the exact "AD_n" comes first.
-using AdvertFiles = std::map<long, std::vector<std::string>>;
+// The advertisement files of the door directory with numbers up to the old
+// list's length, as one reading of it found them: by number, whether
+// "AD_n" itself is there, and any other spellings.
+struct AdvertFiles {
+  std::vector<bool> exact;
+  std::map<long, std::vector<std::string>> others;
+};
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-AdvertFiles ReadAdvertFiles() {
+AdvertFiles ReadAdvertFiles(long upTo) {
   AdvertFiles files;
+  files.exact.assign(static_cast<std::size_t>(upTo) + 1, false);
   std::unique_ptr<DIR, DirCloser> dir(::opendir("."));
   if (!dir) return files;
   while (dirent* entry = ::readdir(dir.get())) {
     long n = AdvertNumber(entry->d_name);
-    if (n == 0) continue;
-    std::vector<std::string>& names = files[n];
-    names.push_back(entry->d_name);
-    if (names.back() == bbs::AdvertName(static_cast<int>(n)))
-      std::swap(names.front(), names.back());
+    if (n == 0 || n > upTo) continue;
+    if (entry->d_name[0] == 'A' && entry->d_name[1] == 'D')
+      files.exact[n] = true;
+    else
+      files.others[n].push_back(entry->d_name);
   }
   return files;
 }
@@ -92,6 +97,14 @@ struct Walk {
 // Copies every board but the deleted one into the new list.
 bool CopyBoards(const std::string& oldPath, const std::string& newPath, long deleted, Walk* walk,
                 std::string* error) {
+  // Made here under its own spelling, so that opening it is no case-blind
+  // search of a directory of thousands of files.
+  int made = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (made < 0) {
+    *error = "Cannot write " + newPath + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(made);
   bbs::ListFile oldList, newList;
   if (!oldList.Open(oldPath, error) || !newList.Open(newPath, error)) return false;
   walk->oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
@@ -126,23 +139,32 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
 // goes with its board whatever HasAdvert says, as the flag and the file are
 // not always in step.
 void PlanAdverts(const Walk& walk, const AdvertFiles& files, bbs::RebuildJournal* journal) {
-  std::size_t next = 0;
-  for (auto it = files.lower_bound(walk.firstDrop); it != files.end() && it->first <= walk.oldCount;
-       ++it) {
-    while (next < walk.movedFrom.size() && walk.movedFrom[next] < it->first) ++next;
-    bool moves = next < walk.movedFrom.size() && walk.movedFrom[next] == it->first;
-    for (std::size_t i = 0; i < it->second.size(); ++i) {
-      if (moves && i == 0)
-        journal->moves.push_back({it->second[0], walk.movedTo[next]});
+  std::size_t next = 0;  // the first moved board not yet passed
+  for (long n = walk.firstDrop; n >= 1 && n <= walk.oldCount; ++n) {
+    auto other = files.others.find(n);
+    if (!files.exact[n] && other == files.others.end()) continue;
+    std::vector<std::string> names;
+    if (files.exact[n]) names.push_back(bbs::AdvertName(static_cast<int>(n)));
+    if (other != files.others.end())
+      names.insert(names.end(), other->second.begin(), other->second.end());
+    while (next < walk.movedFrom.size() && walk.movedFrom[next] < n) ++next;
+    std::size_t keep = 0;  // how many names move: the first, when the board moved
+    if (next < walk.movedFrom.size() && walk.movedFrom[next] == n) {
+      keep = 1;
+      long shift = n - walk.movedTo[next];
+      std::vector<bbs::AdvertMove>& moves = journal->moves;
+      if (files.exact[n] && !moves.empty() && moves.back().name.empty() &&
+          moves.back().shift == shift && moves.back().from + moves.back().count == n)
+        ++moves.back().count;
       else
-        journal->removals.push_back(it->second[i]);
+        moves.push_back({n, 1, shift, files.exact[n] ? "" : names[0]});
     }
+    for (std::size_t i = keep; i < names.size(); ++i) journal->removals.push_back(names[i]);
   }
 }
 
 bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, Fault* fault) {
-  Fault ignored;
-  RemoveIfExists(journal.newPath, &ignored);  // ours: the lock has been held since it was made
+  ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
   bbs::AbandonRebuild(journal);
   *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + why};
   return false;
@@ -169,17 +191,19 @@ bool RebuildList(long deleted, Fault* fault) {
   journal.deleted = deleted;
   std::string error;
   // Left by a rebuild stopped before it wrote its journal.
-  Fault step;
-  if (!RemoveIfExists(journal.newPath, &step) || !RemoveIfExists(bbs::kBackupAsideName, &step)) {
-    *fault = {step.kind, std::string(kNotRebuilt) + ": " + step.message};
-    return false;
+  for (const std::string& stale : {journal.newPath, std::string(bbs::kBackupAsideName)}) {
+    if (::unlink(stale.c_str()) != 0 && errno != ENOENT) {
+      *fault = {Failure::kOther, std::string(kNotRebuilt) + ": Cannot delete " + stale + ": " +
+                                     std::strerror(errno)};
+      return false;
+    }
   }
 
-  AdvertFiles files = ReadAdvertFiles();
   Walk walk;
   if (!CopyBoards(journal.listPath, journal.newPath, deleted, &walk, &error) ||
       !Identify(journal.newPath, &journal, &error))
     return Abandon(journal, error, fault);
+  AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
   // The new list is locked before it becomes List.dat, so that a node
@@ -188,7 +212,9 @@ bool RebuildList(long deleted, Fault* fault) {
   if (!newLock.Acquire(journal.newPath, door::LockKind::kExclusive, &error,
                        std::chrono::milliseconds{0}))
     return Abandon(journal, error, fault);
-  if (!LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))
+  Fault step;
+  if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
+      !LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))
     return Abandon(journal, step.message, fault);
   if (!bbs::WriteJournal(journal, &error)) return Abandon(journal, error, fault);
   if (door::HangupSignalled()) return Abandon(journal, "the line was hung up", fault);

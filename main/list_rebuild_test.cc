@@ -303,7 +303,7 @@ TEST(RecoverRebuild, FinishesTheMovesACutShortRebuildLeft) {
     journal.newInode = st.st_ino;
     journal.deleted = 1;
     journal.removals = {"AD_1"};
-    journal.moves = {{"AD_2", 1}, {"AD_3", 2}, {"AD_4", 3}, {"AD_6", 5}};
+    journal.moves = {{2, 3, 1, ""}, {6, 1, 1, ""}};
     std::string error;
     ASSERT_TRUE(bbs::WriteJournal(journal, &error)) << error;
     ASSERT_TRUE(bbs::RecoverListAtStart(&error)) << error;
@@ -323,7 +323,7 @@ TEST(RecoverRebuild, UndoesARebuildCutShortBeforeItsNewListWentIntoPlace) {
   struct stat st;
   ASSERT_EQ(stat("LIST.NEW", &st), 0);
   bbs::RebuildJournal journal{
-      "List.dat", "LIST.NEW", st.st_dev, st.st_ino, 1, {"AD_1"}, {{"AD_2", 1}, {"AD_3", 2}}};
+      "List.dat", "LIST.NEW", st.st_dev, st.st_ino, 1, {"AD_1"}, {{2, 2, 1, ""}}};
   std::string error;
   ASSERT_TRUE(bbs::WriteJournal(journal, &error)) << error;
   door::FileLock reader;

@@ -14,6 +14,7 @@
 #include "door/file_exists.h"
 #include "door/open_door.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "main/failure_policy.h"
 #include "main/main_menu.h"
 #include "main/quit_path.h"
@@ -49,10 +50,10 @@ void FirstStart() {
 void RunMainProgram(int argc, char** argv) {
   door::OpenDoor(argc, argv);
   std::string error;
-  if (!bbs::WriteEndDat(&error)) EndAtOnce(error);
+  if (!bbs::WriteEndDat(&error)) door::StopWithError(error, door::Audience::kSysop);
   door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "bfolio19: %s\n", error.c_str());
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = kProgramName;
   door::Door().ProgramVersion = kProgramVersion;
   door::NextConfigItem();  // the advertisement switch, the add/edit program's

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   door::AnswerHelpOrVersion(argc, argv, kInfo);
   door::OpenDoor(argc, argv);
   std::string error;
-  bbs::WriteEndDat(&error);
+  if (!bbs::WriteEndDat(&error)) door::StopWithError(error);
   door::SetEndStep(EndOfCall);
   // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) std::fprintf(stderr, "listseek: %s\n", error.c_str());
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   door::ClearScreen();

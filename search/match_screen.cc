@@ -76,12 +76,11 @@ void ReturnPath() {
   if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   SearchList().Close();
   bbs::DeleteIfExists("End.dat");
-  door::Door().ExitText1 = "@X0D";
+  door::SilenceClosingLines();
   std::string error;
-  bbs::WriteActive("RETURN", &error);
+  if (!bbs::WriteActive("RETURN", &error)) door::StopWithError(error);
   door::NewLines(1);
-  door::SetEndStep(nullptr);  // the files are this hand-back's
-  door::CloseDoor();
+  door::HandOffAndCloseDoor();  // the files are this hand-back's
 }
 
 }  // namespace search

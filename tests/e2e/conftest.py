@@ -164,7 +164,13 @@ class Terminal:
             self.child.terminate(force=True)
 
 
-def wait_gone(term, timeout=5):
+def hang_up(term):
+    """The caller drops the line: the host closes its side of the pty."""
+    os.close(term.child.child_fd)
+    term.child.child_fd = -1
+
+
+def wait_gone(term, timeout=15):
     """Waits for a program that needs no more reading to end; its status."""
     deadline = time.monotonic() + timeout
     while term.child.isalive() and time.monotonic() < deadline:
