@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "common/frame.h"
@@ -15,13 +14,9 @@ namespace {
 TEST(SearchScreens, TheMenuOffersEveryKeyOnceWithinTheScreen) {
   bbs::TranscriptWriter out;
   DrawSearchMenu(out, 42);
-  std::istringstream lines(out.out);
-  int rows = 0;
-  for (std::string line; std::getline(lines, line); ++rows) {
-    std::size_t text = line.find('}');
-    EXPECT_LE(door::VisibleLength(line.substr(text + 1)), 79) << line;
-  }
-  EXPECT_LE(rows, 23) << "the last line and the status line share the screen";
+  const std::vector<std::string> rows = out.Rows();
+  for (const std::string& row : rows) EXPECT_LE(door::VisibleLength(row), 79) << row;
+  EXPECT_LE(rows.size(), 23u) << "the last line and the status line share the screen";
   for (char key = 'A'; key <= 'J'; ++key) {
     const std::string label = std::string("[") + key + "]";
     std::size_t at = out.out.find(label);
