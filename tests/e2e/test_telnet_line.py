@@ -103,6 +103,10 @@ def test_telnet_client_sees_the_stdio_callers_screens(tmp_path_factory):
         client.wait_for(WAIT, timeout=15)
         press(client, " ", MAIN_MENU).settle(0.3)
         assert client.lines() == want
+        # Enter from the client (a bare CR once binary is agreed, CR LF or
+        # CR NUL before) is one key, or the search would take the rest for
+        # its next question.
+        chain.search(client, door_dir, "DOORSYS")
         client.send("q")
         assert door.wait(timeout=15) == 0
     finally:
