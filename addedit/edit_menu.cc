@@ -1,6 +1,8 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
+#include <cmath>
+
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -11,6 +13,7 @@
 #include "addedit/title_block.h"
 #include "common/frame.h"
 #include "common/list_lock.h"
+#include "common/screen_writer.h"
 #include "door/cp437.h"
 #include "door/door_clock.h"
 #include "door/door_state.h"
@@ -145,15 +148,32 @@ std::string BoxLine(const char* text, char end) {
 
 void MenuScreen() {
   door::Door().Graphics = 1;
-  door::ClearScreen();
-  BannerLines();
+  DrawEditMenu(bbs::DoorWriter(), door::MinutesLeft());
+}
+
+[[noreturn]] void Refusal(EditRun& run) {
+  TitleBlock();
+  door::NewLines(3);
+  door::PrintLine("            You can not EDIT or DELETE entries you did not add...",
+                  {.colour = kYellow});
   door::NewLines(1);
-  door::PrintLine("                          @X1B" +
-                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") +
-                      "@X08" + kLowerHalf,
-                  {.colour = kLightGreen});
-  door::PrintLine(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), {.colour = kDarkGray});
-  door::NewLines(1);
+  door::PrintText("@WAIT@", 0);
+  run.list.Close();
+  ReturnPath(run);
+}
+
+}  // namespace
+
+void DrawEditMenu(bbs::ScreenWriter& out, int minutesLeft) {
+  out.Clear();
+  BannerLines(out);
+  out.NewLines(1);
+  out.Line("                          @X1B" +
+               bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") + "@X08" +
+               kLowerHalf,
+           1, 10);
+  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 1, 8);
+  out.NewLines(1);
   const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
   const std::string box[] = {
       BoxLine("@X5F[A] @X5EBoard Name     @X5F[B] @X5ESysOp Name       @X5F[C] @X5ECo-SysOp Name  ",
@@ -172,25 +192,11 @@ void MenuScreen() {
               kFullBlock),
       std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
-  for (std::size_t i = 0; i < std::size(box); ++i) door::PrintLine(box[i], 0, 1, i == 0 ? 9 : 15);
-  door::PrintLine("                               @X09[@X0EQ@X09] @X03Quit Edit Menu",
-                  {.colour = kWhite, .newLines = 0});
-  door::NewLines(4);
-  door::PrintLine(TimeLeftLine(door::MinutesLeft()), {.colour = kRed, .newLines = 0});
+  for (std::size_t i = 0; i < std::size(box); ++i) out.Line(box[i], 1, i == 0 ? 9 : 15);
+  out.Line("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 15);
+  out.NewLines(4);
+  out.Line(TimeLeftLine(minutesLeft), 0, 4);
 }
-
-[[noreturn]] void Refusal(EditRun& run) {
-  TitleBlock();
-  door::NewLines(3);
-  door::PrintLine("            You can not EDIT or DELETE entries you did not add...",
-                  {.colour = kYellow});
-  door::NewLines(1);
-  door::PrintText("@WAIT@", 0);
-  run.list.Close();
-  ReturnPath(run);
-}
-
-}  // namespace
 
 std::string TimeLeftLine(int minutesLeft) {
   return bbs::ChoicePrompt(minutesLeft);
@@ -198,11 +204,16 @@ std::string TimeLeftLine(int minutesLeft) {
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
-  for (long position = 1;; ++position) {
+  // The whole file, holes passed over, as the list views show it.
+  const long last = static_cast<long>(std::ceil(list.RecordCount()));
+  for (long position = 1; position <= last; ++position) {
     if (!list.Read(position, record, error)) return -1;
-    if (bbs::MayChange(typedName, *record, userName, sysopName)) return position;
-    if (record->RecordNumber == 0) return 0;
+    if (bbs::HoldsBoard(*record, position) &&
+        bbs::MayChange(typedName, *record, userName, sysopName))
+      return position;
   }
+  record->Clear();
+  return 0;
 }
 
 void EditEntry(EditRun& run) {

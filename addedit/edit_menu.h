@@ -6,6 +6,7 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "common/screen_writer.h"
 
 namespace addedit {
 
@@ -22,6 +23,8 @@ namespace addedit {
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error);
 
+// The menu screen, drawn through `out`.
+void DrawEditMenu(bbs::ScreenWriter& out, int minutesLeft);
 // The menu's last line: "Choose thy Fate (…Time Left: 12…)".
 std::string TimeLeftLine(int minutesLeft);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "addedit/list_fixture_for_test.h"
+#include "common/transcript_writer.h"
+#include "door/output.h"
 
 namespace addedit {
 namespace {
@@ -47,6 +49,21 @@ TEST_F(FindEditableTest, OwnerAndSysopFindTheirBoardsOthersAreRefused) {
 TEST(TimeLeftLineTest, MinutesHaveALeadingBlank) {
   EXPECT_EQ(TimeLeftLine(12), "Choose thy Fate (@X09Time Left:@X0F 12@X04)");
   EXPECT_EQ(TimeLeftLine(-2), "Choose thy Fate (@X09Time Left:@X0F-2@X04)");
+}
+
+TEST(EditMenuTest, OffersEveryKeyOnceWithinTheScreen) {
+  bbs::TranscriptWriter out;
+  DrawEditMenu(out, 12);
+  const std::vector<std::string> rows = out.Rows();
+  for (const std::string& row : rows) EXPECT_LE(door::VisibleLength(row), 79) << row;
+  EXPECT_LE(rows.size(), 23u);
+  for (char key : std::string("ABCDEFGHIJKLUV")) {
+    const std::string label = std::string("[") + key + "]";
+    const std::size_t at = out.out.find(label);
+    ASSERT_NE(at, std::string::npos) << label;
+    EXPECT_EQ(out.out.find(label, at + 1), std::string::npos) << label;
+  }
+  EXPECT_EQ(rows.back(), TimeLeftLine(12));
 }
 
 }  // namespace

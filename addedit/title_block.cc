@@ -6,7 +6,11 @@
 namespace addedit {
 
 void BannerLines() {
-  bbs::DrawBanner(bbs::DoorWriter(), bbs::ToolBanner());
+  BannerLines(bbs::DoorWriter());
+}
+
+void BannerLines(bbs::ScreenWriter& out) {
+  bbs::DrawBanner(out, bbs::ToolBanner());
 }
 
 void TitleBlock() {

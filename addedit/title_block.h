@@ -3,10 +3,13 @@
 #ifndef BOARDFOLIO_ADDEDIT_TITLE_BLOCK_H_
 #define BOARDFOLIO_ADDEDIT_TITLE_BLOCK_H_
 
+#include "common/screen_writer.h"
+
 namespace addedit {
 
 // The three banner lines, each in colour 9 with one new line (no clearing).
 void BannerLines();
+void BannerLines(bbs::ScreenWriter& out);
 // ClearScreen, the banner lines, one more new line.
 void TitleBlock();
 

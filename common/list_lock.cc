@@ -38,6 +38,11 @@ bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
   return true;
 }
 
+void LockListForReading(door::FileLock* lock) {
+  std::string ignored;
+  LockList(door::LockKind::kShared, lock, &ignored);
+}
+
 bool RecoverListAtStart(std::string* error) {
   const std::string aside = std::string(kBackupAsideName);
   const std::string fresh = NewListPath();

@@ -17,6 +17,13 @@ namespace bbs {
 // recovery's) when the list cannot be had; nothing is held then.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error);
 
+// For readers (the list views, the exports, the search): the shared lock,
+// when it can be had within the usual wait. A reader that cannot have it
+// reads all the same: the list is only ever replaced whole, by rename, so
+// what it reads is a whole list; the lock only keeps it from a board being
+// appended that very moment.
+void LockListForReading(door::FileLock* lock);
+
 // For each program's start: finishes or undoes a rebuild that was cut
 // short. False with a message when the journal could not be dealt with.
 bool RecoverListAtStart(std::string* error);

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/screen_writer.h"
 
@@ -33,6 +34,24 @@ class TranscriptWriter : public ScreenWriter {
   void Center(std::string_view coded) override { out += "^" + std::string(coded) + "^"; }
   void CenterTyped(std::string_view typed) override { out += "^<" + std::string(typed) + ">^"; }
   void Clear() override { out += "[CLS]"; }
+
+  // The screen rows written so far, each without its [CLS] and its first
+  // colour mark: what a row shows, colour codes aside.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < out.size()) {
+      std::size_t end = out.find('\n', start);
+      if (end == std::string::npos) end = out.size();
+      std::string row = out.substr(start, end - start);
+      if (row.rfind("[CLS]", 0) == 0) row.erase(0, 5);
+      if (!row.empty() && (row[0] == '{' || row[0] == '<'))
+        row.erase(0, row.find_first_of("}>") + 1);
+      rows.push_back(row);
+      start = end + 1;
+    }
+    return rows;
+  }
 
   std::string out;
 };

@@ -16,6 +16,7 @@
 #include "door/dos_name.h"
 #include "door/local_screen.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "door/screen_save.h"
 #include "door/serial_port.h"
 #include "door/telnet_relay.h"
@@ -191,7 +192,7 @@ int RunOnLine(const std::vector<std::string>& argv) {
   int status = remote && serial::SpeaksTelnet(d.PortNumber)
                    ? RunOverTelnet(argv, serial::Descriptor(d.PortNumber), &error)
                    : RunChild(argv, streams, &error);
-  if (status < 0) std::fprintf(stderr, "%s\n", error.c_str());
+  if (status < 0) LogLine(error);
   if (remote) serial::Resume(d.PortNumber);
   ForgetCallerColour();  // the child may have left the caller's terminal in any colour
   if (console != nullptr) console->Resume(Screen());

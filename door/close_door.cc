@@ -49,7 +49,7 @@ void GiveBackLine() {
   CloseConsole();
   if (!written) {
     // The host would otherwise read back a stale drop file as if all went well.
-    std::fprintf(stderr, "Drop file not written: %s\n", error.c_str());
+    LogLine("Drop file not written: " + error);
     std::exit(1);
   }
   std::exit(0);

@@ -4,10 +4,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "door/console_ncurses.h"
+#include "door/cp437.h"
+#include "door/output.h"
 
 namespace door {
 
@@ -28,6 +32,24 @@ bool HaveTerminal() {
 }
 
 }  // namespace
+
+std::string LastLinesAsText(const LocalScreen& screen, bool colours) {
+  const Window& w = screen.window(1);
+  std::string lines;
+  for (int row = w.top; row < w.top + w.row; ++row) {
+    int end = LocalScreen::kColumns;
+    while (end > 0 && screen.CharAt(row, end) == ' ') --end;
+    int shown = -1;
+    for (int col = 1; col <= end; ++col) {
+      const int attribute = screen.AttributeAt(row, col) & 0x7F;
+      if (colours && attribute != shown) lines += AnsiColour(attribute & 15, attribute >> 4);
+      shown = attribute;
+      lines += Cp437ToUtf8(std::string(1, static_cast<char>(screen.CharAt(row, col))));
+    }
+    lines += colours && shown >= 0 ? "\x1b[0m\n" : "\n";
+  }
+  return lines;
+}
 
 void OpenConsole(bool stdioIsCallerLine) {
   if (Instance() || stdioIsCallerLine || !HaveTerminal()) return;

@@ -37,6 +37,10 @@ Console* TheConsole();
 void CloseConsole();
 // Paints the local screen if there is a console.
 void PaintConsole();
+// Window 1 down to its cursor as lines of UTF-8 text, each character in
+// its colours unless `colours` is false: what a console leaves on the
+// terminal's own screen when curses ends.
+std::string LastLinesAsText(const LocalScreen& screen, bool colours);
 
 }  // namespace door
 

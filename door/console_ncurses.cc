@@ -46,7 +46,7 @@ bool CanPlaceCursor() {
 
 class NcursesConsole : public Console {
  public:
-  NcursesConsole(SCREEN* term, int inFd) : term_(term), inFd_(inFd) {
+  NcursesConsole(SCREEN* term, std::FILE* out, int inFd) : term_(term), out_(out), inFd_(inFd) {
     SetUpColours();
     for (int b = 0; b < 256; ++b) {
       char32_t g = Cp437ToUnicode(static_cast<std::uint8_t>(b));
@@ -56,7 +56,7 @@ class NcursesConsole : public Console {
   }
 
   ~NcursesConsole() override {
-    if (!suspended_) endwin();
+    if (!suspended_) GiveBack();
     delscreen(term_);
   }
 
@@ -97,7 +97,7 @@ class NcursesConsole : public Console {
 
   void Suspend() override {
     if (suspended_) return;
-    endwin();
+    GiveBack();
     suspended_ = true;
   }
 
@@ -108,6 +108,15 @@ class NcursesConsole : public Console {
   }
 
  private:
+  // The terminal's own screen comes back with curses' end; the door's last
+  // lines go onto it, for the sysop's shell and after the door has ended.
+  void GiveBack() {
+    endwin();
+    if (last_ == nullptr) return;
+    std::fputs(LastLinesAsText(*last_, !Monochrome()).c_str(), out_);
+    std::fflush(out_);
+  }
+
   // COLORS and COLOR_PAIRS are known only once colour is started.
   void SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
@@ -177,6 +186,7 @@ class NcursesConsole : public Console {
   }
 
   SCREEN* term_;
+  std::FILE* out_;
   int inFd_;
   ColourMode mode_ = ColourMode::kMonochrome;
   std::array<wchar_t, 256> glyphs_{};
@@ -207,7 +217,7 @@ std::unique_ptr<Console> OpenNcursesConsole(std::FILE* out, std::FILE* in) {
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   curs_set(1);
-  return std::make_unique<NcursesConsole>(term, fileno(in));
+  return std::make_unique<NcursesConsole>(term, out, fileno(in));
 }
 
 }  // namespace door

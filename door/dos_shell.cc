@@ -8,6 +8,7 @@
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/output.h"
+#include "door/program_info.h"
 #include "door/screen_save.h"
 #include "door/serial_port.h"
 
@@ -26,7 +27,7 @@ void RunSysopShell() {
   if (!IsLocal()) streams.hideFd = serial::Descriptor(Door().PortNumber);
   std::string error;
   if (RunChild(CommandArgv("Command.Com"), streams, &error) < 0) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    LogLine(error);
   }
 }
 

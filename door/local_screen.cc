@@ -10,6 +10,8 @@ namespace door {
 namespace {
 
 constexpr int kTabWidth = 8;
+constexpr std::size_t kLongestSequence = 256;  // longer: not a sequence, dropped
+constexpr std::uint8_t kEscape = 0x1B;
 
 }  // namespace
 
@@ -33,6 +35,16 @@ void LocalScreen::SetAttribute(int fg, int bg) {
 void LocalScreen::Write(std::string_view text) {
   for (char ch : text) {
     auto c = static_cast<std::uint8_t>(ch);
+    if (sequence_.Open() || c == kEscape) {
+      if (sequence_.Take(c)) {
+        if (!ansi_) ansi_ = std::make_unique<LocalAnsi>();
+        ansi_->Apply(*this, sequence_.Bytes());
+        sequence_.Clear();
+      } else if (sequence_.Bytes().size() > kLongestSequence) {
+        sequence_.Clear();
+      }
+      continue;
+    }
     Window& w = Current();
     switch (c) {
       case '\r':

@@ -14,7 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "door/local_ansi.h"
 
 namespace door {
 
@@ -43,7 +46,9 @@ class LocalScreen {
   // fg 16-31 is the blinking form of fg - 16.
   void SetAttribute(int fg, int bg);
   // Writes into the current window: CR, LF (scrolls), BS, TAB, BEL, FF and
-  // wrapping past column 80 as a PC text screen does.
+  // wrapping past column 80 as a PC text screen does; ANSI escape
+  // sequences act as on the caller's terminal (door/local_ansi.h), also
+  // when one is split over several writes.
   void Write(std::string_view text);
   void ClearWindow();
   void MoveCursor(int row, int col);  // within the current window, clamped to it
@@ -72,6 +77,8 @@ class LocalScreen {
   BellHook bell_ = nullptr;
   std::array<Window, 2> windows_;
   int current_ = 1;
+  SequenceFramer sequence_;
+  std::unique_ptr<LocalAnsi> ansi_;  // made at the first sequence
 };
 
 // The process's local screen.

@@ -52,7 +52,7 @@ TEST_F(CentringTest, CenterColumnIsHalfTheRestRoundedDown) {
 
 TEST(VerbatimTest, ControlCharactersBecomeThePlaceholder) {
   EXPECT_EQ(VerbatimShown("a@X1Fb@USER@"), "a@X1Fb@USER@");
-  EXPECT_EQ(VerbatimShown(std::string("\x1b[2J\x07\x7f\x00x\x80\xff", 10)), "?[2J???x\x80\xff");
+  EXPECT_EQ(VerbatimShown(std::string("\x1b[2J\x07\x7f\x00x\x80\xff", 10)), "?[2J?? x\x80\xff");
 }
 
 }  // namespace

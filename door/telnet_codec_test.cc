@@ -25,7 +25,7 @@ TEST(TelnetCodecTest, InputLosesCommandsAndKeepsData) {
   const std::pair<std::string, std::string> cases[] = {
       {"abc", "abc"},
       {Bytes({'a', kIac, kIac, 'b'}), Bytes({'a', 0xFF, 'b'})},
-      {Bytes({'a', kIac, 241, 'b', kIac, 249, kIac, 246}), "ab"},  // NOP, GA, AYT
+      {Bytes({'a', kIac, 241, 'b', kIac, 249, kIac, 246}), "ab"},               // NOP, GA, AYT
       {Bytes({kIac, kSb, 31, 0, 80, kIac, kIac, 0, 25, kIac, kSe, 'x'}), "x"},  // NAWS with a 255
       {"A\r\nB\r", "A\rB\r"},
       {Bytes({'A', '\r', 0, 'B'}), "A\rB"},
@@ -74,8 +74,7 @@ TEST(TelnetCodecTest, NegotiationAnswersOnlyChanges) {
   }
   Codec fresh;  // without an opening, a request is granted once
   std::string data, replies;
-  fresh.Receive(Bytes({kIac, kDo, kEcho, kIac, kDo, kEcho, kIac, kWill, kBinary}), &data,
-                &replies);
+  fresh.Receive(Bytes({kIac, kDo, kEcho, kIac, kDo, kEcho, kIac, kWill, kBinary}), &data, &replies);
   EXPECT_EQ(replies, Bytes({kIac, kWill, kEcho, kIac, kDo, kBinary}));
   EXPECT_TRUE(fresh.WeDo(kEcho));
   EXPECT_TRUE(fresh.TheyDo(kBinary));

@@ -6,7 +6,10 @@ std::string VerbatimShown(std::string_view typed) {
   std::string shown(typed);
   for (char& c : shown) {
     unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = kControlPlaceholder;
+    if (byte == 0)
+      c = ' ';
+    else if (byte < 32 || byte == 127)
+      c = kControlPlaceholder;
   }
   return shown;
 }

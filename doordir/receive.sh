@@ -50,12 +50,19 @@ mkdir -p -- "$inbox" || fail "no upload inbox"
 scratch=$(mktemp -d "$inbox/recv.XXXXXX") || fail "no scratch directory"
 trap 'rm -rf -- "$scratch"' EXIT
 cd "$scratch" || exit 1
+# rx and rb flush the line as they exit, which on a pseudo-terminal can drop
+# their last ACK: rx's for the EOT, rb's for the empty header that ends the
+# batch. The caller's sx would then take the door's next screen for answers
+# and fail, and sb would resend the header for minutes. The ACK is sent
+# again; a caller whose program had the first one gets a lone control
+# character, which terminals pass over.
+ack_again() {
+  "$door/online.sh" printf '\006'
+}
+
 case $1 in
-  X | x) "$door/online.sh" rx -q -c -- "$name" ;;
-  # rb flushes the line as it exits, which on a pseudo-terminal can drop its
-  # last ACK, the one for the empty header that ends the batch; the caller's
-  # sb would then resend that header for minutes. The ACK is sent again.
-  Y | y) "$door/online.sh" rb -q -R && "$door/online.sh" printf '\006' ;;
+  X | x) "$door/online.sh" rx -q -c -- "$name" && ack_again ;;
+  Y | y) "$door/online.sh" rb -q -R && ack_again ;;
   Z | z) "$door/online.sh" rz -q -R ;;
   *) fail "unknown protocol \"$1\"" ;;
 esac

@@ -5,7 +5,9 @@
 
 #include "common/bbs_record.h"
 #include "common/list_file.h"
+#include "common/list_lock.h"
 #include "common/record_screen.h"
+#include "door/file_lock.h"
 #include "door/input.h"
 #include "door/output.h"
 #include "door/wait_key.h"
@@ -38,17 +40,28 @@ Next OnReadFailure(const Fault& fault, bbs::ScreenWriter& out) {
   return Next::kMainMenu;
 }
 
-// Shows the current record; false when the view is over.
+// Shows the current record; false when the view is over. Each screen reads
+// the list afresh under the shared lock, so that it shows the list as it
+// now is, also after another node's delete.
 bool ShowCurrent(bbs::ListFile& list, bbs::BbsRecord* record, bbs::ScreenWriter& out) {
   for (;;) {
     std::string error;
     long& current = State().currentRecord;
-    if (!list.Read(current, record, &error)) {
+    bool read = false;
+    double count = 0;
+    {
+      door::FileLock lock;  // never held while the caller reads a screen
+      bbs::LockListForReading(&lock);
+      read = list.Open(&error) && list.Read(current, record, &error);
+      count = list.RecordCount();
+      list.Close();
+    }
+    if (!read) {
       Failure kind = current < 1 ? Failure::kRecordBelowOne : Failure::kOther;
       if (OnReadFailure({kind, error}, out) == Next::kMainMenu) return false;
       continue;
     }
-    if (current > list.RecordCount()) {
+    if (current > count) {
       --current;
       if (AfterNotice(out) == Next::kMainMenu) return false;
       continue;
@@ -91,8 +104,6 @@ void ExtendedView(bbs::ScreenWriter& out) {
   CarrierCheck();
   SetContext(Context::kExtendedView);
   bbs::ListFile list;
-  std::string error;
-  if (!list.Open(&error) && OnReadFailure({Failure::kOther, error}, out) == Next::kMainMenu) return;
   State().currentRecord = 1;
   bbs::BbsRecord record;
   while (ShowCurrent(list, &record, out)) {

@@ -22,14 +22,20 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// A whole line without its CR LF (or bare LF); false at the end of the file.
+// A whole line without its CR LF; false at the end of the file. Lines end
+// at CR LF only: a bare LF or CR is part of the line (a board name may hold
+// one), and shows as a placeholder.
 bool ReadLine(std::FILE* in, std::string* line) {
   line->clear();
   int c;
-  while ((c = std::getc(in)) != EOF && c != '\n') *line += static_cast<char>(c);
-  if (c == EOF && line->empty()) return false;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
+  while ((c = std::getc(in)) != EOF) {
+    if (c == '\n' && !line->empty() && line->back() == '\r') {
+      line->pop_back();
+      return true;
+    }
+    *line += static_cast<char>(c);
+  }
+  return !line->empty();
 }
 
 bool AtEnd(std::FILE* in) {

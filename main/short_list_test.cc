@@ -68,5 +68,20 @@ TEST(ShortList, EmptyListShowsNoMoreAccounts) {
   EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"), "");
 }
 
+TEST(ShortList, ABoardNameWithALineFeedStaysOnItsLine) {
+  TempDoorDir dir;
+  bbs::ListFile list;
+  std::string error;
+  ASSERT_TRUE(list.Open(&error));
+  ASSERT_TRUE(list.Write(1, TempDoorDir::Board(1, "Line\nFeed"), &error));
+  ASSERT_TRUE(list.Write(2, TempDoorDir::Board(2, "Next"), &error));
+  list.Close();
+  ResetForMainMenu();
+  bbs::TranscriptWriter out;
+  ShortList(out);
+  EXPECT_NE(out.out.find("<1>Line\nFeed "), std::string::npos) << out.out;
+  EXPECT_NE(out.out.find("<2>Next "), std::string::npos) << out.out;
+}
+
 }  // namespace
 }  // namespace bfmain

@@ -11,19 +11,23 @@ namespace {
 constexpr const char* kNoMore = "                            No more matches found";
 constexpr const char* kNone = "                               No matches found";
 
-// Offsets and widths of the fields the searches read.
+// The field of the record a search reads: its offset and width.
+#define FIELD(name) offsetof(bbs::BbsRecord, name), sizeof(bbs::BbsRecord::name)
+
 constexpr std::array<SearchKind, 10> kSearches = {{
-    {'A', Ask::kTyped, "Full or Partial BBS name to search for:", 112, 30, kNoMore},
-    {'B', Ask::kTyped, "Full or Partial SysOp name to search for:", 82, 30, kNone},
-    {'C', Ask::kTyped, "Full or Partial Co-SysOp name to search for:", 156, 30, kNone},
-    {'D', Ask::kTyped, "Full or Partial BBS Number to search for:", 142, 14, kNone},
-    {'E', Ask::kTyped, "Full or Partial Location to search for:", 186, 20, kNone},
-    {'F', Ask::kSoftware, nullptr, 221, 30, kNone},
-    {'G', Ask::kBaudRate, nullptr, 214, 7, kNone},
-    {'H', Ask::kTyped, "BBS Hours to search By:", 482, 17, kNone},
-    {'I', Ask::kStats, nullptr, 0, 2, kNone},
-    {'J', Ask::kTyped, "Full or Partial internet address to search for:", 42, 40, kNone},
+    {'A', Ask::kTyped, "Full or Partial BBS name to search for:", FIELD(BbsName), kNoMore},
+    {'B', Ask::kTyped, "Full or Partial SysOp name to search for:", FIELD(BbsSysop), kNone},
+    {'C', Ask::kTyped, "Full or Partial Co-SysOp name to search for:", FIELD(BbsCoSysop), kNone},
+    {'D', Ask::kTyped, "Full or Partial BBS Number to search for:", FIELD(BbsNumber), kNone},
+    {'E', Ask::kTyped, "Full or Partial Location to search for:", FIELD(Location), kNone},
+    {'F', Ask::kSoftware, nullptr, FIELD(Software), kNone},
+    {'G', Ask::kBaudRate, nullptr, FIELD(MaxBaud), kNone},
+    {'H', Ask::kTyped, "BBS Hours to search By:", FIELD(Hours), kNone},
+    {'I', Ask::kStats, nullptr, 0, sizeof(bbs::LeInt16), kNone},  // the field is asked for
+    {'J', Ask::kTyped, "Full or Partial internet address to search for:", FIELD(Address), kNone},
 }};
+
+#undef FIELD
 
 }  // namespace
 

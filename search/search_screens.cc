@@ -1,6 +1,7 @@
 #include "search/search_screens.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "common/board_choices.h"
@@ -25,9 +26,6 @@ constexpr int kNoBeep = 0;
 
 void Line(const std::string& text, int colour) {
   PrintLine(text, kNoBeep, 1, colour);
-}
-void Open(const std::string& text, int colour) {
-  PrintLine(text, kNoBeep, 0, colour);
 }
 
 // Typed text: the prompt in colour 10, no new line after it, 30 at most.
@@ -70,10 +68,10 @@ bool AskBaudRate(Criterion* criterion) {
 }
 
 // Record offsets of the four board flags.
-constexpr int kAccessKind = 206;
-constexpr int kCostKind = 208;
-constexpr int kAudienceKind = 210;
-constexpr int kNodeKind = 212;
+constexpr int kAccessKind = offsetof(bbs::BbsRecord, AccessKind);
+constexpr int kCostKind = offsetof(bbs::BbsRecord, CostKind);
+constexpr int kAudienceKind = offsetof(bbs::BbsRecord, AudienceKind);
+constexpr int kNodeKind = offsetof(bbs::BbsRecord, NodeKind);
 
 struct YesNoStat {
   const char* question;
@@ -119,39 +117,44 @@ bool AskStats(Criterion* criterion) {
 }  // namespace
 
 void TitleBlock() {
-  bbs::DrawTitleBlock(bbs::DoorWriter(), bbs::ToolBanner());
-  NewLines(1);
+  TitleBlock(bbs::DoorWriter());
 }
 
-void DrawSearchMenu() {
+void TitleBlock(bbs::ScreenWriter& out) {
+  bbs::DrawTitleBlock(out, bbs::ToolBanner());
+  out.NewLines(1);
+}
+
+void DrawSearchMenu(bbs::ScreenWriter& out, int minutesLeft) {
   const std::string shade(1, kLowerHalf);
   const std::string shadow = "         @X08 " + bbs::Repeat(kUpperHalf, 19) + "    " +
                              bbs::Repeat(kUpperHalf, 18) + "    " + bbs::Repeat(kUpperHalf, 19);
-  TitleBlock();
-  Line("                         @X1B" +
-           bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Search Menu ") + "@X08" + shade,
-       10);
-  Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), 8);
-  NewLines(1);
-  NewLines(1);
-  Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" + shade +
-           "   @X1F[C] Co-SysOp Name  @X08" + shade,
-       9);
-  Line(shadow, 8);
-  Line("         @X1F[D] Board Number   @X08" + shade + "   @X1F[E] Location      @X08" + shade +
-           "   @X1F[F] Board Software @X08" + shade,
-       15);
-  Line(shadow, 8);
-  Line("         @X1F[G] Baud Rate      @X08" + shade + "   @X1F[H] Board Hours   @X08" + shade +
-           "   @X1F[I] Board Stats    @X08" + shade,
-       15);
-  Line(shadow, 8);
-  Line("         @X1F[J] Internet Addr  @X08" + shade, 15);
-  Line("         @X08 " + bbs::Repeat(kUpperHalf, 19), 8);
-  NewLines(1);
-  Open("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 15);
-  NewLines(4);
-  Open(bbs::ChoicePrompt(door::MinutesLeft()), 4);
+  TitleBlock(out);
+  out.Line("                         @X1B" +
+               bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Search Menu ") + "@X08" +
+               shade,
+           1, 10);
+  out.Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), 1, 8);
+  out.NewLines(1);
+  out.NewLines(1);
+  out.Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" +
+               shade + "   @X1F[C] Co-SysOp Name  @X08" + shade,
+           1, 9);
+  out.Line(shadow, 1, 8);
+  out.Line("         @X1F[D] Board Number   @X08" + shade + "   @X1F[E] Location      @X08" +
+               shade + "   @X1F[F] Board Software @X08" + shade,
+           1, 15);
+  out.Line(shadow, 1, 8);
+  out.Line("         @X1F[G] Baud Rate      @X08" + shade + "   @X1F[H] Board Hours   @X08" +
+               shade + "   @X1F[I] Board Stats    @X08" + shade,
+           1, 15);
+  out.Line(shadow, 1, 8);
+  out.Line("         @X1F[J] Internet Addr  @X08" + shade, 1, 15);
+  out.Line("         @X08 " + bbs::Repeat(kUpperHalf, 19), 1, 8);
+  out.NewLines(1);
+  out.Line("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 0, 15);
+  out.NewLines(4);
+  out.Line(bbs::ChoicePrompt(minutesLeft), 0, 4);
 }
 
 bool AskCriterion(const SearchKind& kind, Criterion* criterion) {
@@ -173,20 +176,20 @@ bool AskCriterion(const SearchKind& kind, Criterion* criterion) {
   return false;
 }
 
-void EndMessage(const SearchKind& kind) {
-  TitleBlock();
-  NewLines(3);
-  Line(kind.endMessage, 10);
-  NewLines(3);
-  door::PrintText("@WAIT@", 0);
+void EndMessage(bbs::ScreenWriter& out, const SearchKind& kind) {
+  TitleBlock(out);
+  out.NewLines(3);
+  out.Line(kind.endMessage, 1, 10);
+  out.NewLines(3);
+  out.Text("@WAIT@", 0);
 }
 
-void EmptyListMessage() {
-  TitleBlock();
-  NewLines(3);
-  Line("                There are no Accounts to Search at this time...", 11);
-  NewLines(2);
-  door::PrintText("@WAIT@", 0);
+void EmptyListMessage(bbs::ScreenWriter& out) {
+  TitleBlock(out);
+  out.NewLines(3);
+  out.Line("                There are no Accounts to Search at this time...", 1, 11);
+  out.NewLines(2);
+  out.Text("@WAIT@", 0);
 }
 
 }  // namespace search

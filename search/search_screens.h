@@ -5,16 +5,20 @@
 
 #include <string_view>
 
+#include "common/screen_writer.h"
 #include "search/search_kinds.h"
 
 namespace search {
 
-void TitleBlock();
-void DrawSearchMenu();
+// The screens draw through a ScreenWriter, the program's bbs::DoorWriter()
+// or a transcript in the tests.
+void TitleBlock();  // on the door's writer
+void TitleBlock(bbs::ScreenWriter& out);
+void DrawSearchMenu(bbs::ScreenWriter& out, int minutesLeft);
 // Asks what the search looks for. False when the caller gave an empty answer.
 bool AskCriterion(const SearchKind& kind, Criterion* criterion);
-void EndMessage(const SearchKind& kind);
-void EmptyListMessage();
+void EndMessage(bbs::ScreenWriter& out, const SearchKind& kind);
+void EmptyListMessage(bbs::ScreenWriter& out);
 
 }  // namespace search
 

@@ -1,8 +1,13 @@
 #include "search/search_session.h"
 
+#include <cmath>
 #include <string>
 
+#include "common/board_update.h"
 #include "common/key_wait.h"
+#include "common/list_lock.h"
+#include "door/door_clock.h"
+#include "door/file_lock.h"
 #include "door/output.h"
 #include "search/match_screen.h"
 #include "search/search_kinds.h"
@@ -17,24 +22,50 @@ void ReadRecord(double cursor, bbs::BbsRecord* record) {
   if (!SearchList().Read(static_cast<long>(cursor), record, &error)) record->Clear();
 }
 
+// Opens the list afresh under the shared lock, so that the scan goes on in
+// the list as it now is.
+void Reopen(door::FileLock* lock) {
+  bbs::LockListForReading(lock);
+  SearchList().Close();
+  std::string error;
+  SearchList().Open(&error);  // a list that cannot be opened reads as empty
+}
+
 // Scans from the record after the cursor; returns when the caller is back
-// at the search menu. An empty list ends the program.
+// at the search menu. An empty list ends the program. No lock is held while
+// a match waits for the caller; afterwards the scan goes on after that
+// board, wherever another node's delete has moved it meanwhile.
 void Scan(const Criterion& criterion, double recordCount) {
   double cursor = 0;
   bbs::BbsRecord record;
+  door::FileLock lock;
+  Reopen(&lock);
   for (;;) {
     cursor += 1;
     ReadRecord(cursor, &record);
     if (recordCount == 0) {
-      EmptyListMessage();
+      EmptyListMessage(bbs::DoorWriter());
       ReturnPath();
     }
-    if (Matches(criterion, record)) {
+    // The whole file is scanned, holes passed over, so that no board after
+    // a record numbered 0 is out of the search's reach.
+    const long at = static_cast<long>(cursor);
+    const bool past = at > static_cast<long>(std::ceil(SearchList().RecordCount()));
+    if (!past && bbs::HoldsBoard(record, at) && Matches(criterion, record)) {
+      lock.Release();
+      const bbs::OpenedBoard shown{record, static_cast<long>(cursor)};
       if (ShowMatch(&record) == MatchAction::kQuit) return;
+      Reopen(&lock);
+      std::string error;
+      long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
+      if (found > 0)
+        cursor = static_cast<double>(found);
+      else
+        cursor -= 1;  // gone: the board now in its place is next
       continue;
     }
-    if (record.RecordNumber != 0) continue;
-    EndMessage(*criterion.kind);
+    if (!past) continue;
+    EndMessage(bbs::DoorWriter(), *criterion.kind);
     return;
   }
 }
@@ -53,7 +84,7 @@ void RunSearchMenu() {
     std::string error;
     SearchList().Open(&error);  // a list that cannot be opened reads as empty
     double recordCount = SearchList().RecordCount();
-    DrawSearchMenu();
+    DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
     char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
     if (key == 'Q') ReturnPath();
     Criterion criterion;

@@ -7,8 +7,10 @@ console's are UTF-8 from ncurses. The helpers below also build door
 directories: the configuration file, drop files and List.dat records.
 """
 
+import copy
 import os
 import pathlib
+import re
 import shutil
 import struct
 import time
@@ -42,9 +44,27 @@ class Terminal:
 
     def _feed(self, data):
         # A BBS terminal clears the screen on a form feed; pyte would take it
-        # as a line feed.
+        # as a line feed. The console's alternate screen (curses' own, left
+        # at its end) is xterm's, which pyte does not have.
         self.raw.extend(data)
         text = data.decode(self.encoding, errors="replace")
+        for piece in re.split(r"(\x1b\[\?1049[hl])", text):
+            if piece == "\x1b[?1049h":
+                self.saved = (copy.deepcopy(self.screen.buffer), self.screen.cursor.x,
+                              self.screen.cursor.y)
+                self.screen.erase_in_display(2)
+            elif piece == "\x1b[?1049l":
+                if getattr(self, "saved", None):
+                    buffer, x, y = self.saved
+                    self.screen.buffer.clear()
+                    self.screen.buffer.update(buffer)
+                    self.screen.dirty.update(range(self.screen.lines))
+                    self.screen.cursor_position(y + 1, x + 1)
+                    self.saved = None
+            else:
+                self._feed_text(piece)
+
+    def _feed_text(self, text):
         parts = text.split("\x0c")
         for i, part in enumerate(parts):
             if i:
@@ -144,7 +164,15 @@ class Terminal:
             self.child.terminate(force=True)
 
 
-def wait_gone(term, timeout=5):
+def hang_up(term):
+    """The caller drops the line: the host closes its side of the pty and
+    sends nothing (Terminal.hangup also signals the program, as pexpect's
+    close does)."""
+    os.close(term.child.child_fd)
+    term.child.child_fd = -1
+
+
+def wait_gone(term, timeout=15):
     """Waits for a program that needs no more reading to end; its status."""
     deadline = time.monotonic() + timeout
     while term.child.isalive() and time.monotonic() < deadline:

@@ -12,7 +12,7 @@ import time
 import pyte
 
 from conftest import BIN, DOORDIR, Terminal, board, doorsys_lines, write_config, write_lines
-from conftest import write_list
+from conftest import hang_up, wait_gone, write_list  # noqa: F401
 
 MAIN_MENU = "Main Menu"
 WAIT = "Press [ANY KEY] to continue:"
@@ -159,20 +159,6 @@ def press(term, keys, then):
     term.screen.erase_in_display(2)
     term.send(keys)
     return term.wait_for(then, timeout=15)
-
-
-def hang_up(term):
-    """The caller drops the line: the host closes its side of the pty."""
-    os.close(term.child.child_fd)
-    term.child.child_fd = -1
-
-
-def wait_gone(term, timeout=15):
-    deadline = time.monotonic() + timeout
-    while term.child.isalive() and time.monotonic() < deadline:
-        time.sleep(0.02)
-    assert not term.child.isalive(), "the door did not end"
-    return term.child.exitstatus
 
 
 ZFIN = b"**\x18B0800000000022d\r\x8a"

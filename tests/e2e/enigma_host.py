@@ -157,14 +157,14 @@ def open_door(term, key, then):
     for _ in range(3):  # a menu redraw can swallow type-ahead
         term.send("D\r")
         try:
-            term.wait_for("Doors Menu", timeout=5)
+            term.wait_for("Doors Menu", timeout=10)
             break
         except AssertionError:
             term.settle(0.7)
     term.settle(0.7)
     term.screen.reset()
     term.send(key + "\r")
-    return term.wait_for(then, timeout=20)
+    return term.wait_for(then, timeout=30)
 
 
 def back_at_doors_menu(term):

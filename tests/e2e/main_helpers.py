@@ -1,8 +1,6 @@
 """Starting bfolio19 as a remote caller, for the test_main_* files."""
 
-import os
-
-from conftest import doorsys_lines, wait_gone, write_config, write_lines  # noqa: F401
+from conftest import doorsys_lines, hang_up, wait_gone, write_config, write_lines  # noqa: F401
 
 WAIT = "Press [ANY KEY] to continue:"
 MENU = "Choose thy Fate"
@@ -23,8 +21,3 @@ def back_at_menu(term):
     """Waits for the menu to be drawn afresh after a key."""
     term.wait_for(MENU)
     term.settle(0.2)
-
-
-def hang_up(term):
-    os.close(term.child.child_fd)
-    term.child.child_fd = -1

@@ -119,7 +119,8 @@ def test_suspend_gives_the_terminal_back_and_resume_repaints(tmp_path, started):
     assert t.wait_exit() == 0
     assert b"closed" in t.raw
     # endwin left the alternate screen and the keypad mode behind it.
-    tail = bytes(t.raw[t.raw.rindex(b"resumed"):])
+    raw = bytes(t.raw)
+    tail = raw[raw.rindex(b"resumed", 0, raw.rindex(b"\x1b[?1049l")):]
     assert b"\x1b[?1049l" in tail and b"\x1b>" in tail
 
 

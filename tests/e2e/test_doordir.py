@@ -13,7 +13,7 @@ import tty
 
 import pytest
 
-from conftest import BIN, DOORDIR, doorsys_lines, write_config, write_lines
+from conftest import BIN, DOORDIR, Terminal, doorsys_lines, write_config, write_lines
 
 ADVERT = b"\x1b[1;36mThe Pit\x1b[0m\r\n" * 40
 SENDERS = {"X": ["sx", "-q"], "Y": ["sb", "-q"], "Z": ["sz", "-q"]}
@@ -154,6 +154,21 @@ def test_upload_refuses_names_that_could_harm_the_door(shipped, name, why):
     assert out.stdout == b"back in Temp.bat\r\n"  # and the chain goes on
     assert sorted(p.name for p in shipped.iterdir()) == before
     assert (shipped / "BFOLIO.BAT").read_bytes() == bat
+
+
+@pytest.mark.parametrize("log", [None, "protocol.log"])
+def test_messages_stay_off_a_caller_on_the_terminal(shipped, tmp_path, log):
+    # A host that runs the door on a terminal gives it as standard error too.
+    temp_dat(shipped, "../ESCAPE.ANS")
+    env = {"DOOR_COM2": "stdio"}
+    if log:
+        env["BFOLIO_PROTOCOL_LOG"] = str(tmp_path / log)
+    term = Terminal([BIN / "batrun", "Zu_modem.bat"], shipped, env=env)
+    term.wait_exit(timeout=30)
+    assert "back in Temp.bat" in term.text()  # the chain went on
+    assert "receive.sh" not in term.text()
+    if log:
+        assert "not a DOS file name" in (tmp_path / log).read_text()
 
 
 def test_bfolio_bat_runs_temp_bat_by_its_existence_alone(shipped):

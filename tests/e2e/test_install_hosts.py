@@ -12,7 +12,7 @@ from door_helpers import KIND, MAIN_MENU, WAIT, end_of_run_files, press
 from test_session import Caller, row, wait_until
 
 F3 = "\x1bOR"
-PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek")
+PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek", "linerelay")
 
 
 def install(root, kind):
@@ -36,7 +36,12 @@ def install(root, kind):
 RECIPES = {
     "synchronet": ("doorsys", ["env", "DOOR_COM1=stdio", "{door}/batrun", "BFOLIO.BAT"],
                    {}, "door"),
-    "enigma": ("dorinfo", ["{door}/batrun", "BFOLIO.BAT"], {"DOOR_COM1": "stdio"}, "door"),
+    # ENiGMA's abracadabra module runs env with the README's args, {node}
+    # and {dropFilePath} filled in, and only the menu's env (test_enigma_host
+    # runs the snippet itself under the real host).
+    "enigma": ("doorsys", ["/usr/bin/env", "DOOR_COM1=stdio", "BFOLIO_NODE=1",
+                           "BFOLIO_DROPFILE={node}/DOOR.SYS", "BFOLIO_SZ_OPTIONS=-e",
+                           "{door}/batrun", "BFOLIO.BAT"], {}, "door"),
     "mystic": ("doorsys", ["sh", "-c", "cd {door} && DOOR_COM1=stdio exec ./batrun BFOLIO.BAT"],
                {}, "node"),
 }
@@ -48,7 +53,7 @@ def test_host_runs_the_door_on_stdio(host, tmp_path):
     kind = KIND[kind_name]
     door, node = install(tmp_path, kind)
     before = (node / kind.file_name).read_bytes()
-    argv = [a.format(door=door) for a in argv]
+    argv = [a.format(door=door, node=node) for a in argv]
     term = Terminal(argv, door if start == "door" else node, env=env)
     try:
         term.wait_for(WAIT, timeout=15)
@@ -58,7 +63,7 @@ def test_host_runs_the_door_on_stdio(host, tmp_path):
         assert term.wait_exit(timeout=15) == 0
     finally:
         term.close()
-    end_of_run_files(door)
+    end_of_run_files(door / "nodes" / "1" if "BFOLIO_NODE=1" in argv else door)
     after = (node / kind.file_name).read_bytes()
     assert after != before or kind.minutes_left(after) == 60
     assert kind.minutes_left(after) in (59, 60)

@@ -69,13 +69,15 @@ def both(tmp_path):
 
 
 def test_console_and_caller_show_the_same_coloured_screen(both):
-    console, line = both("colours", "line", "0")
-    line.wait_for("Probe done.")
-    console.wait_for("Probe done.")
+    console, line = both("colours", "wait")
+    line.wait_for("Enter?")
+    console.wait_for("Enter?")
     for row in range(4):
         assert console.lines()[row].rstrip() == line.screen.display[row].rstrip()
     local, remote = console.screen.buffer[0][0], line.screen.buffer[0][0]
     assert (local.fg, local.bg) == (remote.fg, remote.bg) == ("white", "blue")
+    line.send("\r")
+    assert console.wait_exit() == 0
 
 
 def test_a_console_key_replaces_the_callers_byte(both):
@@ -127,3 +129,34 @@ def test_the_sysop_can_answer_and_stop_a_file_display(both, tmp_path):
     line.wait_for("Shown.")
     assert b"Line 25" in line.raw and b"Line 26" not in line.raw
     assert console.wait_exit() == 0
+
+
+def test_the_console_shows_an_ansi_advertisement_as_the_caller_sees_it(both, tmp_path):
+    (tmp_path / "AD_1").write_bytes(
+        b"\x1b[2J\x1b[1;33;44mYellow on blue\x1b[0m\r\n\x1b[5;10H\x1b[32mAt five, ten"
+        b"\x1b7\x1b[1;60HCorner\x1b8!\r\n")
+    console, line = both("show", "AD_1", "0", "0")
+    line.wait_for("Shown.")
+    console.wait_for("Shown.")
+    for row in range(6):
+        assert console.lines()[row].rstrip() == line.screen.display[row].rstrip(), row
+    assert console.lines()[4].rstrip() == "         At five, ten!"
+    assert "\u2190" not in console.text()  # no ESC shown as an arrow
+    local, remote = console.screen.buffer[0][0], line.screen.buffer[0][0]
+    assert (local.fg, local.bg, local.bold) == (remote.fg, remote.bg, remote.bold) \
+        == ("brown", "blue", True)
+    assert console.wait_exit() == 0
+
+
+def test_the_last_lines_stay_on_the_console_after_the_door_ends(both):
+    console, line = both("colours", "wait")
+    line.wait_for("Enter?")
+    line.send("bye\r")
+    assert console.wait_exit() == 0
+    # The terminal has its own screen back (curses used the alternate one),
+    # with the door's lines on it in their colours.
+    assert b"\x1b[?1049l" in console.raw
+    lines = [l.rstrip() for l in console.lines()]
+    assert lines[0] == "Bright on blue grey"
+    assert lines.index("Enter? bye") < lines.index("Probe done.")
+    assert console.screen.buffer[0][0].bg == "blue"

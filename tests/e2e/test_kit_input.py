@@ -1,12 +1,11 @@
 """The door kit's input as a remote caller meets it: InputLine's caps,
 editing and one-key mode, the keyboard time-out, and hanging up."""
 
-import os
 import signal
 
 import pytest
 
-from conftest import BIN, Terminal, wait_gone
+from conftest import BIN, Terminal, hang_up, wait_gone
 
 
 @pytest.mark.parametrize("max_len,keys,answer,echo", [
@@ -42,8 +41,7 @@ def test_get_key_returns_caller_bytes(door_dir, run):
 def test_hanging_up_while_waiting_ends_the_door(door_dir, run):
     term = run("kitprobe", door_dir, "line", "0")
     term.wait_for("Answer?")
-    os.close(term.child.child_fd)  # the host drops the line
-    term.child.child_fd = -1
+    hang_up(term)
     assert wait_gone(term) == 0
 
 

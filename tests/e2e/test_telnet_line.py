@@ -103,6 +103,10 @@ def test_telnet_client_sees_the_stdio_callers_screens(tmp_path_factory):
         client.wait_for(WAIT, timeout=15)
         press(client, " ", MAIN_MENU).settle(0.3)
         assert client.lines() == want
+        # Enter from the client (a bare CR once binary is agreed, CR LF or
+        # CR NUL before) is one key, or the search would take the rest for
+        # its next question.
+        chain.search(client, door_dir, "DOORSYS")
         client.send("q")
         assert door.wait(timeout=15) == 0
     finally:
@@ -138,3 +142,19 @@ def test_tcp_line_is_plain(tmp_path):
         if door.poll() is None:
             door.kill()
     end_of_run_files(door_dir)
+
+
+def test_closed_socket_is_a_lost_carrier(tmp_path):
+    door_dir = door32_door(tmp_path)
+    term = call_door(start_on_door32(door_dir), door_dir)
+    try:
+        press(term.wait_for(WAIT, timeout=15), " ", MAIN_MENU)
+        as_written = (door_dir / "door32.sys").stat().st_ino
+        term.hang_up()
+        assert term.child.process.wait(timeout=15) == 0
+    finally:
+        term.close()
+    assert (door_dir / "door32.sys").stat().st_ino != as_written  # replaced by the write-back
+    written = (door_dir / "door32.sys").read_bytes().split(b"\n")
+    assert written[8] in (b"59", b"60")
+    assert b"END" in (door_dir / "End.Dat").read_bytes()

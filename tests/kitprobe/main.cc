@@ -85,13 +85,16 @@ void SetUpDoor(const Options& options) {
   door::OpenConsole(stdioIsLine);
 }
 
-void Colours() {
+// With "wait" it ends at a typed line, so that the screens can be read
+// while the door still runs.
+void Colours(const Options& options) {
   door::ClearScreen();
   door::PrintLine("@X1FBright on blue@X07 grey", 0, 1, 7);
   door::PrintLine("Hi @USER@! mail@@home a@bc", 0, 1, 14);
   door::CenterText("@X0ECentred");
   door::PrintLine("Centred", 0, 1, 10);
   door::PrintVerbatim("typed: @X1F\x1b[2J@USER@", 1, 13);
+  if (options.scene.size() > 1 && options.scene[1] == "wait") door::InputLine("Enter? ", 0, 0, 7);
 }
 
 void Line(const Options& options) {
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
   Options options = ReadOptions(argc, argv);
   SetUpDoor(options);
   std::string scene = options.scene.empty() ? "" : options.scene[0];
-  if (scene == "colours") Colours();
+  if (scene == "colours") Colours(options);
   if (scene == "line") Line(options);
   if (scene == "keys") Keys(options);
   if (scene == "waitkey") WaitKeys();
