@@ -1,6 +1,8 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
+#include <cmath>
+
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -202,11 +204,16 @@ std::string TimeLeftLine(int minutesLeft) {
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
-  for (long position = 1;; ++position) {
+  // The whole file, holes passed over, as the list views show it.
+  const long last = static_cast<long>(std::ceil(list.RecordCount()));
+  for (long position = 1; position <= last; ++position) {
     if (!list.Read(position, record, error)) return -1;
-    if (bbs::MayChange(typedName, *record, userName, sysopName)) return position;
-    if (record->RecordNumber == 0) return 0;
+    if (bbs::HoldsBoard(*record, position) &&
+        bbs::MayChange(typedName, *record, userName, sysopName))
+      return position;
   }
+  record->Clear();
+  return 0;
 }
 
 void EditEntry(EditRun& run) {

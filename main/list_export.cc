@@ -2,6 +2,7 @@
 #include "main/list_export.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -81,9 +82,12 @@ bool ExportList(const std::string& listName, const std::string& textName,
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
   bbs::BbsRecord record;
-  for (long n = 1; ok; ++n) {
+  // The whole file, holes passed over: no board after a record numbered 0
+  // is left out.
+  const long last = static_cast<long>(std::ceil(list.RecordCount()));
+  for (long n = 1; ok && n <= last; ++n) {
     if (!list.Read(n, &record, &error)) return Fail(Failure::kOther, error, fault);
-    if (record.RecordNumber == 0) break;
+    if (!bbs::HoldsBoard(record, n)) continue;
     std::string line = boardText(record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
   }

@@ -40,15 +40,19 @@ TEST(ListExport, DownloadFileIsHeadingThenOneLinePerBoard) {
   EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), expected);
 }
 
-TEST(ListExport, StopsAtFirstZeroRecordAndRewritesOldFile) {
+// A record numbered 0 is a hole: passed over, and the boards after it are
+// listed, so that none is out of sight until the next delete renumbers.
+TEST(ListExport, PassesOverAHoleAndRewritesOldFile) {
   TempDoorDir dir;
-  bbs::BbsRecord gap = TempDoorDir::Board(0, "Behind the end");
-  WriteList({TempDoorDir::Board(1, "Only"), gap, TempDoorDir::Board(3, "Never shown")});
+  bbs::BbsRecord gap = TempDoorDir::Board(0, "In a hole");
+  WriteList({TempDoorDir::Board(1, "Only"), gap, TempDoorDir::Board(3, "After it")});
   TempDoorDir::WriteFile("List.Txt", std::string(5000, 'x'));
   Fault fault;
   ASSERT_TRUE(WriteShortListFile(&fault)) << fault.message;
   EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"),
-            "Only" + std::string(33, ' ') + "(555)000-1001" + std::string(18, ' ') + "28800  \r\n");
+            "Only" + std::string(33, ' ') + "(555)000-1001" + std::string(18, ' ') + "28800  \r\n" +
+                "After it" + std::string(29, ' ') + "(555)000-1003" + std::string(18, ' ') +
+                "28800  \r\n");
 }
 
 TEST(ListExport, EmptyListGivesHeadingOnlyUnderTheBatchFilesSpelling) {

@@ -1,5 +1,6 @@
 #include "search/search_session.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/board_update.h"
@@ -46,20 +47,24 @@ void Scan(const Criterion& criterion, double recordCount) {
       EmptyListMessage(bbs::DoorWriter());
       ReturnPath();
     }
-    if (Matches(criterion, record)) {
+    // The whole file is scanned, holes passed over, so that no board after
+    // a record numbered 0 is out of the search's reach.
+    const long at = static_cast<long>(cursor);
+    const bool past = at > static_cast<long>(std::ceil(SearchList().RecordCount()));
+    if (!past && bbs::HoldsBoard(record, at) && Matches(criterion, record)) {
       lock.Release();
       const bbs::OpenedBoard shown{record, static_cast<long>(cursor)};
       if (ShowMatch(&record) == MatchAction::kQuit) return;
       Reopen(&lock);
       std::string error;
-      long at = bbs::FindOpenedBoard(SearchList(), shown, &error);
-      if (at > 0)
-        cursor = static_cast<double>(at);
+      long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
+      if (found > 0)
+        cursor = static_cast<double>(found);
       else
         cursor -= 1;  // gone: the board now in its place is next
       continue;
     }
-    if (record.RecordNumber != 0) continue;
+    if (!past) continue;
     EndMessage(bbs::DoorWriter(), *criterion.kind);
     return;
   }
