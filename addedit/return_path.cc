@@ -29,8 +29,10 @@ void ReturnPath(EditRun& run) {
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
     StopWithError(error);
-  bbs::DeleteIfExists("End.dat");
+  // End.dat goes last: a hand-back that could not be written leaves it, and
+  // the chain stops as on any other failure.
   if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  bbs::DeleteIfExists("End.dat");
   door::HandOffAndCloseDoor();  // the files are this hand-back's
 }
 

@@ -75,10 +75,12 @@ void ReturnPath() {
   // a signal, would start no main program to end it.
   if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
   SearchList().Close();
-  bbs::DeleteIfExists("End.dat");
   door::SilenceClosingLines();
+  // End.dat goes last: a hand-back that could not be written leaves it, and
+  // the chain stops as on any other failure.
   std::string error;
   if (!bbs::WriteActive("RETURN", &error)) door::StopWithError(error);
+  bbs::DeleteIfExists("End.dat");
   door::NewLines(1);
   door::HandOffAndCloseDoor();  // the files are this hand-back's
 }

@@ -165,7 +165,9 @@ class Terminal:
 
 
 def hang_up(term):
-    """The caller drops the line: the host closes its side of the pty."""
+    """The caller drops the line: the host closes its side of the pty and
+    sends nothing (Terminal.hangup also signals the program, as pexpect's
+    close does)."""
     os.close(term.child.child_fd)
     term.child.child_fd = -1
 

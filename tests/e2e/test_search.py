@@ -117,6 +117,14 @@ def test_quit_from_a_match_then_the_menu_hands_back(seek, door_dir):
     assert "Closing Door" not in term.text()
 
 
+def test_a_hand_back_that_cannot_be_written_stops_the_call(seek, door_dir):
+    term = seek()
+    (door_dir / "Active.dat").mkdir()  # no file can be renamed over it
+    term.send("Q").wait_for("Cannot write")
+    assert term.wait_exit() == 1
+    assert find_dos_name(door_dir, "End.dat").read_bytes() == b"END\r\n"
+
+
 def test_empty_list_says_so_and_hands_back(door_dir, run):
     term = run("listseek", door_dir, "DOORSYS").wait_for(MENU)
     term.send("a").wait_for("BBS name").enter("x")
