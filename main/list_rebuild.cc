@@ -184,6 +184,10 @@ bool Identify(const std::string& path, bbs::RebuildJournal* journal, std::string
 }  // namespace
 
 bool RebuildList(long deleted, Fault* fault) {
+  return RebuildList(deleted, fault, nullptr);
+}
+
+bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
   journal.listPath = bbs::ListTarget();
@@ -206,6 +210,9 @@ bool RebuildList(long deleted, Fault* fault) {
   AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
+  if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
+      !listLock->Change(door::LockKind::kExclusive, &error))
+    return Abandon(journal, error, fault);
   // The new list is locked before it becomes List.dat, so that a node
   // arriving after the rename waits until the files have moved.
   door::FileLock newLock;
