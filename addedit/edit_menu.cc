@@ -224,7 +224,8 @@ void EditEntry(EditRun& run) {
   // The board is read under the shared lock; the save finds it again.
   std::string error;
   door::FileLock lock;
-  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) StopWithError(error);
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error))
+    NotSaved(run, error);  // told, and handed back
   OpenList(run);
   long found = FindEditable(run.list, name, door::Door().UserName, door::Door().SysopName,
                             &run.record, &error);

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 
 #include "door/dos_name.h"
+#include "door/text.h"
 
 namespace batrun {
 namespace {
@@ -16,9 +16,7 @@ namespace {
 std::string Stem(std::string_view dosName) {
   std::size_t slash = dosName.find_last_of('/');
   if (slash != std::string_view::npos) dosName.remove_prefix(slash + 1);
-  std::string stem(dosName.substr(0, dosName.rfind('.')));
-  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return stem;
+  return door::Lower(dosName.substr(0, dosName.rfind('.')));
 }
 
 std::string OnPath(const std::string& name) {

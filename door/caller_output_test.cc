@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
 #include "door/output.h"
@@ -116,6 +117,22 @@ TEST_F(CallerOutputTest, TextLongerThanTheTransmitBufferArrivesWhole) {
   PrintText(big, 0);
   reader.join();
   EXPECT_EQ(got, big);
+}
+
+// A warning that comes due with a centred line goes first, on its own
+// lines; the line keeps its colour and its centre.
+TEST_F(CallerOutputTest, ACentredLineIsCentredAfterAWarning) {
+  Door().LogoffMinute = StartDoorClock() + 5;
+  Door().WarningLevel = 0;
+  Received();
+  CenterText("@X0AHello");
+  PrintLine("Hello", 0, 1, 10);
+  const std::string got = Received();
+  const std::size_t warning = got.find("You have 5 minutes remaining.");
+  ASSERT_NE(warning, std::string::npos) << got;
+  EXPECT_NE(got.find(AnsiColour(10, 0) + std::string(36, ' ') + "Hello", warning),
+            std::string::npos)
+      << got;
 }
 
 TEST_F(CallerOutputTest, LocalModeSendsNothing) {

@@ -20,6 +20,7 @@
 #include "door/screen_save.h"
 #include "door/serial_port.h"
 #include "door/telnet_relay.h"
+#include "door/text.h"
 
 extern char** environ;
 
@@ -27,14 +28,7 @@ namespace door {
 namespace {
 
 bool IsCommandCom(const std::string& command) {
-  std::size_t first = command.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  std::string word = command.substr(first, command.find_last_not_of(' ') + 1 - first);
-  if (word.size() != 11) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(word[i])) != "command.com"[i]) return false;
-  }
-  return true;
+  return SameIgnoringCase(TrimText(command), "Command.Com");
 }
 
 // The line is opened non-blocking; a child such as a file-transfer program

@@ -2,6 +2,7 @@
 // byte picks the kind, the rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "door/drop_file.h"
@@ -9,9 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using door::DropKind;
   static const DropKind kTypes[] = {DropKind::kPcb14,   DropKind::kPcb121, DropKind::kPcb122,
-                                    DropKind::kDoorSys, DropKind::kRbbs,   DropKind::kWildcat};
+                                    DropKind::kDoorSys, DropKind::kRbbs,   DropKind::kWildcat,
+                                    DropKind::kDoor32};
   if (size == 0) return 0;
-  const DropKind type = kTypes[data[0] % 6];
+  const DropKind type = kTypes[data[0] % std::size(kTypes)];
   std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
   door::DoorState state;
   door::ParseDropFile(type, content, &state);

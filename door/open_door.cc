@@ -56,14 +56,17 @@ void WriteAt(int row, std::string_view text) {
   EndStartup(message);
 }
 
-[[noreturn]] void FailLine(const std::string& message, bool inErrorColour) {
+// `reason`, when given, follows the message on standard error only: the
+// local screen keeps the message as it stands.
+[[noreturn]] void FailLine(const std::string& message, bool inErrorColour,
+                           const std::string& reason = "") {
   if (inErrorColour) {
     Door().CurrentFg = kErrorColour;
     Door().CurrentBg = 0;
     Screen().SetAttribute(kErrorColour, 0);
   }
   Screen().Write(message + "\r\n");
-  EndStartup(message);
+  EndStartup(reason.empty() ? message : message + ": " + reason);
 }
 
 void SetUpWindows() {
@@ -184,7 +187,7 @@ void OpenCallerLine(DoorState& d) {
       serial::Open(d.PortNumber, d.BaudRate, sevenBits ? serial::kParityEven : serial::kParityNone,
                    1, sevenBits ? 7 : 8);
   if (code != serial::kOk) {
-    FailLine("Error " + std::to_string(code) + " opening comm port", true);
+    FailLine("Error " + std::to_string(code) + " opening comm port", true, serial::LastError());
   }
   serial::SetCtsFlow(d.PortNumber, true);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "door/code_walker.h"
 #include "door/console.h"
@@ -245,10 +246,27 @@ void SetColour(int fg, int bg) {
   FlushCaller();
 }
 
-void PrintLine(std::string_view text, int beep, int newLines, int colour) {
-  ApplyColour(colour, Door().CurrentBg);
-  ApplyCentring();
+namespace {
+
+// The time check comes before the line: a warning stands on lines of its
+// own, and the line's colour and pending centring apply after it. The
+// colour for the line is returned (kKeepColour keeps what was current
+// before a warning).
+int WarningFirst(int colour) {
+  DoorState& d = Door();
+  const int keptFg = d.CurrentFg;
+  const int level = d.WarningLevel;
+  const int centre = std::exchange(d.CenterColumn, 0);
   TimeCheck();  // its warnings and closing lines go out after what is gathered
+  d.CenterColumn = centre;
+  return colour == kKeepColour && d.WarningLevel != level ? keptFg : colour;
+}
+
+}  // namespace
+
+void PrintLine(std::string_view text, int beep, int newLines, int colour) {
+  ApplyColour(WarningFirst(colour), Door().CurrentBg);
+  ApplyCentring();
   WriteCoded(text);
   if (beep == 1) QueueBell();
   if (newLines > 0) NewLines(newLines);
@@ -267,9 +285,8 @@ void PrintText(std::string_view text, int newLines) {
 }
 
 void PrintVerbatim(std::string_view text, int newLines, int colour) {
-  ApplyColour(colour, Door().CurrentBg);
+  ApplyColour(WarningFirst(colour), Door().CurrentBg);
   ApplyCentring();
-  TimeCheck();
   RedrawStatusLine();
   Both(VerbatimShown(text));
   if (newLines > 0) NewLines(newLines);

@@ -11,7 +11,11 @@ namespace door {
 constexpr char UpperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
+constexpr char LowerChar(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string Upper(std::string_view text);
+std::string Lower(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 // True when `part` occurs in `text`, case ignored; "" occurs everywhere.
 bool ContainsIgnoringCase(std::string_view text, std::string_view part);

@@ -7,6 +7,7 @@ namespace {
 
 TEST(TextTest, CaseIsAsciiCaseOnly) {
   EXPECT_EQ(Upper("abc xyz {@`} 09 \x82\xA4"), "ABC XYZ {@`} 09 \x82\xA4");
+  EXPECT_EQ(Lower("ABC XYZ [@`] 09 \x80\x8E"), "abc xyz [@`] 09 \x80\x8E");
   struct Case {
     std::string_view text, part;
     bool same, contains;

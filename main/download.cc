@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "common/frame.h"
 #include "common/key_wait.h"
 #include "common/syncterm_list.h"
 #include "common/title_block.h"
 #include "door/child_process.h"
+#include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/input.h"
+#include "door/output.h"
 #include "door/wait_key.h"
 #include "main/failure_policy.h"
 #include "main/list_export.h"
@@ -64,6 +68,20 @@ void DropTransferLeftovers() {
         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
     if (!door::GetKey().empty()) quietSince = Clock::now();
   }
+}
+
+// In local mode nobody is on a line to receive the file, and a sender
+// would wait on the console for a receiver: the sysop is told where the
+// file is instead.
+void LocalDownload(DownloadFile file) {
+  char* where = ::realpath(door::ResolveName(FileName(file)).c_str(), nullptr);
+  const std::string path = where ? where : door::ResolveName(FileName(file));
+  std::free(where);
+  door::NewLines(1);
+  door::PrintLine("Local mode: nothing is sent. The file to copy is", 0, 1, 14);
+  door::PrintVerbatim(path, 1, 15);
+  door::NewLines(1);
+  door::PressAnyKeyPrompt();
 }
 
 }  // namespace
@@ -119,6 +137,7 @@ void Download(bbs::ScreenWriter& out) {
     file = file == DownloadFile::kTextList ? DownloadFile::kDirectory : DownloadFile::kTextList;
   }
   if (protocol == nullptr) return;
+  if (door::IsLocal()) return LocalDownload(file);
   // The node's own copy: the batch file's sender finds it by this path.
   door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(FileName(file))});
   CarrierCheck();

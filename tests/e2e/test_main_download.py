@@ -6,7 +6,7 @@ import shutil
 import pytest
 
 from caller_transfer import transfer_on_caller_side
-from conftest import DOORDIR, board, find_dos_name, write_lines, write_list
+from conftest import DOORDIR, board, doorsys_lines, find_dos_name, write_lines, write_list
 from main_helpers import WAIT, back_at_menu, start_main
 
 RULE = b"\xcd" * 79
@@ -86,3 +86,19 @@ def test_s_switches_the_download_to_the_syncterm_directory(run, door_dir):
         b"[Telnet Board]\r\n\tConnectionType =Telnet\r\n\tAddress        =bbs.example.net\r\n"
         b"\tPort           =2323\r\n\tComment        =Springfield, IL\r\n\r\n")
     assert b"bbs.example.net:2323\r\n" in find_dos_name(door_dir, "DList.txt").read_bytes()
+
+
+def test_in_local_mode_the_console_is_told_where_the_file_is(run, door_dir):
+    # No sender starts: it would wait on the console for a receiver.
+    three_boards(door_dir)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(port="COM0:"))
+    write_lines(door_dir / "Z_MODEM.BAT", ["touch RAN"])
+    write_lines(door_dir / "Active.dat", ["RETURN"])
+    term = run("bfolio19", door_dir, "DOORSYS", remote=False)
+    term.wait_for("Choose thy Fate").send("7")
+    term.wait_for("Choose a Transfer Protocal..").send("z")
+    term.wait_for("Local mode: nothing is sent. The file to copy is")
+    assert term.shows(str(find_dos_name(door_dir, "DList.txt").resolve()))
+    term.wait_for(WAIT).send(" ")
+    back_at_menu(term)
+    assert not (door_dir / "RAN").exists()

@@ -3,12 +3,13 @@ line: the door sets it up as the drop file and the options say and gives
 it back as it found it."""
 
 import os
+import subprocess
 import termios
 import time
 
 import pytest
 
-from conftest import doorsys_lines, write_lines
+from conftest import BIN, doorsys_lines, write_lines
 
 IFLAG, OFLAG, CFLAG, LFLAG, ISPEED, OSPEED = range(6)
 
@@ -87,3 +88,13 @@ def test_the_door_ends_when_the_line_hangs_up(run, door_dir):
     os.close(master)  # the host drops the caller
     assert term.wait_exit(timeout=20) == 0
     assert (door_dir / "DOOR.SYS").stat().st_ino != before  # rewritten on the way out
+
+
+def test_the_drivers_reason_follows_the_message_on_standard_error(door_dir):
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(rate=38400))
+    done = subprocess.run([BIN / "bfolio19", "BFOLIO.CFG"], cwd=door_dir, capture_output=True,
+                          stdin=subprocess.DEVNULL, timeout=10,
+                          env=dict(os.environ, DOOR_COM1="/nonexistent/ttyS9"))
+    assert done.returncode != 0
+    assert done.stderr == (b"Error -9 opening comm port: cannot open /nonexistent/ttyS9: "
+                           b"No such file or directory\n")
