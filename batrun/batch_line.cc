@@ -63,15 +63,6 @@ bool LabelOf(std::string_view line, std::string_view* label) {
   return true;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::string Extension(std::string_view word) {
   std::size_t slash = word.find_last_of("/\\");
   std::size_t dot = word.rfind('.');

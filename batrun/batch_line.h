@@ -24,7 +24,6 @@ Split SplitWord(std::string_view text);
 std::vector<std::string> Words(std::string_view text);
 // The name of a ":label" line (up to the first blank), or false.
 bool LabelOf(std::string_view line, std::string_view* label);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // "NAME.EXT" -> "EXT" upper-cased; "" without an extension.
 std::string Extension(std::string_view word);
 

@@ -10,6 +10,7 @@
 #include "batrun/child_run.h"
 #include "batrun/program_finder.h"
 #include "door/dos_name.h"
+#include "door/text.h"
 
 namespace batrun {
 namespace {
@@ -99,9 +100,9 @@ void Runner::Execute(std::string_view command) {
   Split s = SplitWord(command);
   if (s.word.empty()) return;
   for (const BuiltinEntry& b : kBuiltins) {
-    if (EqualIgnoringCase(s.word, b.word)) return (this->*b.run)(s.rest);
+    if (door::SameIgnoringCase(s.word, b.word)) return (this->*b.run)(s.rest);
   }
-  if (s.word.size() > 4 && EqualIgnoringCase(s.word.substr(0, 5), "echo.")) {
+  if (s.word.size() > 4 && door::SameIgnoringCase(s.word.substr(0, 5), "echo.")) {
     Say(std::string(command.substr(command.find('.') + 1)));
     return;
   }
@@ -136,8 +137,8 @@ void Runner::Echo(std::string_view rest) {
     RunArgv({"/bin/sh", "-c", "echo " + std::string(rest)});  // redirected: the shell does it
   } else if (rest.empty()) {
     Say(echo_ ? "ECHO is on" : "ECHO is off");
-  } else if (EqualIgnoringCase(rest, "off") || EqualIgnoringCase(rest, "on")) {
-    echo_ = EqualIgnoringCase(rest, "on");
+  } else if (door::SameIgnoringCase(rest, "off") || door::SameIgnoringCase(rest, "on")) {
+    echo_ = door::SameIgnoringCase(rest, "on");
   } else {
     Say(rest);
   }
@@ -152,7 +153,7 @@ void Runner::Goto(std::string_view rest) {
   while (f && ReadLine(f.get(), &line, &consumed)) {
     offset = consumed < 0 ? -1 : offset + consumed;
     std::string_view label;
-    if (LabelOf(line, &label) && EqualIgnoringCase(label, target)) {
+    if (LabelOf(line, &label) && door::SameIgnoringCase(label, target)) {
       if (Visit(file_, offset, ":" + std::string(label))) offset_ = offset;
       return;
     }
@@ -163,15 +164,15 @@ void Runner::Goto(std::string_view rest) {
 
 void Runner::If(std::string_view rest) {
   Split s = SplitWord(rest);
-  bool negate = EqualIgnoringCase(s.word, "not");
+  bool negate = door::SameIgnoringCase(s.word, "not");
   if (negate) s = SplitWord(s.rest);
   bool holds = false;
   std::string_view command;
-  if (EqualIgnoringCase(s.word, "exist")) {
+  if (door::SameIgnoringCase(s.word, "exist")) {
     Split name = SplitWord(s.rest);
     holds = DosNameExists(name.word);
     command = name.rest;
-  } else if (EqualIgnoringCase(s.word, "errorlevel")) {
+  } else if (door::SameIgnoringCase(s.word, "errorlevel")) {
     Split level = SplitWord(s.rest);
     holds = status_ >= std::atoi(std::string(level.word).c_str());
     command = level.rest;

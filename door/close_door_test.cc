@@ -7,6 +7,7 @@
 #include "door/door_state.h"
 #include "door/local_screen.h"
 #include "door/output.h"
+#include "door/program_info.h"
 
 namespace door {
 namespace {
@@ -59,6 +60,24 @@ TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
   Door().WarningLevel = 99;
   Door().ExitText1 = "@X00";
   EXPECT_EXIT(CloseDoor(), testing::ExitedWithCode(0), "");
+}
+
+// Either audience: the reason reaches the host's log under the program's
+// name, and the program ends with status 1.
+TEST(CloseDoorDeathTest, StopWithErrorLogsTheReasonAndEndsWithOne) {
+  for (Audience audience : {Audience::kSysop, Audience::kSysopAndCaller}) {
+    Door() = DoorState();
+    Door().BaudRate = 1;
+    Door().WarningLevel = 99;
+    char* noWords[] = {nullptr};
+    AnswerHelpOrVersion(1, noWords, {"listedit", "", "", "", true});
+    EXPECT_EXIT(
+        {
+          ClearScreen();
+          StopWithError("Cannot write Temp.bat: Is a directory", audience);
+        },
+        testing::ExitedWithCode(1), "^listedit: Cannot write Temp.bat: Is a directory\n$");
+  }
 }
 
 }  // namespace

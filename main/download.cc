@@ -29,6 +29,8 @@
 namespace bfmain {
 namespace {
 
+using enum door::Colour;
+
 struct Protocol {
   char key;
   const char* batchFile;
@@ -78,7 +80,7 @@ void LocalDownload(DownloadFile file) {
   const std::string path = where ? where : door::ResolveName(FileName(file));
   std::free(where);
   door::NewLines(1);
-  door::PrintLine("Local mode: nothing is sent. The file to copy is", 0, 1, 14);
+  door::PrintLine("Local mode: nothing is sent. The file to copy is", {.colour = kYellow});
   door::PrintVerbatim(path, 1, 15);
   door::NewLines(1);
   door::PressAnyKeyPrompt();

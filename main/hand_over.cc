@@ -20,13 +20,14 @@ void Check(bool ok, const std::string& error) {
   door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
-// Into the add/edit program: End.dat goes first, so that the one-shot batch
-// file carries on back to the main program afterwards.
+// Into the add/edit program: End.dat goes, so that the one-shot batch file
+// carries on back to the main program afterwards -- once the hand-off's own
+// files are written, so that a hand-off that failed still stops the chain.
 [[noreturn]] void HandOverToListEdit(bbs::TempBat variant, const char* word) {
   std::string error;
-  bbs::DeleteIfExists("End.dat");
   Check(bbs::WriteTempBat(variant, door::Door().DropType, &error), error);
   Check(bbs::WriteActive(word, &error), error);
+  bbs::DeleteIfExists("End.dat");
   EndSilently();
 }
 

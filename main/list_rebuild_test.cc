@@ -322,8 +322,8 @@ TEST(RecoverRebuild, UndoesARebuildCutShortBeforeItsNewListWentIntoPlace) {
   ASSERT_EQ(link("List.dat", "LIST.OLD"), 0);
   struct stat st;
   ASSERT_EQ(stat("LIST.NEW", &st), 0);
-  bbs::RebuildJournal journal{
-      "List.dat", "LIST.NEW", st.st_dev, st.st_ino, 1, {"AD_1"}, {{2, 2, 1, ""}}};
+  bbs::RebuildJournal journal{"List.dat", "LIST.NEW", st.st_dev,      st.st_ino,
+                              1,          {"AD_1"},   {{2, 2, 1, ""}}};
   std::string error;
   ASSERT_TRUE(bbs::WriteJournal(journal, &error)) << error;
   door::FileLock reader;
@@ -351,7 +351,9 @@ TEST(RecoverRebuild, LeavesAJournalItCannotReadAndSaysSo) {
 TEST(RebuildList, SurvivesAKillAtAnyMoment) {
   const int kBoards = 3000;
   const int kKills = 24;
-  std::mt19937 random(std::random_device{}());
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));  // the kill moments, to run them again
+  std::mt19937 random(seed);
   auto run = [&](long deleted) {
     pid_t child = fork();
     if (child == 0) {
