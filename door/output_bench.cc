@@ -1,7 +1,7 @@
 // Benchmarks of the caller's side of the kit: PrintLine's rate to a
 // pseudo-terminal against cat of the same bytes to the same terminal, taken
 // in the same run, and the processor share and key latency of a door idling
-// at GetKey.
+// at the kit's wait.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 #include "door/input.h"
 #include "door/output.h"
 #include "door/serial_port.h"
+#include "door/wait_key.h"
 
 namespace door {
 namespace {
@@ -165,25 +166,27 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// A caller sitting at a key prompt: the door's processor share while it
-// waits (under 1% required), and how long a key takes to come through
-// (under 20 ms required), the worst of the keys sent.
-void BM_IdleAtGetKey(benchmark::State& state) {
+// A caller sitting at a key prompt, the kit's wait between looks: the
+// door's processor share while it waits, and how long a key takes to come
+// through, the worst of the keys sent.
+void BM_IdleAtWait(benchmark::State& state) {
   Caller caller;
   OpenRemote(caller);
   double idleCpu = 0, idleWall = 0, worstKeyMs = 0;
   for (auto _ : state) {
     double cpu = CpuSeconds();
     auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(500)) {
+    for (auto left = std::chrono::milliseconds(500); left.count() > 0;
+         left = std::chrono::milliseconds(500) -
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)) {
+      WaitReady(static_cast<int>(left.count()));
       if (!GetKey().empty()) state.SkipWithError("a key arrived while idle");
     }
     idleCpu += CpuSeconds() - cpu;
     idleWall += std::chrono::duration<double>(Clock::now() - start).count();
     auto sent = Clock::now();
     (void)!write(caller.master(), "k", 1);
-    while (GetKey() != "k") {
-    }
+    while (GetKey() != "k") WaitReady(-1);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
     if (ms > worstKeyMs) worstKeyMs = ms;
   }
@@ -191,7 +194,7 @@ void BM_IdleAtGetKey(benchmark::State& state) {
   state.counters["cpu_%"] = 100 * idleCpu / idleWall;
   state.counters["worst_key_ms"] = worstKeyMs;
 }
-BENCHMARK(BM_IdleAtGetKey)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleAtWait)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace door

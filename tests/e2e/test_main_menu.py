@@ -7,7 +7,7 @@ import subprocess
 
 import pytest
 
-from conftest import BIN, find_dos_name, write_lines
+from conftest import BIN, Terminal, doorsys_lines, find_dos_name, write_config, write_lines
 from main_helpers import MENU, WAIT, hang_up, start_main, wait_gone
 
 QUIT_LEFTOVERS = ["Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat"]
@@ -63,6 +63,28 @@ def test_carrier_loss_at_the_menu_runs_the_quit_path(run, door_dir):
     term = start_main(run, door_dir)
     hang_up(term)
     wait_gone(term)
+    assert_quit_path_ran(door_dir)
+
+
+@pytest.mark.parametrize("minutes,ending", [
+    (500, "Sorry, but your keyboard time has expired!"),  # 300 s without a key
+    (2, "Sorry, but your time is up!"),                   # after its last warning
+])
+def test_an_idle_caller_at_the_menu_is_ended_on_time(door_dir, minutes, ending):
+    # A hundred times the speed: the five minutes take three seconds.
+    write_config(door_dir)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines(minutes=minutes))
+    write_lines(door_dir / "Active.dat", ["RETURN"])
+    term = Terminal(["faketime", "-f", "+0 x100", BIN / "bfolio19", "BFOLIO.CFG", "DOORSYS"],
+                    door_dir, env={"DOOR_COM1": "stdio", "ASAN_OPTIONS": "verify_asan_link_order=0"})
+    try:
+        term.wait_for(MENU)
+        term.wait_for(ending, timeout=30)
+        assert term.wait_exit(timeout=15) == 0
+    finally:
+        term.close()
+    if minutes == 2:
+        assert "You have 1 minute remaining." in term.text()
     assert_quit_path_ran(door_dir)
 
 
