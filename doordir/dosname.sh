@@ -29,7 +29,7 @@ text_line() {
 # directory: "nodes/N/" when the host gave BFOLIO_NODE=N (batrun has checked
 # it and put it in its plain form), else nothing. The hand-off files
 # (Active.dat, End.Dat, Temp.bat, Temp.dat, Temp1.bat, List.Txt, DList.txt,
-# HW40.BSV) and any upload scratch live there.
+# syncterm.lst, HW40.BSV) and the upload inbox live there.
 node_dir() {
   if [ -n "${BFOLIO_NODE:-}" ]; then
     printf 'nodes/%s/' "$BFOLIO_NODE"
