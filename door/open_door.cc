@@ -108,9 +108,12 @@ std::string WaitConsoleKey(Console& console) {
   for (;;) {
     std::string key = console.ReadKey();
     if (!key.empty()) return key;
-    pollfd fd{console.Descriptor(), POLLIN, 0};
-    if (fd.fd < 0) return "";
-    if (poll(&fd, 1, 10) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) return "";
+    // Blocks until the sysop types (or a hang-up signal arrives): no tick.
+    pollfd fds[2] = {{console.Descriptor(), POLLIN, 0}, {HangupDescriptor(), POLLIN, 0}};
+    if (fds[0].fd < 0 || HangupSignalled()) return "";
+    if (poll(fds, fds[1].fd >= 0 ? 2 : 1, -1) > 0 &&
+        (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+      return "";
   }
 }
 

@@ -16,18 +16,18 @@ MENU = "Choose thy Fate"
 def at_menu(tmp_path):
     started = []
 
-    def start():
+    def start(program="bfolio19", shown=MENU):
         write_config(tmp_path)
         write_lines(tmp_path / "DOOR.SYS", doorsys_lines())
         write_list(tmp_path, sample_boards())
         write_lines(tmp_path / "Active.dat", ["RETURN"])  # back from another program
         caller = Caller()
-        console = Terminal([BIN / "bfolio19", "BFOLIO.CFG", "DOORSYS"], tmp_path,
+        console = Terminal([BIN / program, "BFOLIO.CFG", "DOORSYS"], tmp_path,
                            env={"DOOR_COM1": caller.path, "TERM": "xterm", "LANG": "C.UTF-8"},
                            encoding="utf-8")
         started.append((console, caller))
-        wait_until(lambda: MENU in caller.text() and "Timeleft" in console.text(),
-                   [console, caller], what="the main menu")
+        wait_until(lambda: shown in caller.text() and "Timeleft" in console.text(),
+                   [console, caller], what=shown)
         return console, caller
 
     yield start
@@ -63,12 +63,18 @@ def test_toggles_show_in_the_status_line_and_pick_nothing(at_menu):
     assert console.wait_exit(timeout=15) == 0
 
 
-def test_f8_sends_the_caller_back_and_ends_the_call_cleanly(at_menu, tmp_path):
-    console, caller = at_menu()
+@pytest.mark.parametrize("program,shown", [("bfolio19", MENU), ("listseek", "Search Menu")])
+def test_f8_sends_the_caller_back_and_ends_the_call_cleanly(at_menu, tmp_path, program, shown):
+    console, caller = at_menu(program, shown)
+    if program == "listseek":  # the search variant the main program wrote
+        write_lines(tmp_path / "Temp.bat", ["LISTSEEK.EXE BFOLIO.CFG DOORSYS",
+                                            "If Exist End.dat goto End", "BFOLIO.BAT", "", ":End"])
     console.send(F8)
     assert console.wait_exit(timeout=15) == 0
     caller.pump()
     assert "Sysop requested you return to Demo BBS..." in caller.text()
-    assert (tmp_path / "End.Dat").read_bytes() == b"END\r\n"
-    for name in ("Active.dat", "Temp.bat", "Temp1.bat", "Temp.dat"):
+    assert find_dos_name(tmp_path, "End.Dat").read_bytes() == b"END\r\n"
+    # In the search program the running Temp.bat stays and stops at End.Dat.
+    left = ("Active.dat", "Temp1.bat", "Temp.dat") + (("Temp.bat",) if program == "bfolio19" else ())
+    for name in left:
         assert find_dos_name(tmp_path, name) is None, name
