@@ -171,25 +171,25 @@ Read ReadUpload(const std::string& path, std::string* bytes) {
   return result;
 }
 
-// The board's advertisement file goes and, given a screen, the screen is
-// installed and the working record written with HasAdvert 1: all under the
-// list's exclusive lock, at the place the board has now, so that it reaches
-// the board the caller opened. A viewer finds no advertisement file or the
-// whole new one. True when a screen was installed. A board that is gone, or
-// a list that cannot be had, is reported and ends the run.
+// Given a screen, it becomes the board's advertisement file and the working
+// record is written with HasAdvert 1; without one, the board's file goes.
+// Both under the list's exclusive lock, at the place the board has now, so
+// that it reaches the board the caller opened. A viewer finds the old file
+// or the whole new one, and a screen that cannot be written (a full disk)
+// leaves the old one. True when a screen was installed. A board that is
+// gone, a list that cannot be had or a screen that cannot be written is
+// reported and ends the run.
 bool SetAdvert(EditRun& run, const std::string* screen) {
   run.list.Close();
-  auto change = [&run, screen](long at, bbs::BbsRecord* record, std::string* error) {
-    std::string advert = door::ResolveName(bbs::AdvertName(static_cast<int>(at)));
-    std::remove(advert.c_str());
-    if (screen == nullptr) return false;  // nothing to write, and no error
-    if (!door::ReplaceFile(advert, *screen, error)) return false;
-    *record = run.record;
-    record->HasAdvert = 1;
-    return true;
+  auto remove = [](long at, bbs::BbsRecord*, std::string*) {
+    std::remove(door::ResolveName(bbs::AdvertName(static_cast<int>(at))).c_str());
+    return false;  // nothing to write, and no error
   };
   std::string error;
-  switch (bbs::UpdateBoard(&run.opened, change, &error)) {
+  bbs::Update update = screen == nullptr
+                           ? bbs::UpdateBoard(&run.opened, remove, &error)
+                           : bbs::InstallAdvert(&run.opened, run.record, *screen, &error);
+  switch (update) {
     case bbs::Update::kSaved:
       run.position = run.opened.position;
       run.record = run.opened.original;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,10 @@
 
 #include "common/bbs_record.h"
 #include "common/list_file.h"
+#include "common/list_journal.h"
 #include "door/dos_name.h"
 #include "door/replace_file.h"
 #include "door/text.h"
-#include "door/utilities.h"
 
 namespace admin {
 namespace {
@@ -27,7 +28,7 @@ struct Slot {
   bbs::BbsRecord record{};
   bool empty = false;
   bool partial = false;  // the bytes of a cut-off last record, zero-filled
-  bool hasFile = false;  // AD_<position> exists
+  std::string file;      // the board's AD_ file as named on disk, "" for none
 };
 
 struct Scan {
@@ -67,9 +68,43 @@ long AdvertNumber(const std::string& name) {
   return n;
 }
 
+// The AD_ files by the number their name spells without a leading zero,
+// from one reading of the directory (a look-up for each board would read
+// it once a board); any other AD_ name goes to *others.
+bool ReadAdvertNames(std::map<long, std::vector<std::string>>* byNumber,
+                     std::vector<std::string>* others, std::string* error) {
+  DIR* dir = ::opendir(".");
+  if (!dir) {
+    *error = std::string("Cannot read the door directory: ") + std::strerror(errno);
+    return false;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const long n = AdvertNumber(name);
+    if (n < 0) continue;
+    if (n >= 1 && name.substr(3) == std::to_string(n))
+      (*byNumber)[n].push_back(name);
+    else
+      others->push_back(name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+// A board's file is AD_<n> itself when it is there, else the first other
+// spelling; further spellings belong to no board.
+std::string TakeBoardFile(long position, std::vector<std::string>* names,
+                          std::vector<std::string>* orphans) {
+  auto exact = std::find(names->begin(), names->end(), bbs::AdvertName(position));
+  if (exact != names->end()) std::iter_swap(names->begin(), exact);
+  orphans->insert(orphans->end(), names->begin() + 1, names->end());
+  return names->front();
+}
+
 bool ScanDirectory(Scan* scan, std::string* error) {
   std::string bytes;
-  if (!ReadList(&bytes, error)) return false;
+  std::map<long, std::vector<std::string>> names;
+  if (!ReadList(&bytes, error) || !ReadAdvertNames(&names, &scan->orphans, error)) return false;
   const std::size_t whole = bytes.size() / bbs::kRecordSize;
   scan->partialBytes = static_cast<long>(bytes.size() % bbs::kRecordSize);
   for (std::size_t k = 0; k <= whole; ++k) {
@@ -81,23 +116,15 @@ bool ScanDirectory(Scan* scan, std::string* error) {
     std::memcpy(&slot.record, data, n);
     slot.empty = IsZero(data, n);
     slot.partial = k == whole;
-    slot.hasFile = door::FileExists(bbs::AdvertName(slot.position)) != 0;
+    auto found = names.find(slot.position);
+    if (found != names.end() && !slot.empty) {
+      slot.file = TakeBoardFile(slot.position, &found->second, &scan->orphans);
+      names.erase(found);
+    }
     scan->slots.push_back(slot);
   }
-  DIR* dir = ::opendir(".");
-  if (!dir) {
-    *error = std::string("Cannot read the door directory: ") + std::strerror(errno);
-    return false;
-  }
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    const long n = AdvertNumber(name);
-    if (n < 0) continue;
-    const bool boards = n >= 1 && n <= static_cast<long>(scan->slots.size()) &&
-                        !scan->slots[n - 1].empty && name.substr(3) == std::to_string(n);
-    if (!boards) scan->orphans.push_back(name);
-  }
-  ::closedir(dir);
+  for (const auto& [number, spellings] : names)
+    scan->orphans.insert(scan->orphans.end(), spellings.begin(), spellings.end());
   std::sort(scan->orphans.begin(), scan->orphans.end());
   return true;
 }
@@ -127,10 +154,10 @@ void Findings(const Scan& scan, std::vector<std::string>* out) {
       out->push_back(Board(s) + ": RecordNumber is " + std::to_string(number));
     if (flag != 0 && flag != 1)
       out->push_back(Board(s) + ": HasAdvert is " + std::to_string(flag));
-    else if (flag == 1 && !s.hasFile)
+    else if (flag == 1 && s.file.empty())
       out->push_back(Board(s) + ": HasAdvert is 1 but " + advert + " is missing");
-    else if (flag == 0 && s.hasFile)
-      out->push_back(Board(s) + ": " + advert + " is there but HasAdvert is 0");
+    else if (flag == 0 && !s.file.empty())
+      out->push_back(Board(s) + ": " + s.file + " is there but HasAdvert is 0");
   }
   for (const std::string& name : scan.orphans) out->push_back(name + " belongs to no board");
 }
@@ -160,6 +187,41 @@ bool Move(const std::string& from, const std::string& to, std::string* error) {
   return false;
 }
 
+// The new list's records and, in the journal, the moves of the files of
+// the boards that move: in list order, so sources ascend and each target
+// lies below its source, and kept as runs where numbers follow on.
+std::string Renumber(const Scan& scan, bbs::RebuildJournal* journal,
+                     std::vector<std::string>* done) {
+  std::string rebuilt;
+  long q = 0;
+  for (const Slot& s : scan.slots) {
+    if (s.empty) {
+      done->push_back("record " + std::to_string(s.position) + " (zero bytes) dropped");
+      continue;
+    }
+    bbs::BbsRecord r = s.record;
+    ++q;
+    if (r.RecordNumber != q) done->push_back(Board(s) + " is now record " + std::to_string(q));
+    r.RecordNumber = static_cast<int>(q);
+    const int flag = s.file.empty() ? 0 : 1;
+    if (r.HasAdvert != flag)
+      done->push_back(Board(s) + ": HasAdvert " + std::to_string(r.HasAdvert) + " set to " +
+                      std::to_string(flag));
+    r.HasAdvert = flag;
+    rebuilt.append(reinterpret_cast<const char*>(&r), sizeof r);
+    if (s.file.empty() || s.position == q) continue;
+    const long shift = s.position - q;
+    const bool exact = s.file == bbs::AdvertName(s.position);
+    std::vector<bbs::AdvertMove>& moves = journal->moves;
+    if (exact && !moves.empty() && moves.back().name.empty() && moves.back().shift == shift &&
+        moves.back().from + moves.back().count == s.position)
+      ++moves.back().count;
+    else
+      moves.push_back({s.position, 1, shift, exact ? "" : s.file});
+  }
+  return rebuilt;
+}
+
 }  // namespace
 
 bool VerifyList(std::vector<std::string>* findings, std::string* error) {
@@ -182,38 +244,39 @@ bool RepairList(std::time_t now, std::vector<std::string>* done, std::string* er
       !door::ReplaceFile(backup + "/List.dat", listBytes, error))
     return false;
   done->push_back("List.dat copied to " + backup + "/List.dat");
+  // Out of the way before the new list goes into place: a file of no board
+  // in the old list may carry the number of a board in the new one.
   for (const std::string& name : scan.orphans) {
     if (!Move(name, backup + "/" + name, error)) return false;
     done->push_back(name + " belonged to no board: moved to " + backup + "/" + name);
   }
 
-  // The boards in order, each at its new position.
-  std::string rebuilt;
-  std::vector<std::pair<long, long>> moves;  // old position, new position
-  long q = 0;
-  for (const Slot& s : scan.slots) {
-    if (s.empty) {
-      done->push_back("record " + std::to_string(s.position) + " (zero bytes) dropped");
-      continue;
-    }
-    bbs::BbsRecord r = s.record;
-    ++q;
-    if (r.RecordNumber != q) done->push_back(Board(s) + " is now record " + std::to_string(q));
-    r.RecordNumber = static_cast<int>(q);
-    const int flag = s.hasFile ? 1 : 0;
-    if (r.HasAdvert != flag)
-      done->push_back(Board(s) + ": HasAdvert " + std::to_string(r.HasAdvert) + " set to " +
-                      std::to_string(flag));
-    r.HasAdvert = flag;
-    if (s.hasFile && s.position != q) moves.emplace_back(s.position, q);
-    rebuilt.append(reinterpret_cast<const char*>(&r), sizeof r);
+  // The new list goes into place, and the files move, through the rebuild
+  // journal (common/list_journal.h): a repair stopped at any moment leaves
+  // the old list with every file where it was, or the new one with every
+  // file moved once the next program has started.
+  bbs::RebuildJournal journal;
+  journal.deleted = 0;
+  if (!bbs::StartRebuild(&journal, error)) return false;
+  const std::string rebuilt = Renumber(scan, &journal, done);
+  if (!door::ReplaceFile(journal.newPath, rebuilt, error)) {
+    ::unlink(journal.newPath.c_str());
+    *error = "List.dat is unchanged: " + *error;
+    return false;
   }
-  if (!door::ReplaceFile(door::ResolveName(bbs::kListName), rebuilt, error)) return false;
-  for (const auto& [from, to] : moves) {
-    const std::string source = door::ResolveName(bbs::AdvertName(from));
-    if (!Move(source, bbs::AdvertName(to), error)) return false;
-    done->push_back(source + " moved to " + bbs::AdvertName(to));
+  switch (bbs::CommitRebuild(&journal, error)) {
+    case bbs::Commit::kUnchanged:
+      *error = "List.dat is unchanged: " + *error;
+      return false;
+    case bbs::Commit::kFilesPending:
+      *error = "List.dat was repaired; its AD_ files move at the next start: " + *error;
+      return false;
+    case bbs::Commit::kDone:
+      break;
   }
+  for (const bbs::AdvertMove& move : journal.moves)
+    for (long i = 0; i < move.count; ++i)
+      done->push_back(move.Source(i) + " moved to " + move.Target(i));
   return true;
 }
 

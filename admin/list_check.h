@@ -13,8 +13,12 @@
 // it holds anything, every record numbered by its new position; each
 // advertisement moves with its board, an AD_ file of no board goes into
 // the backup directory, and HasAdvert says whether the board's file is
-// there. The new list replaces the old one whole (written aside, then
-// renamed). Both run with the list's lock held by the caller.
+// there. The new list and the moves go through the delete's rebuild
+// journal (common/list_journal.h): a repair stopped at any moment leaves
+// the old list with every file where it was, or the new list with every
+// file moved (finished by the next start of any program). The directory is
+// read once, however many files it holds. Both run with the list's lock
+// held by the caller.
 #ifndef BOARDFOLIO_ADMIN_LIST_CHECK_H_
 #define BOARDFOLIO_ADMIN_LIST_CHECK_H_
 

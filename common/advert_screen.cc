@@ -6,6 +6,9 @@
 // that cannot be in it loses its introducer, and what follows is text.
 #include "common/advert_screen.h"
 
+#include "common/bbs_record.h"
+#include "door/output.h"
+
 namespace bbs {
 namespace {
 
@@ -116,6 +119,10 @@ std::string SafeScreen(std::string_view raw) {
     ++i;
   }
   return out;
+}
+
+void ShowAdvert(int recordNumber) {
+  door::ShowFileFiltered(AdvertName(recordNumber), 0, 1, 1, SafeScreen);
 }
 
 }  // namespace bbs

@@ -5,7 +5,9 @@
 // back, or change how it behaves after the screen, is taken out: device
 // status and identification requests (ESC[6n, ESC[c, ESC Z), ANSI.SYS key
 // redefinition (ESC[...p), mode changes, resets, character-set switches,
-// and OSC, DCS, APC, PM and SOS strings whole.
+// and OSC, DCS, APC, PM and SOS strings whole. A screen is held to that
+// again at every view, so that a file installed before the install cleaned
+// it, or placed by hand, reaches a viewer just as harmless.
 #ifndef BOARDFOLIO_COMMON_ADVERT_SCREEN_H_
 #define BOARDFOLIO_COMMON_ADVERT_SCREEN_H_
 
@@ -22,6 +24,11 @@ inline constexpr std::size_t kMaxAdvertBytes = 64 * 1024;
 // files do: the padding of Xmodem's last block and a SAUCE record after it
 // go. Bytes 0x80 to 0xFF are code page 437 characters and stay.
 std::string SafeScreen(std::string_view raw);
+
+// Shows the advertisement file of record `recordNumber` made safe, paged,
+// with the closing any-key prompt (door::ShowFile's report when it is
+// missing).
+void ShowAdvert(int recordNumber);
 
 }  // namespace bbs
 

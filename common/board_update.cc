@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "common/list_lock.h"
+#include "door/dos_name.h"
 #include "door/file_lock.h"
+#include "door/replace_file.h"
 
 namespace bbs {
 
@@ -40,6 +42,21 @@ Update UpdateBoard(OpenedBoard* board, const BoardChange& change, std::string* e
   board->original = record;
   board->position = at;
   return Update::kSaved;
+}
+
+Update InstallAdvert(OpenedBoard* board, const BbsRecord& working, std::string_view screen,
+                     std::string* error) {
+  auto install = [&](long at, BbsRecord* record, std::string* failure) {
+    const std::string advert = door::ResolveName(AdvertName(static_cast<int>(at)));
+    if (!door::ReplaceFile(advert, screen, failure)) {
+      *failure = "The screen was not installed; the old one stays: " + *failure;
+      return false;
+    }
+    *record = working;
+    record->HasAdvert = 1;
+    return true;
+  };
+  return UpdateBoard(board, install, error);
 }
 
 }  // namespace bbs

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/bbs_record.h"
 #include "common/list_file.h"
@@ -51,6 +52,15 @@ using BoardChange = std::function<bool(long position, BbsRecord* record, std::st
 // *board holds the written record and its position, so that a later update
 // finds it again.
 Update UpdateBoard(OpenedBoard* board, const BoardChange& change, std::string* error);
+
+// The completion of an advertisement upload, through UpdateBoard: the
+// board's AD_ file becomes `screen` and `working` is written with HasAdvert
+// 1. The screen is written aside and renamed over the old file, so that a
+// viewer finds the old screen or the new one whole, and a failure (a full
+// disk) leaves the old screen and the stored record as they were; kFailed
+// then, with "The screen was not installed; the old one stays: <reason>".
+Update InstallAdvert(OpenedBoard* board, const BbsRecord& working, std::string_view screen,
+                     std::string* error);
 
 // The position of `board` in the open list, 0 when it is gone: its old
 // position when the record there is the original, else the nearest such

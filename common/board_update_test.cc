@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/scratch_dir_for_test.h"
+#include "common/small_disk_for_test.h"
 
 namespace bbs {
 namespace {
@@ -98,6 +101,56 @@ TEST(UpdateBoard, ARefusedChangeWritesNothing) {
             Update::kFailed);
   EXPECT_EQ(error, "Cannot install AD_1");
   EXPECT_EQ(ScratchDir::Slurp("List.dat"), before);
+}
+
+// A screen that cannot be written whole (a full disk) leaves the old
+// screen and the stored record; one that can replaces both.
+TEST(InstallAdvert, AFullDiskLeavesTheOldScreenAndTheRecord) {
+  const std::string screen(8192, 'N');
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "room enough");
+    std::string why;
+    int status = RunOnSmallDisk(
+        1024 * 1024,
+        [&] {
+          BbsRecord stored = Board(1, "A");
+          stored.HasAdvert = 1;
+          WriteList({stored});
+          ScratchDir::Put("AD_1", "old screen");
+          const std::string before = ScratchDir::Slurp("List.dat");
+          FillDisk();
+          if (!full) std::filesystem::resize_file("filler", 0);
+          BbsRecord working = stored;
+          working.Location = "Changed";
+          working.HasAdvert = 0;
+          OpenedBoard opened{stored, 1};
+          std::string error;
+          Update result = InstallAdvert(&opened, working, screen, &error);
+          const std::string list = ScratchDir::Slurp("List.dat");
+          const std::string advert = ScratchDir::Slurp("AD_1");
+          if (full) {
+            if (result != Update::kFailed ||
+                error !=
+                    "The screen was not installed; the old one stays: Cannot write AD_1: "
+                    "No space left on device") {
+              std::fprintf(stderr, "result %d: %s\n", static_cast<int>(result), error.c_str());
+              return 1;
+            }
+            if (list != before || advert != "old screen") return 2;
+          } else {
+            if (result != Update::kSaved) return 3;
+            if (ReadList()[0].HasAdvert != 1 || ReadList()[0].Location.str().rfind("Changed", 0))
+              return 4;
+            if (advert != screen) return 5;
+          }
+          for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().extension() == ".tmp") return 6;
+          return 0;
+        },
+        &why);
+    if (status == kNoSmallDisk) GTEST_SKIP() << why;
+    EXPECT_EQ(status, 0);
+  }
 }
 
 }  // namespace

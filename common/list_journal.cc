@@ -2,7 +2,7 @@
 //   BFOLIO REBUILD 1
 //   list <List.dat's target>
 //   new <device> <inode> <path of the new list>
-//   deleted <old position>
+//   deleted <old position>      (0 for a rebuild that deletes no board)
 //   remove <file name>          (any number)
 //   move <first number> <count> <shift> [<file name>]   (sources ascending)
 //   end
@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/bbs_record.h"
 #include "common/list_file.h"
+#include "common/list_lock.h"
 #include "door/dos_name.h"
+#include "door/file_lock.h"
 #include "door/hangup.h"
 #include "door/replace_file.h"
 
@@ -46,7 +49,7 @@ bool RemoveFile(const std::string& path, std::string* error) {
 // Step 5: the old list, now LIST.OLD, gets the mark and becomes LIST.BAK.
 bool MarkBackup(long deleted, std::string* error) {
   std::string aside = std::string(kBackupAsideName);
-  if (!Exists(aside)) return true;  // done before
+  if (deleted == 0 || !Exists(aside)) return true;  // none to make, or done before
   ListFile old;
   BbsRecord record;
   if (!old.Open(aside, error) || !old.Read(deleted, &record, error)) return false;
@@ -125,7 +128,7 @@ bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
     journal->newPath = rest();
     return !journal->newPath.empty();
   }
-  if (word == "deleted") return static_cast<bool>(in >> journal->deleted) && journal->deleted > 0;
+  if (word == "deleted") return static_cast<bool>(in >> journal->deleted) && journal->deleted >= 0;
   if (word == "remove") {
     journal->removals.push_back(rest());
     return !journal->removals.back().empty();
@@ -142,7 +145,54 @@ bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
   return *ended;
 }
 
+bool Identify(RebuildJournal* journal, std::string* error) {
+  struct stat st;
+  if (::stat(journal->newPath.c_str(), &st) != 0)
+    return Fail("Cannot read " + journal->newPath, error);
+  journal->newDevice = st.st_dev;
+  journal->newInode = st.st_ino;
+  return true;
+}
+
+Commit Unchanged(const RebuildJournal& journal) {
+  ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
+  AbandonRebuild(journal);
+  return Commit::kUnchanged;
+}
+
 }  // namespace
+
+bool StartRebuild(RebuildJournal* journal, std::string* error) {
+  journal->listPath = ListTarget();
+  journal->newPath = NewListPath();
+  for (const std::string& stale : {journal->newPath, std::string(kBackupAsideName)}) {
+    if (!RemoveFile(stale, error)) return false;
+  }
+  return true;
+}
+
+Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
+  if (!Identify(journal, error)) return Unchanged(*journal);
+  // The new list is locked before it becomes List.dat, so that a node
+  // arriving after the rename waits until the files have moved.
+  door::FileLock newLock;
+  if (!newLock.Acquire(journal->newPath, door::LockKind::kExclusive, error,
+                       std::chrono::milliseconds{0}) ||
+      !WriteJournal(*journal, error))
+    return Unchanged(*journal);
+  if (door::HangupSignalled()) {
+    *error = "the line was hung up";
+    return Unchanged(*journal);
+  }
+  if (::rename(journal->newPath.c_str(), journal->listPath.c_str()) != 0) {
+    Fail("Cannot rename " + journal->newPath, error);
+    return Unchanged(*journal);
+  }
+  Finish finish;  // stopped by a hang-up: the next start finishes the moves
+  if (!FinishRebuild(*journal, /*justCommitted=*/true, &finish, error))
+    return Commit::kFilesPending;
+  return Commit::kDone;
+}
 
 std::string AdvertMove::Source(long i) const {
   return name.empty() ? AdvertName(static_cast<int>(from + i)) : name;
@@ -175,11 +225,12 @@ bool ReadJournal(RebuildJournal* journal, std::string* error) {
   if (!in || !std::getline(in, line))
     return Fail(std::string("Cannot read ") + kJournalName, error);
   if (line != kHeader) return Malformed(line, error);
+  journal->deleted = -1;  // a journal without its line is not whole
   bool ended = false;
   while (!ended && std::getline(in, line)) {
     if (!ParseLine(line, journal, &ended)) return Malformed(line, error);
   }
-  if (!ended || journal->listPath.empty() || journal->newPath.empty() || journal->deleted < 1)
+  if (!ended || journal->listPath.empty() || journal->newPath.empty() || journal->deleted < 0)
     return Malformed("end", error);
   return true;
 }

@@ -1,15 +1,21 @@
-// The delete's rebuild journal, LIST.JNL: what a rebuild is about to do, so
-// that a rebuild cut short (kill, power cut, full disk, hang-up) is finished
-// or undone by whichever program of the door starts next.
+// The rebuild journal, LIST.JNL: what a rebuild of the list is about to do,
+// so that a rebuild cut short (kill, power cut, full disk, hang-up) is
+// finished or undone by whichever program of the door starts next. Two
+// programs rebuild the list: the main program's delete and the sysop tool's
+// repair (which deletes no board; its journal names position 0, and it
+// makes no LIST.OLD and no LIST.BAK).
 //
 // A rebuild goes in this order, all under the list's exclusive lock:
+//   0. StartRebuild: names the files, removes what a rebuild stopped before
+//      its journal left;
 //   1. the new list is written whole to LIST.NEW (beside List.dat's target);
-//   2. LIST.OLD becomes a second name of the old list (or a copy of it);
+//   2. a delete: LIST.OLD becomes a second name of the old list (or a copy);
+//   CommitRebuild does the rest:
 //   3. the journal is written (aside, then renamed into place): the new
 //      list's file identity, the deleted board's old position, the
 //      advertisement files to remove and the moves to make, in order;
 //   4. LIST.NEW is renamed over List.dat's target: the commit point;
-//   5. LIST.OLD gets the deletion mark and becomes LIST.BAK;
+//   5. a delete: LIST.OLD gets the deletion mark and becomes LIST.BAK;
 //   6. the removals, then the moves (AD_p to AD_q, q < p, p ascending);
 //      the moves are kept as runs, so the journal stays a few lines long;
 //   7. the journal is removed.
@@ -57,12 +63,31 @@ struct RebuildJournal {
   std::string newPath;   // the new list before the commit
   dev_t newDevice = 0;   // the new list's identity, kept through the rename
   ino_t newInode = 0;
-  long deleted = 0;                   // the deleted board's old position
+  long deleted = 0;                   // the deleted board's old position; 0 for none
   std::vector<std::string> removals;  // files that would pair with another board
   std::vector<AdvertMove> moves;      // ascending by source, none overlapping
 };
 
 enum class Finish { kDone, kStopped };
+
+// Step 0: fills in the list's paths and removes a LIST.NEW and a LIST.OLD
+// that a rebuild stopped before it wrote its journal left. False with a
+// message when one cannot be removed.
+bool StartRebuild(RebuildJournal* journal, std::string* error);
+
+enum class Commit {
+  kUnchanged,     // nothing was changed: the old list and every file as they were
+  kFilesPending,  // the new list is in place, but its files could not all move
+                  // yet; the next start moves them
+  kDone,
+};
+
+// Steps 3 to 7 for a new list written whole at journal->newPath: with the
+// list's exclusive lock held, puts it in place and moves the advertisement
+// files. Anything but kDone comes with *error. kUnchanged also when the host
+// hung up before the commit; the new list is then removed. A hang-up during
+// the moves stops them with kDone: the next start makes the rest.
+Commit CommitRebuild(RebuildJournal* journal, std::string* error);
 
 // Writes the journal (step 3).
 bool WriteJournal(const RebuildJournal& journal, std::string* error);

@@ -31,6 +31,12 @@ void CenterText(std::string_view text);
 void CenterVerbatim(std::string_view text);
 void ClearScreen();
 void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd);
+// ShowFile for a file the door did not write, such as one a caller sent:
+// its text (its first 4 MiB) passes whole through `filter` before any of it
+// is shown. ShowFile itself streams the file.
+using ShownTextFilter = std::string (*)(std::string_view);
+void ShowFileFiltered(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
+                      ShownTextFilter filter);
 
 // Sets the local attribute and sends the ANSI sequence to an ANSI caller.
 void SetColour(int fg, int bg);

@@ -1,8 +1,12 @@
 // ShowFile (declared in output.h): a text file with its codes, paged every
 // 24 lines, stopped by a blank, Ctrl-K or Ctrl-X from either keyboard.
+// ShowFileFiltered reads the text whole, filters it and pages it the same
+// way from memory.
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
@@ -19,6 +23,7 @@ using enum door::Colour;
 constexpr int kPageLines = 24;
 constexpr int kNoMorePrompts = 25;
 constexpr char kEndOfText = 0x1a;  // DOS text files end at Ctrl-Z
+constexpr std::size_t kMostFilteredBytes = 4 * 1024 * 1024;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -92,18 +97,46 @@ void ShowLines(std::FILE* file, int pause) {
   }
 }
 
-}  // namespace
+// The file's first kMostFilteredBytes, filtered, as a stream to page.
+File Filtered(std::FILE* file, ShownTextFilter filter, std::string* text) {
+  std::string raw;
+  char buffer[8192];
+  std::size_t n;
+  while (raw.size() < kMostFilteredBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    raw.append(buffer, n);
+  if (raw.size() > kMostFilteredBytes) raw.resize(kMostFilteredBytes);
+  *text = filter(raw);
+  if (text->empty()) return File(nullptr, std::fclose);
+  return File(fmemopen(text->data(), text->size(), "rb"), std::fclose);
+}
 
-void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd) {
+void Show(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
+          ShownTextFilter filter) {
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file) {
     PrintLine(Door().FileNotFoundText, {.colour = kLightRed, .bell = true});
-  } else {
+  } else if (filter == nullptr) {
     ShowLines(file.get(), pause);
+  } else {
+    std::string text;
+    File shown = Filtered(file.get(), filter, &text);
     file.reset();
+    if (shown) ShowLines(shown.get(), pause);
   }
+  file.reset();
   if (waitAtEnd == 1) PressAnyKeyPrompt();
+}
+
+}  // namespace
+
+void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd) {
+  Show(fileName, tryGraphics, pause, waitAtEnd, nullptr);
+}
+
+void ShowFileFiltered(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
+                      ShownTextFilter filter) {
+  Show(fileName, tryGraphics, pause, waitAtEnd, filter);
 }
 
 }  // namespace door

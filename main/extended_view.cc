@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/advert_screen.h"
 #include "common/bbs_record.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
@@ -91,7 +92,7 @@ bool Navigate(const bbs::BbsRecord& record) {
       return true;
     }
     if (key == "V" || key == "v") {
-      door::ShowFile(bbs::AdvertName(record.RecordNumber), 0, 1, 1);
+      bbs::ShowAdvert(record.RecordNumber);
       return true;
     }
     if (key == "Q" || key == "q") return false;

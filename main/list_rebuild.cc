@@ -18,7 +18,6 @@
 #include "common/bbs_record.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
-#include "door/file_lock.h"
 #include "door/hangup.h"
 #include "main/dos_files.h"
 
@@ -170,66 +169,41 @@ bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, Fault* 
   return false;
 }
 
-bool Identify(const std::string& path, bbs::RebuildJournal* journal, std::string* error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    *error = "Cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  journal->newDevice = st.st_dev;
-  journal->newInode = st.st_ino;
-  return true;
-}
-
 }  // namespace
 
 bool RebuildList(long deleted, Fault* fault) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
-  journal.listPath = bbs::ListTarget();
-  journal.newPath = bbs::NewListPath();
   journal.deleted = deleted;
   std::string error;
-  // Left by a rebuild stopped before it wrote its journal.
-  for (const std::string& stale : {journal.newPath, std::string(bbs::kBackupAsideName)}) {
-    if (::unlink(stale.c_str()) != 0 && errno != ENOENT) {
-      *fault = {Failure::kOther, std::string(kNotRebuilt) + ": Cannot delete " + stale + ": " +
-                                     std::strerror(errno)};
-      return false;
-    }
+  if (!bbs::StartRebuild(&journal, &error)) {
+    *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + error};
+    return false;
   }
 
   Walk walk;
-  if (!CopyBoards(journal.listPath, journal.newPath, deleted, &walk, &error) ||
-      !Identify(journal.newPath, &journal, &error))
+  if (!CopyBoards(journal.listPath, journal.newPath, deleted, &walk, &error))
     return Abandon(journal, error, fault);
   AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
-  // The new list is locked before it becomes List.dat, so that a node
-  // arriving after the rename waits until the files have moved.
-  door::FileLock newLock;
-  if (!newLock.Acquire(journal.newPath, door::LockKind::kExclusive, &error,
-                       std::chrono::milliseconds{0}))
-    return Abandon(journal, error, fault);
   Fault step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
       !LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))
     return Abandon(journal, step.message, fault);
-  if (!bbs::WriteJournal(journal, &error)) return Abandon(journal, error, fault);
-  if (door::HangupSignalled()) return Abandon(journal, "the line was hung up", fault);
-  if (::rename(journal.newPath.c_str(), journal.listPath.c_str()) != 0)
-    return Abandon(journal, "Cannot rename " + journal.newPath + ": " + std::strerror(errno),
-                   fault);
-
-  bbs::Finish finish;
-  if (!bbs::FinishRebuild(journal, /*justCommitted=*/true, &finish, &error)) {
-    *fault = {Failure::kOther,
-              "The board was deleted; its advertisement screens are set right at the next start: " +
-                  error};
-    return false;
+  switch (bbs::CommitRebuild(&journal, &error)) {
+    case bbs::Commit::kDone:
+      return true;
+    case bbs::Commit::kUnchanged:
+      *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + error};
+      return false;
+    case bbs::Commit::kFilesPending:
+      break;
   }
-  return true;
+  *fault = {
+      Failure::kOther,
+      "The board was deleted; its advertisement screens are set right at the next start: " + error};
+  return false;
 }
 
 }  // namespace bfmain

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/advert_screen.h"
 #include "common/handoff.h"
 #include "common/key_wait.h"
 #include "common/record_screen.h"
@@ -60,7 +61,7 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
     char key = PollMatchKey();
     if (key == 'C') return MatchAction::kContinue;
     if (key == 'Q') return MatchAction::kQuit;
-    door::ShowFile(bbs::AdvertName(record->RecordNumber), 0, 1, 1);
+    bbs::ShowAdvert(record->RecordNumber);
   }
 }
 

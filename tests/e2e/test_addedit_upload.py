@@ -145,18 +145,9 @@ HOSTILE = (b"\x1b[2J\x1b[1;33mWELCOME\x1b[0m\r\n"
            b"\x1b[5;10HTO THE BOARD\r\n")
 
 
-def test_an_installed_screen_reaches_a_viewer_harmless(run, door_dir):
-    write_list(door_dir, [board(1, "Ad Board")])
-    write_lines(door_dir / "Temp.dat", [" 1 ", " 1 ", " 0 ", "MYAD.ANS"])
-    (door_dir / ".upload").mkdir()
-    (door_dir / ".upload" / "MYAD.ANS").write_bytes(HOSTILE)
-    term = start(run, door_dir, "PROT")
-    term.wait_for("Upload Complete").send(" ")
-    term.wait_for("Choose thy Fate").send("Q")
-    assert term.wait_exit() == 0
-    assert read_list(door_dir)[0]["HasAdvert"] == 1
-
-    # Another caller views it; his terminal would type its answers as keys.
+def view_harmlessly(run, door_dir):
+    """Another caller views board 1's screen; his terminal would type its
+    answers as keys. Nothing it would act on reaches him."""
     write_lines(door_dir / "Active.dat", ["RETURN"])
     viewer = run("bfolio19", door_dir, "DOORSYS")
     answers = []
@@ -173,6 +164,28 @@ def test_an_installed_screen_reaches_a_viewer_harmless(run, door_dir):
         assert request not in screen
     assert viewer.shows("WELCOME")
     viewer.send(" ").wait_for("View Ansi").send("q")
+
+
+def test_an_installed_screen_reaches_a_viewer_harmless(run, door_dir):
+    write_list(door_dir, [board(1, "Ad Board")])
+    write_lines(door_dir / "Temp.dat", [" 1 ", " 1 ", " 0 ", "MYAD.ANS"])
+    (door_dir / ".upload").mkdir()
+    (door_dir / ".upload" / "MYAD.ANS").write_bytes(HOSTILE)
+    term = start(run, door_dir, "PROT")
+    term.wait_for("Upload Complete").send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert read_list(door_dir)[0]["HasAdvert"] == 1
+    view_harmlessly(run, door_dir)
+
+
+def test_a_screen_installed_before_the_cleaning_reaches_a_viewer_harmless(run, door_dir):
+    write_config(door_dir)
+    write_lines(door_dir / "DOOR.SYS", doorsys_lines())
+    write_list(door_dir, [board(1, "Ad Board", HasAdvert=1)])
+    (door_dir / "AD_1").write_bytes(HOSTILE)
+    view_harmlessly(run, door_dir)
+    assert (door_dir / "AD_1").read_bytes() == HOSTILE  # cleaned as it is shown
 
 
 @pytest.mark.parametrize("name", ["LIST.DAT", "AD_3", "SUBDIR"])
