@@ -374,6 +374,11 @@ int ReceiveCount(int port) {
   return static_cast<int>(s->received.Count());
 }
 
+bool HasModemLines(int port) {
+  Slot* s = OpenSlot(port);
+  return s && s->modemLines;
+}
+
 int BufferedCount(int port) {
   Slot* s = OpenSlot(port);
   return s ? static_cast<int>(s->received.Count()) : 0;

@@ -72,6 +72,9 @@ std::string Receive(int port, int count);
 int ReceiveCount(int port);
 // The bytes already in the receive ring, without looking at the line.
 int BufferedCount(int port);
+// True for a device whose carrier is its carrier-detect line (a real serial
+// port): with CLOCAL set its loss wakes no poll, so waits look at it.
+bool HasModemLines(int port);
 int TransmitCount(int port);
 // Bit 7 (kCarrierDetect) while the carrier is present.
 int ModemStatus(int port);

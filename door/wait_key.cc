@@ -26,6 +26,7 @@ using enum door::Colour;
 
 constexpr int kWarnBelow = 7;        // minutes left from which the time limit is checked
 constexpr int kLongestWait = 60000;  // ms; the minute comes round sooner anyway
+constexpr int kModemLook = 1000;     // ms between looks at a modem's carrier
 constexpr int kPastTheSecond = 2;    // ms, so that the clock has turned on waking
 constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
 
@@ -41,9 +42,8 @@ std::string TimeLeftWithClock() {
   return clock;
 }
 
-std::time_t NextMinute() {
-  std::time_t now = std::time(nullptr);
-  return now - now % 60 + 60;
+std::time_t MinuteAfter(std::time_t when) {
+  return when - when % 60 + 60;
 }
 
 bool IsFunctionKey(const std::string& key) {
@@ -74,6 +74,8 @@ void WaitReady(int ms, WakeFor wake) {
   if (!IsLocal()) {
     const int port = Door().PortNumber;
     if (input && serial::ReceiveCount(port) > 0) return;
+    // A modem's carrier-detect line wakes no poll: it is looked at once a second.
+    if (serial::HasModemLines(port) && (ms < 0 || ms > kModemLook)) ms = kModemLook;
     // Events 0 still reports a hang-up (POLLHUP, POLLERR).
     if (int line = serial::Descriptor(port); line >= 0)
       fds[count++] = pollfd{line, static_cast<short>(input ? POLLIN : 0), 0};
@@ -110,6 +112,9 @@ void WaitWatch::RestartDeadline() {
 
 void WaitWatch::Check() {
   DoorState& d = Door();
+  // Read before the time left: should the minute turn while this check runs,
+  // the wait that follows comes back at once rather than a minute later.
+  checked_ = std::time(nullptr);
   std::string clock = TimeLeftWithClock();
   if (d.TimeLeft < kWarnBelow) TimeLimitCheck();
   if (std::time(nullptr) >= deadline_) {
@@ -123,7 +128,7 @@ void WaitWatch::Check() {
 }
 
 void WaitWatch::Idle() {
-  WaitReady(MillisecondsUntil(std::min(NextMinute(), deadline_), kLongestWait));
+  WaitReady(MillisecondsUntil(std::min(MinuteAfter(checked_), deadline_), kLongestWait));
 }
 
 std::string WaitKey() {

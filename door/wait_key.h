@@ -40,11 +40,12 @@ class WaitWatch {
   // Time left and its warnings or end, the keyboard time-out, the status
   // line when its minute or the time left changed. May end the door.
   void Check();
-  // Blocks until input or the next thing due.
+  // Blocks until input or the next thing due after the last Check.
   void Idle();
 
  private:
   std::time_t deadline_;
+  std::time_t checked_ = 0;  // when Check last read the clock
   std::string shownClock_;
   int shownTimeLeft_;
 };

@@ -66,25 +66,26 @@ def test_carrier_loss_at_the_menu_runs_the_quit_path(run, door_dir):
     assert_quit_path_ran(door_dir)
 
 
-@pytest.mark.parametrize("minutes,ending", [
-    (500, "Sorry, but your keyboard time has expired!"),  # 300 s without a key
-    (2, "Sorry, but your time is up!"),                   # after its last warning
+@pytest.mark.parametrize("minutes,speed,ending", [
+    (500, "x100", "Sorry, but your keyboard time has expired!"),  # 300 s in 3 s
+    # Two minutes in four seconds: the one-minute warning's minute lasts two,
+    # time enough for a slow build to look at the clock in it.
+    (2, "x30", "Sorry, but your time is up!"),
 ])
-def test_an_idle_caller_at_the_menu_is_ended_on_time(door_dir, minutes, ending):
-    # A hundred times the speed: the five minutes take three seconds.
+def test_an_idle_caller_at_the_menu_is_ended_on_time(door_dir, minutes, speed, ending):
     write_config(door_dir)
     write_lines(door_dir / "DOOR.SYS", doorsys_lines(minutes=minutes))
     write_lines(door_dir / "Active.dat", ["RETURN"])
-    term = Terminal(["faketime", "-f", "+0 x100", BIN / "bfolio19", "BFOLIO.CFG", "DOORSYS"],
+    term = Terminal(["faketime", "-f", f"+0 {speed}", BIN / "bfolio19", "BFOLIO.CFG", "DOORSYS"],
                     door_dir, env={"DOOR_COM1": "stdio", "ASAN_OPTIONS": "verify_asan_link_order=0"})
     try:
         term.wait_for(MENU)
+        if minutes == 2:
+            term.wait_for("You have 1 minute remaining.", timeout=30)
         term.wait_for(ending, timeout=30)
         assert term.wait_exit(timeout=15) == 0
     finally:
         term.close()
-    if minutes == 2:
-        assert "You have 1 minute remaining." in term.text()
     assert_quit_path_ran(door_dir)
 
 
