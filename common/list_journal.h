@@ -5,7 +5,10 @@
 // repair (which deletes no board; its journal names position 0, and it
 // makes no LIST.OLD and no LIST.BAK).
 //
-// A rebuild goes in this order, all under the list's exclusive lock:
+// A rebuild goes in this order, under the list's exclusive lock (steps 0
+// and 1 may run under a shared one when it was exclusive before and no
+// other node can have taken it since: the delete lets other nodes read
+// while it writes LIST.NEW):
 //   0. StartRebuild: names the files, removes what a rebuild stopped before
 //      its journal left;
 //   1. the new list is written whole to LIST.NEW (beside List.dat's target);

@@ -63,8 +63,8 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   const std::string typed = door::Door().InputText;
   if (typed.empty()) return;
 
-  // The board is found and deleted under one exclusive lock, so that no
-  // other node's change comes between.
+  // The board is found under the exclusive lock and deleted without letting
+  // go of it, so that no other node's change comes between.
   door::FileLock lock;
   std::string error;
   if (!bbs::LockList(door::LockKind::kExclusive, &lock, &error)) return ShowFault(error, out);
@@ -84,8 +84,14 @@ void DeleteBoard(bbs::ScreenWriter& out) {
     lock.Release();
     return ShowNotice(found == Found::kNotYours ? Notice::kNotYours : Notice::kNoSuchAccount, out);
   }
+  // Other nodes go on reading while the new list is written aside; no
+  // change can come between, as every change takes the lock exclusive.
   Fault fault;
-  const bool rebuilt = RebuildList(position, &fault);
+  bool rebuilt = false;
+  if (lock.Change(door::LockKind::kShared, &error))
+    rebuilt = RebuildList(position, &fault, &lock);
+  else
+    fault = {Failure::kOther, error};
   if (rebuilt)
     bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
   lock.Release();

@@ -172,6 +172,10 @@ bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, Fault* 
 }  // namespace
 
 bool RebuildList(long deleted, Fault* fault) {
+  return RebuildList(deleted, fault, nullptr);
+}
+
+bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
   journal.deleted = deleted;
@@ -187,6 +191,10 @@ bool RebuildList(long deleted, Fault* fault) {
   AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
+  // From here on the list changes: the lock must be exclusive.
+  if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
+      !listLock->Change(door::LockKind::kExclusive, &error))
+    return Abandon(journal, error, fault);
   Fault step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
       !LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))

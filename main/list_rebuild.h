@@ -17,6 +17,7 @@
 #define BOARDFOLIO_MAIN_LIST_REBUILD_H_
 
 #include "common/list_journal.h"
+#include "door/file_lock.h"
 #include "main/failure_policy.h"
 
 namespace bfmain {
@@ -30,6 +31,11 @@ inline constexpr const char* kRebuildName = bbs::kRebuildName;
 // changed, or (rarely) when it was but its advertisement files could not
 // all be moved yet.
 bool RebuildList(long deleted, Fault* fault);
+// The same for a caller that holds the list's lock shared (`listLock`):
+// other nodes read the old list while the new one is written aside, and
+// the lock becomes exclusive only to put it in place and move the files.
+// No other change can come between, as none is made under a shared lock.
+bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock);
 
 }  // namespace bfmain
 

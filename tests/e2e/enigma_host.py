@@ -139,6 +139,30 @@ def wait_text(term, needle, timeout=20):
     return term
 
 
+ACHIEVEMENT = "smash your keyboard"
+
+
+def wait_menu(term, needle, timeout=30):
+    """Waits until a menu shows `needle`. An achievement screen on the way
+    (ENiGMA shows them at a login or after a door, and a host that has seen
+    these users before shows more) waits for a key: once it has finished
+    drawing one is sent, and sent again if the screen stays, as its art may
+    drop a key typed too early."""
+    deadline = time.monotonic() + timeout
+    while not term.shows(needle):
+        assert time.monotonic() < deadline and term.pump(0.05), (
+            f"{needle!r} not on screen; screen was:\n{term.text()}")
+        if ACHIEVEMENT in term.text().lower():
+            term.settle(0.5)
+            if ACHIEVEMENT in term.text().lower() and not term.shows(needle):
+                term.send(" ")
+                shown = len(term.raw)
+                until = time.monotonic() + 2
+                while len(term.raw) == shown and time.monotonic() < until and term.pump(0.05):
+                    pass
+    return term
+
+
 def log_in(port, user, password):
     term = TelnetCaller(socket.create_connection(("127.0.0.1", port), timeout=10))
     wait_text(term, "log off")
@@ -149,7 +173,7 @@ def log_in(port, user, password):
     term.send(user + "\r")
     wait_text(term, user)
     term.send(password + "\r")
-    term.wait_for("Main Menu", timeout=30).settle(0.7)
+    wait_menu(term, "Main Menu").settle(0.7)
     return term
 
 
@@ -157,7 +181,7 @@ def open_door(term, key, then):
     for _ in range(3):  # a menu redraw can swallow type-ahead
         term.send("D\r")
         try:
-            term.wait_for("Doors Menu", timeout=10)
+            wait_menu(term, "Doors Menu", timeout=10)
             break
         except AssertionError:
             term.settle(0.7)
@@ -168,9 +192,4 @@ def open_door(term, key, then):
 
 
 def back_at_doors_menu(term):
-    deadline = time.monotonic() + 30
-    while "Doors Menu" not in term.text():
-        assert time.monotonic() < deadline, term.text()
-        term.settle(0.7)
-        if "smash your keyboard" in term.text().lower():
-            term.send(" ")  # an achievement screen after a first door run
+    wait_menu(term, "Doors Menu")
