@@ -17,6 +17,7 @@
 #include "common/frame.h"
 #include "common/handoff.h"
 #include "common/list_lock.h"
+#include "common/screen_writer.h"
 #include "common/upload_inbox.h"
 #include "door/child_process.h"
 #include "door/close_door.h"
@@ -63,29 +64,6 @@ std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt,
     door::PrintVerbatim(error, 1, 12);
     door::NewLines(1);
   }
-}
-
-void ProtocolMenu() {
-  door::ClearScreen();
-  BannerLines();
-  door::NewLines(1);
-  door::PrintLine("                        @X1B" +
-                      bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") +
-                      "@X08",
-                  {.colour = kLightGreen});
-  door::NewLines(1);
-  const char* const lines[] = {
-      "                                   @X1F[X]@X0E X Modem",
-      "                                   @X1F[Y]@X0E Y Modem",
-      "                                   @X1F[Z]@X0E Z Modem",
-      "                             @X1F[Q]@X0E Quit Transfer Menu",
-  };
-  for (const char* line : lines) {
-    door::PrintLine(line, {.colour = kRed});
-    door::NewLines(1);
-  }
-  door::PrintLine("                          Choose a Transfer Protocal..",
-                  {.colour = kLightGreen, .newLines = 0});
 }
 
 [[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
@@ -231,6 +209,27 @@ void FindUploadBoard(EditRun& run) {
 
 }  // namespace
 
+void DrawProtocolMenu(bbs::ScreenWriter& out) {
+  out.Clear();
+  BannerLines(out);
+  out.NewLines(1);
+  out.Line("                        @X1B" +
+               bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Protocol Menu ") + "@X08",
+           kLightGreen);
+  out.NewLines(1);
+  const char* const lines[] = {
+      "                                   @X1F[X]@X0E X Modem",
+      "                                   @X1F[Y]@X0E Y Modem",
+      "                                   @X1F[Z]@X0E Z Modem",
+      "                             @X1F[Q]@X0E Quit Transfer Menu",
+  };
+  for (const char* line : lines) {
+    out.Line(line, kRed);
+    out.NewLines(1);
+  }
+  out.Line("                          Choose a Transfer Protocal..", kLightGreen, 0);
+}
+
 Next AdvertOffer(EditRun& run) {
   TitleBlock();
   door::PrintLine("Do you wish to upload an ANSI advertisement screen?",
@@ -248,7 +247,7 @@ Next AdvertOffer(EditRun& run) {
     return Next::kAddDialogue;
   }
   SetAdvert(run, nullptr);
-  ProtocolMenu();
+  DrawProtocolMenu(bbs::DoorWriter());
   char key = PollChoice(kProtocols).key;
   if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
   HandOff(run, key, name);

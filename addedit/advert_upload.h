@@ -9,12 +9,17 @@
 
 #include "addedit/edit_run.h"
 #include "addedit/flow.h"
+#include "common/screen_writer.h"
 
 namespace addedit {
 
 // Entered from the add dialogue and the edit menu's U. Ends the run itself
 // on the hand-off and on an empty file name while editing.
 Next AdvertOffer(EditRun& run);
+
+// The upload's protocol menu (X, Y, Z or Q), drawn through `out`; the
+// cursor is left after its last line.
+void DrawProtocolMenu(bbs::ScreenWriter& out);
 
 // Start-up with a mode word other than ADD, EDIT and RETURN.
 [[noreturn]] void UploadResume(EditRun& run);
