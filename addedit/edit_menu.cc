@@ -171,8 +171,8 @@ void DrawEditMenu(bbs::ScreenWriter& out, int minutesLeft) {
   out.Line("                          @X1B" +
                bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Edit Menu ") + "@X08" +
                kLowerHalf,
-           1, 10);
-  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 1, 8);
+           kLightGreen);
+  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), kDarkGray);
   out.NewLines(1);
   const std::string empty = BoxLine(("@X5F" + std::string(59, ' ')).c_str(), kFullBlock);
   const std::string box[] = {
@@ -192,10 +192,10 @@ void DrawEditMenu(bbs::ScreenWriter& out, int minutesLeft) {
               kFullBlock),
       std::string(11, ' ') + "@X08 " + bbs::Repeat(kUpperHalf, 59),
   };
-  for (std::size_t i = 0; i < std::size(box); ++i) out.Line(box[i], 1, i == 0 ? 9 : 15);
-  out.Line("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", 0, 15);
+  for (std::size_t i = 0; i < std::size(box); ++i) out.Line(box[i], i == 0 ? kLightBlue : kWhite);
+  out.Line("                               @X09[@X0EQ@X09] @X03Quit Edit Menu", kWhite, 0);
   out.NewLines(4);
-  out.Line(TimeLeftLine(minutesLeft), 0, 4);
+  out.Line(TimeLeftLine(minutesLeft), kRed, 0);
 }
 
 std::string TimeLeftLine(int minutesLeft) {

@@ -93,7 +93,7 @@ TEST(RepairList, SurvivesAKillAtAnyMoment) {
     span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  start);
   }
-  int oldSeen = 0, newSeen = 0;
+  int oldSeen = 0, newSeen = 0, journalsLeft = 0;
   for (int k = 0; k < kKills; ++k) {
     ScratchDir dir;
     DamagedAdvertisedList(kSlots);
@@ -103,6 +103,7 @@ TEST(RepairList, SurvivesAKillAtAnyMoment) {
     usleep(static_cast<useconds_t>(when(random)));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    if (std::filesystem::exists(kJournal)) ++journalsLeft;
     std::string error;
     ASSERT_TRUE(bbs::RecoverListAtStart(&error)) << error;
 
@@ -137,6 +138,7 @@ TEST(RepairList, SurvivesAKillAtAnyMoment) {
   }
   RecordProperty("old_lists", oldSeen);
   RecordProperty("new_lists", newSeen);
+  RecordProperty("journals_left", journalsLeft);
 }
 
 }  // namespace

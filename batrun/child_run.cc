@@ -39,10 +39,18 @@ sigset_t HangupSignals() {
   return set;
 }
 
+long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
 // After the hang-up: the child gets a moment to end on its own (the door
-// writes its drop file back), then it is killed.
+// writes its drop file back), then it is killed. The moment is measured on
+// the clock, not in steps: on a busy machine each step's sleep runs long.
 void WaitAfterHangup(pid_t pid, int* status) {
-  for (int waited = 0; waited < kGraceMs; waited += kGraceStepMs) {
+  const long end = MonotonicMs() + kGraceMs;
+  while (MonotonicMs() < end) {
     pid_t done = ::waitpid(pid, status, WNOHANG);
     if (done == pid || (done < 0 && errno != EINTR)) return;
     timespec step{0, kGraceStepMs * 1000000L};

@@ -13,6 +13,8 @@
 namespace bbs {
 namespace {
 
+using enum door::Colour;
+
 const std::string kDoubleRule = DoubleRule();
 const std::string kSingle29 = Repeat(door::glyph::kSingleLine, 29);
 const std::string kSingle30 = Repeat(door::glyph::kSingleLine, 30);
@@ -43,31 +45,31 @@ std::string FlagText(const BbsRecord& r) {
 // One label and value of a field row; the row ends after its last value.
 struct FieldCell {
   const char* label;
-  int colour;
+  door::Colour colour;
   std::string_view (*value)(const BbsRecord&);
   bool endsRow;
 };
 const FieldCell kFieldCells[] = {
-    {"SysOp Name    :", 9, [](const BbsRecord& r) { return r.BbsSysop.view(); }, false},
-    {" BBS Number    :", 10, [](const BbsRecord& r) { return r.BbsNumber.view(); }, true},
-    {"Co-SysOp Name :", 11, [](const BbsRecord& r) { return r.BbsCoSysop.view(); }, false},
-    {" BBS Hours     :", 12, [](const BbsRecord& r) { return r.Hours.view(); }, true},
-    {"BBS Software  :", 13, [](const BbsRecord& r) { return r.Software.view(); }, false},
-    {" Max Baud Rate :", 14, [](const BbsRecord& r) { return r.MaxBaud.view(); }, true},
-    {"BBS Location  :", 10, [](const BbsRecord& r) { return r.Location.view(); }, true},
+    {"SysOp Name    :", kLightBlue, [](const BbsRecord& r) { return r.BbsSysop.view(); }, false},
+    {" BBS Number    :", kLightGreen, [](const BbsRecord& r) { return r.BbsNumber.view(); }, true},
+    {"Co-SysOp Name :", kLightCyan, [](const BbsRecord& r) { return r.BbsCoSysop.view(); }, false},
+    {" BBS Hours     :", kLightRed, [](const BbsRecord& r) { return r.Hours.view(); }, true},
+    {"BBS Software  :", kLightMagenta, [](const BbsRecord& r) { return r.Software.view(); }, false},
+    {" Max Baud Rate :", kYellow, [](const BbsRecord& r) { return r.MaxBaud.view(); }, true},
+    {"BBS Location  :", kLightGreen, [](const BbsRecord& r) { return r.Location.view(); }, true},
 };
 
 // A board with an internet address gets a row of its own under the
 // location; the screen of a board without one is as it always was.
 void DrawFields(const BbsRecord& r, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
-    out.Line(cell.label, 0, cell.colour);
-    out.Verbatim(cell.value(r), cell.endsRow ? 1 : 0, 15);
+    out.Line(cell.label, cell.colour, 0);
+    out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
   const std::string address = AddressText(r);
   if (address.empty()) return;
-  out.Line("Internet Addr :", 0, 12);
-  out.Verbatim(address, 1, 15);
+  out.Line("Internet Addr :", kLightRed, 0);
+  out.Verbatim(address, kWhite);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {
@@ -79,7 +81,8 @@ bool IsNoNetwork(const FixedText<30>& name) {
 // New lines after the last network shown, so that the description keeps
 // its row whatever the number of networks.
 constexpr int kFillAfterSlot[kNetworkSlots] = {0, 4, 3, 2, 1};
-constexpr int kSlotColour[kNetworkSlots] = {9, 10, 11, 12, 13};
+constexpr door::Colour kSlotColour[kNetworkSlots] = {kLightBlue, kLightGreen, kLightCyan, kLightRed,
+                                                     kLightMagenta};
 
 void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
   for (int k = 0; k < kNetworkSlots; ++k) {
@@ -88,28 +91,28 @@ void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
     if (IsNoNetwork(r->NetworkName[k])) {
       if (k == 0) {
         out.NewLines(2);
-        out.Line("                         No Message Networks Available", 1, 10);
+        out.Line("                         No Message Networks Available", kLightGreen);
         out.NewLines(2);
       } else {
         out.NewLines(kFillAfterSlot[k]);
       }
       return;
     }
-    const int c = kSlotColour[k];
-    out.Line("Network  #" + std::to_string(k + 1) + "   :", 0, c);
-    out.Verbatim(r->NetworkName[k].view(), 0, 15);
-    out.Line(" Node Number  :", 0, c);
-    out.Verbatim(r->NodeNumber[k].view(), 1, 15);
+    const door::Colour c = kSlotColour[k];
+    out.Line("Network  #" + std::to_string(k + 1) + "   :", c, 0);
+    out.Verbatim(r->NetworkName[k].view(), kWhite, 0);
+    out.Line(" Node Number  :", c, 0);
+    out.Verbatim(r->NodeNumber[k].view(), kWhite);
   }
 }
 
 void DrawDescription(const BbsRecord& r, ScreenWriter& out) {
   out.NewLines(1);
-  out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, 1, 9);
+  out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, kLightBlue);
   out.NewLines(1);
   for (int i = 0; i < 3; ++i) {
-    out.Line("@X0B" + std::to_string(i + 1) + "@X09>", 0, 11);
-    out.Verbatim(r.Description[i].view(), 1, 11);
+    out.Line("@X0B" + std::to_string(i + 1) + "@X09>", kLightCyan, 0);
+    out.Verbatim(r.Description[i].view(), kLightCyan);
   }
 }
 
@@ -129,14 +132,14 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   out.Clear();
   const std::string heading = RecordHeading(*record);
   out.CenterTyped(heading);
-  out.Verbatim(heading, 1, 14);
-  out.Line("@X09" + kDoubleRule, 1, 9);
+  out.Verbatim(heading, kYellow);
+  out.Line("@X09" + kDoubleRule, kLightBlue);
   const std::string flags = FlagText(*record);
   out.Center(flags);
-  out.Line(flags, 1, 1);
+  out.Line(flags, kBlue);
   out.NewLines(1);
   DrawFields(*record, out);
-  out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, 1, 9);
+  out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, kLightBlue);
   DrawNetworks(record, out);
   DrawDescription(*record, out);
 }

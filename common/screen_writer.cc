@@ -8,6 +8,8 @@ namespace {
 
 class DoorKitWriter : public ScreenWriter {
  public:
+  using ScreenWriter::Line;
+  using ScreenWriter::Verbatim;
   void Line(std::string_view coded, int newLines, int colour) override {
     door::PrintLine(coded, 0, newLines, colour);
   }

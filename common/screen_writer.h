@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "door/colour.h"
+
 namespace bbs {
 
 class ScreenWriter {
@@ -13,8 +15,16 @@ class ScreenWriter {
   virtual ~ScreenWriter() = default;
   // Colour-coded program text (PrintLine without a bell).
   virtual void Line(std::string_view coded, int newLines, int colour) = 0;
+  // The same with the colour named: Line(text, kYellow), or with no new line
+  // after it, Line(prompt, kRed, 0).
+  void Line(std::string_view coded, door::Colour colour, int newLines = 1) {
+    Line(coded, newLines, door::ColourNumber(colour));
+  }
   // Caller-typed text, shown exactly as typed (PrintVerbatim).
   virtual void Verbatim(std::string_view typed, int newLines, int colour) = 0;
+  void Verbatim(std::string_view typed, door::Colour colour, int newLines = 1) {
+    Verbatim(typed, newLines, door::ColourNumber(colour));
+  }
   // Colour-coded text and macros such as "@WAIT@" (PrintText).
   virtual void Text(std::string_view coded, int newLines) = 0;
   virtual void NewLines(int count) = 0;

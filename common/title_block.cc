@@ -2,6 +2,8 @@
 
 namespace bbs {
 
+using enum door::Colour;
+
 std::string ToolBanner() {
   return "@X04" +
          ShadeFrame({.light = 5, .medium = 5, .dark = 4, .full = 2},
@@ -10,9 +12,9 @@ std::string ToolBanner() {
 }
 
 void DrawBanner(ScreenWriter& out, std::string_view banner) {
-  out.Line("@X09" + DoubleRule(), 1, 9);
-  out.Line(banner, 1, 9);
-  out.Line(DoubleRule(), 1, 9);
+  out.Line("@X09" + DoubleRule(), kLightBlue);
+  out.Line(banner, kLightBlue);
+  out.Line(DoubleRule(), kLightBlue);
 }
 
 void DrawTitleBlock(ScreenWriter& out, std::string_view banner) {

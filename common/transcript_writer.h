@@ -18,6 +18,8 @@ namespace bbs {
 
 class TranscriptWriter : public ScreenWriter {
  public:
+  using ScreenWriter::Line;
+  using ScreenWriter::Verbatim;
   void Line(std::string_view coded, int newLines, int colour) override {
     out += "{" + std::to_string(colour) + "}" + std::string(coded);
     NewLines(newLines);

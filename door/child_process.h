@@ -1,7 +1,7 @@
 // Child programs: the one way the door and the batch runner start one
 // (StartChild), and those run from the door and waited for: the sysop's
 // shell, commands, and programs that talk to the caller over the line
-// (ShellCommand and RunOnLine of door/utilities.h are built on these).
+// (ShellCommand and RunOnLine below are built on these).
 #ifndef BOARDFOLIO_DOOR_CHILD_PROCESS_H_
 #define BOARDFOLIO_DOOR_CHILD_PROCESS_H_
 

@@ -69,9 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"TabPastRightEdgeStartsNewLine", 1, 2, 75, "\tA", 3, 2, {{3, "Aow3"}}},
         WriteCase{"TabOnLastRowScrolls", 1, 23, 74, "\t", 23, 1, {{22, "row23"}, {23, ""}}},
         WriteCase{"FormFeedClearsWindow", 1, 7, 7, "\fA", 1, 2, {{1, "A"}, {7, ""}, {23, ""}}},
-        WriteCase{
-            // ESC begins an ANSI sequence (local_ansi_test.cc); the rest are glyphs.
-            "OtherControlCharactersAreGlyphs", 1, 4, 1, "\x01\x1f", 4, 3, {{4, "\x01\x1fw4"}}},
+        WriteCase{// ESC begins an ANSI sequence (local_ansi_test.cc); the rest are glyphs.
+                  "OtherControlCharactersAreGlyphs",
+                  1,
+                  4,
+                  1,
+                  "\x01\x1f",
+                  4,
+                  3,
+                  {{4, "\x01\x1fw4"}}},
         WriteCase{
             "EightyCharactersLeaveWrapPending", 1, 23, 1, k80, 23, 81, {{22, "row22"}, {23, k80}}},
         WriteCase{"EightyFirstCharacterWrapsAndScrolls",

@@ -25,5 +25,21 @@ TEST(TextTest, CaseIsAsciiCaseOnly) {
   }
 }
 
+TEST(TextTest, TrimAndDeleteText) {
+  EXPECT_EQ(TrimText("  a b  "), "a b");
+  EXPECT_EQ(TrimText("   "), "");
+  struct {
+    const char* text;
+    int first, last;
+    const char* result;
+  } cases[] = {
+      {"ABCDEF", 2, 3, "ADEF"},  {"ABCDEF", 1, 6, ""},        {"ABCDEF", 0, 2, "CDEF"},
+      {"ABCDEF", 5, 99, "ABCD"}, {"ABCDEF", 9, 12, "ABCDEF"}, {"", 1, 1, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeleteText(c.text, c.first, c.last), c.result) << c.first << "," << c.last;
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -103,19 +103,19 @@ void DrawProtocolMenu(bbs::ScreenWriter& out) {
 void DrawProtocolMenu(bbs::ScreenWriter& out, DownloadFile file) {
   bbs::DrawTitleBlock(out, ProtocolBanner());
   out.NewLines(3);
-  out.Line("                          Choose a Transfer Protocal..", 1, 10);
+  out.Line("                          Choose a Transfer Protocal..", kLightGreen);
   out.NewLines(1);
   for (const Protocol& p : kProtocols) {
-    out.Line(p.menuLine, 1, 4);
+    out.Line(p.menuLine, kRed);
     out.NewLines(1);
   }
-  out.Line("                             @X1F[Q]@X0E Quit Transfer Menu", 1, 4);
+  out.Line("                             @X1F[Q]@X0E Quit Transfer Menu", kRed);
   out.NewLines(1);
   const bool text = file == DownloadFile::kTextList;
   out.Line(std::string("                 @X0BSending @X0F") + FileName(file) +
                (text ? "   @X1F[S]@X0E SyncTERM directory instead"
                      : "   @X1F[S]@X0E the text list instead"),
-           1, 4);
+           kRed);
 }
 
 const char* FileName(DownloadFile file) {

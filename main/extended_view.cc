@@ -20,6 +20,8 @@
 namespace bfmain {
 namespace {
 
+using enum door::Colour;
+
 const char* const kNavigation =
     "                @X1F  [@X16]@X1F] @X13Forward 1 BBS  @X1F[@X16[@X1F] @X13Back 1 BBS  "
     "@X1F[@X16Q@X1F] @X13Quit  @X03";
@@ -75,8 +77,8 @@ bool ShowCurrent(bbs::ListFile& list, bbs::BbsRecord* record, bbs::ScreenWriter&
 void DrawNavigation(const bbs::BbsRecord& record, bbs::ScreenWriter& out) {
   CarrierCheck();
   out.NewLines(1);
-  if (record.HasAdvert == 0) out.Line(kNavigation, 1, 14);
-  if (record.HasAdvert == 1) out.Line(kNavigationWithAdvert, 1, 14);
+  if (record.HasAdvert == 0) out.Line(kNavigation, kYellow);
+  if (record.HasAdvert == 1) out.Line(kNavigationWithAdvert, kYellow);
 }
 
 // Waits for a navigation key; false for Q.

@@ -20,6 +20,8 @@
 namespace bfmain {
 namespace {
 
+using enum door::Colour;
+
 using door::glyph::kLowerHalf;
 using door::glyph::kUpperHalf;
 
@@ -83,21 +85,21 @@ void (*ActionFor(const std::string& key))() {
 
 void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft) {
   out.Clear();
-  out.Line(TitleBanner(), 1, 9);
-  out.Line(bbs::DoubleRule(), 1, 9);
+  out.Line(TitleBanner(), kLightBlue);
+  out.Line(bbs::DoubleRule(), kLightBlue);
   out.NewLines(1);
   out.Line("                          @X1B" +
                bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Main Menu ") + "@X08" +
                kLowerHalf,
-           1, 10);
-  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), 1, 8);
+           kLightGreen);
+  out.Line(std::string(27, ' ') + bbs::Repeat(kUpperHalf, 27), kDarkGray);
   out.NewLines(1);
   for (int row = 0; row < 4; ++row) {
-    out.Line(std::string(kButtons[row][0]) + kLowerHalf + kButtons[row][1] + kLowerHalf, 1, 4);
-    out.Line(kShadowRow, row < 3 ? 1 : 0, 8);
+    out.Line(std::string(kButtons[row][0]) + kLowerHalf + kButtons[row][1] + kLowerHalf, kRed);
+    out.Line(kShadowRow, kDarkGray, row < 3 ? 1 : 0);
   }
   out.NewLines(8);
-  out.Line(bbs::ChoicePrompt(minutesLeft), 0, 4);
+  out.Line(bbs::ChoicePrompt(minutesLeft), kRed, 0);
 }
 
 void MainMenu() {

@@ -16,6 +16,8 @@
 namespace bfmain {
 namespace {
 
+using enum door::Colour;
+
 constexpr int kLastCounter = 12;
 
 struct FileCloser {
@@ -47,8 +49,8 @@ bool AtEnd(std::FILE* in) {
 
 void PageTop(bbs::ScreenWriter& out) {
   DrawPageHeader(out);
-  out.Line("Bulletin Board Name                  Board Number                 Baud Rate", 1, 14);
-  out.Line(std::string(79, '='), 1, 4);
+  out.Line("Bulletin Board Name                  Board Number                 Baud Rate", kYellow);
+  out.Line(std::string(79, '='), kRed);
 }
 
 // True when the failure leaves the short list; shows the notice first

@@ -9,6 +9,8 @@
 namespace bfmain {
 namespace {
 
+using enum door::Colour;
+
 using namespace door::glyph;
 
 // The art in a legible stand-in alphabet: '#' full block, 'm' lower half,
@@ -80,22 +82,22 @@ std::vector<std::string> NoticeTexts() {
 }
 
 void DrawTitleScreen(bbs::ScreenWriter& out) {
-  for (const std::string& line : BlockLetterLines()) out.Line(line, 1, 12);
+  for (const std::string& line : BlockLetterLines()) out.Line(line, kLightRed);
   out.NewLines(1);
-  out.Line(bbs::Repeat(kLowerHalf, 79), 1, 15);
-  for (int row = 0; row < 3; ++row) out.Line(CellRow(row), 1, 1);
-  out.Line(bbs::Repeat(kUpperHalf, 79), 1, 15);
+  out.Line(bbs::Repeat(kLowerHalf, 79), kWhite);
+  for (int row = 0; row < 3; ++row) out.Line(CellRow(row), kBlue);
+  out.Line(bbs::Repeat(kUpperHalf, 79), kWhite);
   out.NewLines(1);
 }
 
 void DrawNoticePanel(bbs::ScreenWriter& out) {
-  constexpr int kColours[3] = {10, 15, 15};
+  constexpr door::Colour kColours[3] = {kLightGreen, kWhite, kWhite};
   const std::string margin(13, ' ');
   for (int i = 0; i < 3; ++i) {
     const char shadow = i == 0 ? kLowerHalf : kFullBlock;
-    out.Line(margin + "@X2F" + std::string(kNotice[i]) + "@X08" + shadow, 1, kColours[i]);
+    out.Line(margin + "@X2F" + std::string(kNotice[i]) + "@X08" + shadow, kColours[i]);
   }
-  out.Line(margin + "@X08 " + bbs::Repeat(kUpperHalf, 55), 1, 8);
+  out.Line(margin + "@X08 " + bbs::Repeat(kUpperHalf, 55), kDarkGray);
 }
 
 }  // namespace bfmain

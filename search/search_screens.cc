@@ -17,15 +17,15 @@
 namespace search {
 namespace {
 
+using enum door::Colour;
+
 using door::NewLines;
 using door::PrintLine;
 using door::glyph::kLowerHalf;
 using door::glyph::kUpperHalf;
 
-constexpr int kNoBeep = 0;
-
-void Line(const std::string& text, int colour) {
-  PrintLine(text, kNoBeep, 1, colour);
+void Line(const std::string& text, door::Colour colour) {
+  PrintLine(text, {.colour = colour});
 }
 
 // Typed text: the prompt in colour 10, no new line after it, 30 at most.
@@ -37,11 +37,11 @@ std::string Typed(const char* prompt) {
 void ShowChoices(std::span<const bbs::BoardChoice> choices, const char* keyCode, int indent,
                  int columns) {
   for (const std::string& line : bbs::ChoiceMenuLines(choices, keyCode, indent, columns, 30))
-    Line(line, 15);
+    Line(line, kWhite);
 }
 
 bool AskSoftware(Criterion* criterion) {
-  Line("Which BBS Software do you wish to search for:", 10);
+  Line("Which BBS Software do you wish to search for:", kLightGreen);
   NewLines(1);
   const auto choices = bbs::SoftwareChoices();
   ShowChoices(choices, "@X06", 12, 2);
@@ -58,7 +58,7 @@ bool AskSoftware(Criterion* criterion) {
 
 // The search text is the rate as MaxBaud stores it, without the point.
 bool AskBaudRate(Criterion* criterion) {
-  Line("                  What is the baudrate you wish to search for? :@X07", 6);
+  Line("                  What is the baudrate you wish to search for? :@X07", kBrown);
   NewLines(1);
   const auto choices = bbs::BaudChoices();
   ShowChoices(choices, "@X0E", 34, 1);
@@ -75,25 +75,25 @@ constexpr int kNodeKind = offsetof(bbs::BbsRecord, NodeKind);
 
 struct YesNoStat {
   const char* question;
-  int colour;
+  door::Colour colour;
   int offset;
   int yesValue;
   int noValue;
 };
 
 constexpr std::array<YesNoStat, 3> kYesNoStats = {{
-    {"Search for a Public BBS? (Y/N) :", 1, kAccessKind, 1, 2},
-    {"Search for a Pay BBS? (Y/N) :", 2, kCostKind, 2, 1},
-    {"Search for a Multi Node BBS? (Y/N)", 1, kNodeKind, 2, 1},
+    {"Search for a Public BBS? (Y/N) :", kBlue, kAccessKind, 1, 2},
+    {"Search for a Pay BBS? (Y/N) :", kGreen, kCostKind, 2, 1},
+    {"Search for a Multi Node BBS? (Y/N)", kBlue, kNodeKind, 2, 1},
 }};
 
 bool AskStats(Criterion* criterion) {
-  Line("                  What Stat Do you wish to Search By??? :@X07", 14);
+  Line("                  What Stat Do you wish to Search By??? :@X07", kYellow);
   NewLines(1);
   const std::string indent(28, ' ');
   for (const char* label : {"1@X09]@X05 Public/Private", "2@X09]@X05 Pay/NonPay",
                             "3@X09]@X05 Single/Multi node", "4@X09]@X05 Family/Adult"})
-    Line(indent + "@X09[@X0E" + label, 15);
+    Line(indent + "@X09[@X0E" + label, kWhite);
   NewLines(1);
   char choice = bbs::WaitForOneOf("1234");
   if (choice != '4') {
@@ -103,12 +103,12 @@ bool AskStats(Criterion* criterion) {
     criterion->statValue = bbs::WaitForOneOf("YN") == 'Y' ? stat.yesValue : stat.noValue;
     return true;
   }
-  Line("                 What type of Board do you wish to search for?", 14);
+  Line("                 What type of Board do you wish to search for?", kYellow);
   NewLines(1);
   Line(
       "               @X09[@X061@X09]@X05 Family  @X09[@X062@X09] @X05Some Adult Areas  "
       "@X09[@X063@X09] @X05Adult Only",
-      15);
+      kWhite);
   criterion->statOffset = kAudienceKind;
   criterion->statValue = bbs::WaitForOneOf("123") - '0';
   return true;
@@ -133,28 +133,28 @@ void DrawSearchMenu(bbs::ScreenWriter& out, int minutesLeft) {
   out.Line("                         @X1B" +
                bbs::ShadeFrame({.light = 3, .medium = 3, .dark = 2}, " Search Menu ") + "@X08" +
                shade,
-           1, 10);
-  out.Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), 1, 8);
+           kLightGreen);
+  out.Line(std::string(26, ' ') + bbs::Repeat(kUpperHalf, 29), kDarkGray);
   out.NewLines(1);
   out.NewLines(1);
   out.Line("         @X1F[A] Board Name     @X08" + shade + "   @X1F[B] SysOp Name    @X08" +
                shade + "   @X1F[C] Co-SysOp Name  @X08" + shade,
-           1, 9);
-  out.Line(shadow, 1, 8);
+           kLightBlue);
+  out.Line(shadow, kDarkGray);
   out.Line("         @X1F[D] Board Number   @X08" + shade + "   @X1F[E] Location      @X08" +
                shade + "   @X1F[F] Board Software @X08" + shade,
-           1, 15);
-  out.Line(shadow, 1, 8);
+           kWhite);
+  out.Line(shadow, kDarkGray);
   out.Line("         @X1F[G] Baud Rate      @X08" + shade + "   @X1F[H] Board Hours   @X08" +
                shade + "   @X1F[I] Board Stats    @X08" + shade,
-           1, 15);
-  out.Line(shadow, 1, 8);
-  out.Line("         @X1F[J] Internet Addr  @X08" + shade, 1, 15);
-  out.Line("         @X08 " + bbs::Repeat(kUpperHalf, 19), 1, 8);
+           kWhite);
+  out.Line(shadow, kDarkGray);
+  out.Line("         @X1F[J] Internet Addr  @X08" + shade, kWhite);
+  out.Line("         @X08 " + bbs::Repeat(kUpperHalf, 19), kDarkGray);
   out.NewLines(1);
-  out.Line("                              @X09[@X0EQ@X09] @X03Quit Search Menu", 0, 15);
+  out.Line("                              @X09[@X0EQ@X09] @X03Quit Search Menu", kWhite, 0);
   out.NewLines(4);
-  out.Line(bbs::ChoicePrompt(minutesLeft), 0, 4);
+  out.Line(bbs::ChoicePrompt(minutesLeft), kRed, 0);
 }
 
 bool AskCriterion(const SearchKind& kind, Criterion* criterion) {
@@ -179,7 +179,7 @@ bool AskCriterion(const SearchKind& kind, Criterion* criterion) {
 void EndMessage(bbs::ScreenWriter& out, const SearchKind& kind) {
   TitleBlock(out);
   out.NewLines(3);
-  out.Line(kind.endMessage, 1, 10);
+  out.Line(kind.endMessage, kLightGreen);
   out.NewLines(3);
   out.Text("@WAIT@", 0);
 }
@@ -187,7 +187,7 @@ void EndMessage(bbs::ScreenWriter& out, const SearchKind& kind) {
 void EmptyListMessage(bbs::ScreenWriter& out) {
   TitleBlock(out);
   out.NewLines(3);
-  out.Line("                There are no Accounts to Search at this time...", 1, 11);
+  out.Line("                There are no Accounts to Search at this time...", kLightCyan);
   out.NewLines(2);
   out.Text("@WAIT@", 0);
 }

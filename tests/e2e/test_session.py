@@ -207,9 +207,11 @@ def test_carrier_lost_during_the_closing_dots_still_ends_once(door, tmp_path):
 
 
 def test_run_on_line_gives_the_child_the_callers_line(door):
-    console, caller = door(env={"PROBE_COMMAND": "read word; echo \"got $word\"; exit 4"})
+    console, caller = door(
+        env={"PROBE_COMMAND": "echo reading; read word; echo \"got $word\"; exit 4"})
     caller.send("R\r")
-    time.sleep(0.5)
+    # Typed before the child runs, the word would be the door's to read.
+    wait_until(lambda: "reading" in caller.text(), [console, caller], what="child's start")
     caller.send("ping\n")
     wait_until(lambda: "Status 4" in caller.text(), [console, caller], what="child's end")
     assert "got ping" in caller.text()
