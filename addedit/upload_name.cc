@@ -13,9 +13,9 @@ namespace {
 // sit in the door directory without an extension. The drop files of every
 // kind count, whichever kind this run reads: a host may write several.
 const char* const kDoorNames[] = {
-    "LIST.DAT",   "LIST.BAK", "LIST.TXT", "LIST.NEW",   "LIST.OLD",    "LIST.JNL",    "DLIST.TXT",
-    "ACTIVE.DAT", "END.DAT",  "TEMP.DAT", "HW40.BSV",   "BFOLIO.CFG",  "BFOLIO19",    "LISTEDIT",
-    "LISTSEEK",   "BATRUN",   "DOOR.SYS", "DOOR32.SYS", "PCBOARD.SYS", "CALLINFO.BBS"};
+    "LIST.DAT",  "LIST.BAK",   "LIST.TXT", "LIST.NEW", "LIST.OLD",   "LIST.JNL",    "LIST.LCK",
+    "DLIST.TXT", "ACTIVE.DAT", "END.DAT",  "TEMP.DAT", "HW40.BSV",   "BFOLIO.CFG",  "BFOLIO19",
+    "LISTEDIT",  "LISTSEEK",   "BATRUN",   "DOOR.SYS", "DOOR32.SYS", "PCBOARD.SYS", "CALLINFO.BBS"};
 const char* const kDoorExtensions[] = {"BAT", "EXE", "COM", "SH"};
 
 bool NameChar(char c) {

@@ -43,6 +43,8 @@ inline constexpr const char* kJournalName = "LIST.JNL";
 inline constexpr const char* kBackupName = "LIST.BAK";
 inline constexpr const char* kRebuildName = "LIST.NEW";
 inline constexpr const char* kBackupAsideName = "LIST.OLD";
+// Held exclusive by the one node deleting at a time (see list_lock.h).
+inline constexpr const char* kDeleteTurnName = "LIST.LCK";
 // The rebuild's own files, which no upload may take as its name. They are
 // always spelt as here and never looked up ignoring case: in a directory of
 // thousands of advertisement files a case-blind look-up reads it all.

@@ -38,6 +38,10 @@ bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
   return true;
 }
 
+bool TakeDeleteTurn(door::FileLock* turn, std::string* error) {
+  return turn->Acquire(kDeleteTurnName, door::LockKind::kExclusive, error);
+}
+
 void LockListForReading(door::FileLock* lock) {
   std::string ignored;
   LockList(door::LockKind::kShared, lock, &ignored);

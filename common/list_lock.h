@@ -24,6 +24,16 @@ bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error);
 // appended that very moment.
 void LockListForReading(door::FileLock* lock);
 
+// For a delete: its turn, an exclusive lock on LIST.LCK (a file of its own,
+// never replaced), taken before the list's lock. A delete finds its board
+// and writes the new list aside under the list's shared lock, so other
+// nodes read on meanwhile, and makes the lock exclusive only to put the new
+// list in place. Two deletes never hold the shared lock at once, so neither
+// waits on the other to let go of it while making it exclusive. Adds and
+// edits take the list's lock exclusive, so none comes between a delete's
+// finding and its rebuild.
+bool TakeDeleteTurn(door::FileLock* turn, std::string* error);
+
 // For each program's start: finishes or undoes a rebuild that was cut
 // short. False with a message when the journal could not be dealt with.
 bool RecoverListAtStart(std::string* error);

@@ -1,15 +1,23 @@
-// The lock is polled with F_OFD_SETLK and short sleeps rather than waited
-// for with F_OFD_SETLKW: the wait stays bounded and a hang-up ends it.
+// A lock that is busy is waited for in the kernel (F_OFD_SETLKW), so the
+// waiter gets it the moment its holder lets go. The wait is bounded by a
+// timer of this thread's own that raises SIGALRM, whose handler is installed
+// without SA_RESTART so the blocked fcntl returns EINTR; a hang-up signal
+// (installed the same way, see hangup.h) ends it the same way. The timer
+// repeats every kRecheck, so a signal that lands between the flag's test
+// and the fcntl holds the wait up by one period at most. The previous
+// SIGALRM handler is put back afterwards.
 #include "door/file_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "door/dos_name.h"
 #include "door/hangup.h"
@@ -19,8 +27,67 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::milliseconds kFirstPause{2};
-constexpr std::chrono::milliseconds kLongestPause{40};
+// How often a blocked wait wakes to look at the clock and the hang-up flag.
+constexpr std::chrono::milliseconds kRecheck{50};
+
+extern "C" void OnWaitTimer(int) {}  // only there to interrupt the fcntl
+
+struct timespec Span(Clock::duration d) {
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+  if (ns < 1) ns = 1;  // zero would disarm the timer
+  return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// A timer raising SIGALRM in the calling thread every kRecheck, the first
+// time after `first`; SIGALRM's handler and the thread's pending SIGALRM
+// are as before once it goes.
+class WaitTimer {
+ public:
+  WaitTimer() {
+    struct sigaction action {};
+    action.sa_handler = OnWaitTimer;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the fcntl returns EINTR
+    ::sigaction(SIGALRM, &action, &previous_);
+    struct sigevent event {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    armed_ = ::timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+  }
+  ~WaitTimer() {
+    sigset_t alarm, before;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    ::pthread_sigmask(SIG_BLOCK, &alarm, &before);
+    if (armed_) ::timer_delete(timer_);
+    // A last tick may still be pending; take it before the old handler
+    // (perhaps the default, which would end the program) is back.
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGALRM)) {
+      struct timespec none {};
+      ::sigtimedwait(&alarm, nullptr, &none);
+    }
+    ::sigaction(SIGALRM, &previous_, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  WaitTimer(const WaitTimer&) = delete;
+  WaitTimer& operator=(const WaitTimer&) = delete;
+
+  bool Armed() const { return armed_; }
+  void Start(Clock::duration first) {
+    struct itimerspec when {};
+    when.it_value = Span(std::min<Clock::duration>(first, kRecheck));
+    when.it_interval = Span(kRecheck);
+    ::timer_settime(timer_, 0, &when, nullptr);
+  }
+
+ private:
+  struct sigaction previous_ {};
+  timer_t timer_{};
+  bool armed_ = false;
+};
 
 struct flock WholeFile(short type) {
   struct flock range {};
@@ -109,18 +176,23 @@ bool FileLock::OpenFile(std::string* error) {
 }
 
 bool FileLock::WaitFor(LockKind kind, std::chrono::milliseconds wait, std::string* error) {
+  // The common case, a free lock, costs one fcntl and no timer.
+  switch (TryOnce(kind, F_OFD_SETLK, error)) {
+    case Try::kGranted:
+      kind_ = kind;
+      return true;
+    case Try::kFailed:
+      return false;
+    case Try::kBusy:
+      break;
+  }
   Clock::time_point deadline = Clock::now() + wait;
-  std::chrono::milliseconds pause = kFirstPause;
+  WaitTimer timer;
+  if (!timer.Armed()) {
+    *error = "Cannot lock " + name_ + ": " + std::strerror(errno);
+    return false;
+  }
   for (;;) {
-    switch (TryOnce(kind, error)) {
-      case Try::kGranted:
-        kind_ = kind;
-        return true;
-      case Try::kFailed:
-        return false;
-      case Try::kBusy:
-        break;
-    }
     if (HangupSignalled()) {
       *error = "Gave up waiting for " + name_ + ": the line was hung up";
       return false;
@@ -130,14 +202,22 @@ bool FileLock::WaitFor(LockKind kind, std::chrono::milliseconds wait, std::strin
       *error = Busy(name_);
       return false;
     }
-    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, kLongestPause);
+    timer.Start(deadline - now);
+    switch (TryOnce(kind, F_OFD_SETLKW, error)) {
+      case Try::kGranted:
+        kind_ = kind;
+        return true;
+      case Try::kFailed:
+        return false;
+      case Try::kBusy:
+        break;  // interrupted: the timer, a hang-up or another signal
+    }
   }
 }
 
-FileLock::Try FileLock::TryOnce(LockKind kind, std::string* error) {
+FileLock::Try FileLock::TryOnce(LockKind kind, int command, std::string* error) {
   struct flock range = WholeFile(TypeOf(kind));
-  if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return Try::kGranted;
+  if (::fcntl(fd_, command, &range) == 0) return Try::kGranted;
   if (errno == EAGAIN || errno == EACCES || errno == EINTR) return Try::kBusy;
   *error = "Cannot lock " + name_ + ": " + std::strerror(errno);
   return Try::kFailed;

@@ -75,7 +75,7 @@ class FileLock {
 
  private:
   enum class Try { kGranted, kBusy, kFailed };
-  Try TryOnce(LockKind kind, std::string* error);
+  Try TryOnce(LockKind kind, int command, std::string* error);
   bool WaitFor(LockKind kind, std::chrono::milliseconds wait, std::string* error);
   bool StillNamed() const;
   bool OpenFile(std::string* error);

@@ -156,5 +156,65 @@ TEST_F(FileLockTest, AHangupEndsTheWaitAtOnce) {
   ClearHangup();
 }
 
+int alarmsSeen = 0;
+extern "C" void CountAlarm(int) {
+  ++alarmsSeen;
+}
+
+// The wait blocks in the kernel under a timer of its own: it ends at its
+// bound, not long after, and a SIGALRM handler the program had is back, with
+// no tick of the wait's timer left to reach it.
+TEST_F(FileLockTest, ABlockedWaitEndsAtItsBoundAndPutsSigalrmBack) {
+  struct sigaction mine {
+  }, before{}, after{};
+  mine.sa_handler = CountAlarm;
+  sigemptyset(&mine.sa_mask);
+  ASSERT_EQ(sigaction(SIGALRM, &mine, &before), 0);
+  alarmsSeen = 0;
+  FileLock holder, waiter;
+  std::string error;
+  ASSERT_TRUE(holder.Acquire(list_, LockKind::kExclusive, &error));
+  for (milliseconds bound : {milliseconds{20}, milliseconds{300}}) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(waiter.Acquire(list_, LockKind::kShared, &error, bound));
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, bound - milliseconds{2});  // the bound is counted in whole ms
+    EXPECT_LT(took, bound + milliseconds{500});
+    EXPECT_EQ(error, list_ + " is in use by another node; try again in a moment");
+  }
+  sigaction(SIGALRM, &before, &after);
+  EXPECT_EQ(after.sa_handler, &CountAlarm);
+  EXPECT_EQ(alarmsSeen, 0);
+}
+
+// A hang-up arriving while the waiter is blocked in the kernel ends the
+// wait at once; a holder letting go hands the lock over without a pause.
+TEST_F(FileLockTest, ABlockedWaitEndsAtAHangupOrWhenTheHolderLetsGo) {
+  WatchHangup();
+  for (bool hangUp : {true, false}) {
+    FileLock holder, waiter;
+    std::string error;
+    ASSERT_TRUE(holder.Acquire(list_, LockKind::kExclusive, &error));
+    pthread_t waiting = pthread_self();
+    std::thread other([&] {
+      std::this_thread::sleep_for(milliseconds{100});
+      if (hangUp)
+        pthread_kill(waiting, SIGHUP);
+      else
+        holder.Release();
+    });
+    auto start = std::chrono::steady_clock::now();
+    bool granted = waiter.Acquire(list_, LockKind::kShared, &error, milliseconds{5000});
+    auto took = std::chrono::steady_clock::now() - start;
+    other.join();
+    EXPECT_EQ(granted, !hangUp) << error;
+    EXPECT_LT(took, milliseconds{1000});
+    if (hangUp) {
+      EXPECT_EQ(error, "Gave up waiting for " + list_ + ": the line was hung up");
+    }
+    ClearHangup();
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -63,11 +63,13 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   const std::string typed = door::Door().InputText;
   if (typed.empty()) return;
 
-  // The board is found under the exclusive lock and deleted without letting
-  // go of it, so that no other node's change comes between.
-  door::FileLock lock;
+  // The board is found under the shared lock and deleted without letting
+  // go of it, so that no other node's change comes between: changes take
+  // the lock exclusive, and other deletes wait for this one's turn.
+  door::FileLock turn, lock;
   std::string error;
-  if (!bbs::LockList(door::LockKind::kExclusive, &lock, &error)) return ShowFault(error, out);
+  if (!bbs::TakeDeleteTurn(&turn, &error) || !bbs::LockList(door::LockKind::kShared, &lock, &error))
+    return ShowFault(error, out);
   bbs::ListFile list;
   if (!list.Open(&error)) OnFailure({Failure::kOther, error});
   long position = 0;
@@ -82,19 +84,16 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   // node would wait on his key.
   if (found != Found::kMayDelete) {
     lock.Release();
+    turn.Release();
     return ShowNotice(found == Found::kNotYours ? Notice::kNotYours : Notice::kNoSuchAccount, out);
   }
-  // Other nodes go on reading while the new list is written aside; no
-  // change can come between, as every change takes the lock exclusive.
+  // Other nodes go on reading while the new list is written aside; the
+  // lock becomes exclusive only to put it in place.
   Fault fault;
-  bool rebuilt = false;
-  if (lock.Change(door::LockKind::kShared, &error))
-    rebuilt = RebuildList(position, &fault, &lock);
-  else
-    fault = {Failure::kOther, error};
+  const bool rebuilt = RebuildList(position, &fault, &lock);
+  lock.Release();  // the log has its own lock: no reader waits on it
   if (rebuilt)
     bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
-  lock.Release();
   if (!rebuilt) ShowFault(fault.message, out);
 }
 

@@ -129,7 +129,9 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
       walk->movedTo.push_back(position);
     }
   }
-  return newList.FlushBuffer(error);
+  // On the disk before the lock turns exclusive: the journal's own flush
+  // would otherwise wait for these blocks while every other node waits.
+  return newList.Flush(error);
 }
 
 // The files to remove and to move: every file from the first dropped
@@ -191,14 +193,17 @@ bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock) {
   AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
-  // From here on the list changes: the lock must be exclusive.
-  if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
-      !listLock->Change(door::LockKind::kExclusive, &error))
-    return Abandon(journal, error, fault);
+  // The old list is kept aside while it cannot change (a shared lock is
+  // enough for that); a program stopped before the journal is written
+  // leaves only files the next start removes.
   Fault step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
       !LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))
     return Abandon(journal, step.message, fault);
+  // From here on the list changes: the lock must be exclusive.
+  if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
+      !listLock->Change(door::LockKind::kExclusive, &error))
+    return Abandon(journal, error, fault);
   switch (bbs::CommitRebuild(&journal, &error)) {
     case bbs::Commit::kDone:
       return true;

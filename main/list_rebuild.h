@@ -34,7 +34,9 @@ bool RebuildList(long deleted, Fault* fault);
 // The same for a caller that holds the list's lock shared (`listLock`):
 // other nodes read the old list while the new one is written aside, and
 // the lock becomes exclusive only to put it in place and move the files.
-// No other change can come between, as none is made under a shared lock.
+// No other change can come between, as none is made under a shared lock;
+// the caller also holds its delete turn (bbs::TakeDeleteTurn), so no other
+// delete holds the shared lock and waits to make it exclusive meanwhile.
 bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock);
 
 }  // namespace bfmain

@@ -40,6 +40,10 @@ void Scan(const Criterion& criterion, double recordCount) {
   bbs::BbsRecord record;
   door::FileLock lock;
   Reopen(&lock);
+  // The list's length is taken once per opening, not once per record: no
+  // board is appended while the shared lock is held, and the end is looked
+  // at again before the scan stops there.
+  long length = static_cast<long>(std::ceil(SearchList().RecordCount()));
   for (;;) {
     cursor += 1;
     ReadRecord(cursor, &record);
@@ -50,12 +54,14 @@ void Scan(const Criterion& criterion, double recordCount) {
     // The whole file is scanned, holes passed over, so that no board after
     // a record numbered 0 is out of the search's reach.
     const long at = static_cast<long>(cursor);
-    const bool past = at > static_cast<long>(std::ceil(SearchList().RecordCount()));
+    if (at > length) length = static_cast<long>(std::ceil(SearchList().RecordCount()));
+    const bool past = at > length;
     if (!past && bbs::HoldsBoard(record, at) && Matches(criterion, record)) {
       lock.Release();
       const bbs::OpenedBoard shown{record, static_cast<long>(cursor)};
       if (ShowMatch(&record) == MatchAction::kQuit) return;
       Reopen(&lock);
+      length = static_cast<long>(std::ceil(SearchList().RecordCount()));
       std::string error;
       long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
       if (found > 0)
