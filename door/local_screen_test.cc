@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "door/local_screen_for_test.h"
+
 namespace door {
 namespace {
-
-// The characters of a screen row, trailing blanks removed.
-std::string RowText(const LocalScreen& s, int row) {
-  std::string text;
-  for (int col = 1; col <= LocalScreen::kColumns; ++col)
-    text += static_cast<char>(s.CharAt(row, col));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 struct WriteCase {
   const char* name;
