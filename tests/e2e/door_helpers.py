@@ -161,6 +161,36 @@ def press(term, keys, then):
     return term.wait_for(then, timeout=15)
 
 
+def fill_add_dialogue(term, name, number, sysop, *, location="Chicago, IL", hours="24 hours",
+                      software="Mystic", multi_node="y", networks=(), description=("", "", ""),
+                      timeout=15):
+    """Answers the add dialogue from the BBS number to the last description
+    line, for a public, free, family board at the top baud rate; `networks`
+    holds (name, node) pairs. The advertisement question after it is the
+    caller's to answer."""
+    for prompt, text in [("What is the BBS number?", number),
+                         ("What is the BBS internet address?", ""),
+                         ("What is the BBS name?", name),
+                         ("What is the SysOp's name?", sysop),
+                         ("What is the Co-SysOp's name?", ""),
+                         ("What City/State is this BBS located?", location)]:
+        term.wait_for(prompt, timeout=timeout).enter(text)
+    term.wait_for("What is the max baudrate", timeout=timeout).send("6")
+    term.wait_for("What are the operating hours", timeout=timeout).enter(hours)
+    term.wait_for("What BBS Software", timeout=timeout).send("5")
+    term.wait_for("What type Software is run?", timeout=timeout).enter(software)
+    for prompt, k in [("Is this a Public BBS?", "y"), ("Is this a Pay BBS?", "n"),
+                      ("Is this a Multi Node BBS?", multi_node),
+                      ("What type of Board is this?", "1")]:
+        term.wait_for(prompt, timeout=timeout).send(k)
+    for n, (network, node) in enumerate(networks, 1):
+        term.wait_for(f"Network #{n} Name?", timeout=timeout).enter(network)
+        term.wait_for("Node Number", timeout=timeout).enter(node)
+    term.wait_for(f"Network #{len(networks) + 1} Name?", timeout=timeout).enter("")
+    for prompt, text in zip(("1>", "2>", "3>"), description):
+        term.wait_for(prompt, timeout=timeout).enter(text)
+
+
 ZFIN = b"**\x18B0800000000022d\r\x8a"
 
 

@@ -24,7 +24,7 @@ import traceback
 
 from conftest import read_list
 from door_helpers import MAIN_MENU, WAIT, doorsys, install_door, press, send_with_sz
-from door_helpers import start_door
+from door_helpers import fill_add_dialogue, start_door
 
 FIRST_NAMES = ["ANN", "BOB", "CAL", "DEB", "EVE", "FAY", "GUS", "HAL", "IDA", "JON"]
 BUSY = "is in use by another node"
@@ -228,23 +228,8 @@ class Caller(threading.Thread):
         self.count += 1
         name = f"{self.name.split()[0].title()} Board {self.node}-{self.count:03d}"
         press(t, "4", "What is the BBS number?")
-        for prompt, answer in [("What is the BBS number?", f"(312)555-{self.node}{self.count:03d}"),
-                               ("What is the BBS internet address?", ""),
-                               ("What is the BBS name?", name),
-                               ("What is the SysOp's name?", self.name.title()),
-                               ("What is the Co-SysOp's name?", ""),
-                               ("What City/State is this BBS located?", "Chicago, IL")]:
-            t.wait_for(prompt, timeout=30).enter(answer)
-        t.wait_for("What is the max baudrate", timeout=30).send("6")
-        t.wait_for("What are the operating hours", timeout=30).enter("24 hours")
-        t.wait_for("What BBS Software", timeout=30).send("5")
-        t.wait_for("What type Software is run?", timeout=30).enter("Mystic")
-        for prompt, k in [("Is this a Public BBS?", "y"), ("Is this a Pay BBS?", "n"),
-                          ("Is this a Multi Node BBS?", "y"), ("What type of Board is this?", "1")]:
-            t.wait_for(prompt, timeout=30).send(k)
-        t.wait_for("Network #1 Name?", timeout=30).enter("")
-        for prompt in ("1>", "2>", "3>"):
-            t.wait_for(prompt, timeout=30).enter(f"Node {self.node}")
+        fill_add_dialogue(t, name, f"(312)555-{self.node}{self.count:03d}", self.name.title(),
+                          description=[f"Node {self.node}"] * 3, timeout=30)
         question = "Do you wish to upload an ANSI advertisement screen?"
         with self.model.lock:
             self.model.boards[name] = Board(self.name)

@@ -10,7 +10,7 @@ import pytest
 
 from conftest import find_dos_name, read_list
 from door_helpers import KINDS, MAIN_MENU, WAIT, end_of_run_files, install_door, press
-from door_helpers import receive_with_rz, sample_boards, send_with_sz, start_door
+from door_helpers import fill_add_dialogue, receive_with_rz, sample_boards, send_with_sz, start_door
 
 pytestmark = pytest.mark.skipif(shutil.which("sz") is None, reason="lrzsz is not installed")
 
@@ -64,25 +64,9 @@ def add_with_advert(term, door_dir, word, advert):
     press(term, "4", "What is the BBS number?")
     assert file_of(door_dir, "Active.dat") == b"ADD\r\n"
     assert file_of(door_dir, "Temp.bat").startswith(f"LISTEDIT.EXE BFOLIO.CFG {word}\r\n".encode())
-    for prompt, text in [("What is the BBS number?", "(312)555-0142"),
-                         ("What is the BBS internet address?", ""),
-                         ("What is the BBS name?", NEW),
-                         ("What is the SysOp's name?", "Joe Owl"),
-                         ("What is the Co-SysOp's name?", ""),
-                         ("What City/State is this BBS located?", "Chicago, IL")]:
-        answer(term, prompt, text)
-    key(term, "What is the max baudrate", "6")
-    answer(term, "What are the operating hours", "10pm-6am")
-    key(term, "What BBS Software", "5")
-    answer(term, "What type Software is run?", "Mystic")
-    for prompt, k in [("Is this a Public BBS?", "y"), ("Is this a Pay BBS?", "n"),
-                      ("Is this a Multi Node BBS?", "n"), ("What type of Board is this?", "1")]:
-        key(term, prompt, k)
-    answer(term, "Network #1 Name?", "FidoNet")
-    answer(term, "Node Number", "1:234/5")
-    answer(term, "Network #2 Name?", "")
-    for prompt, text in [("1>", "Night owls welcome"), ("2>", ""), ("3>", "")]:
-        answer(term, prompt, text)
+    fill_add_dialogue(term, NEW, "(312)555-0142", "Joe Owl", hours="10pm-6am", multi_node="n",
+                      networks=[("FidoNet", "1:234/5")],
+                      description=("Night owls welcome", "", ""))
     key(term, "Do you wish to upload an ANSI advertisement screen?", "Y")
     answer(term, "What is the Filename of the Screen?", "owl.ans")
     term.wait_for("Choose a Transfer Protocal..")

@@ -7,7 +7,7 @@ import shutil
 import pytest
 
 from conftest import read_list
-from door_helpers import MAIN_MENU, WAIT, press, sample_boards
+from door_helpers import MAIN_MENU, WAIT, fill_add_dialogue, press, sample_boards
 from enigma_host import USERS, back_at_doors_menu, install_door_dir, log_in, open_door
 from enigma_host import enigma  # noqa: F401 (the fixture)
 import test_door_chain as chain
@@ -26,23 +26,8 @@ def fit(text, width):
 
 def add_without_advert(term, name):
     press(term, "4", "What is the BBS number?")
-    for prompt, text in [("What is the BBS number?", "(312)555-0177"),
-                         ("What is the BBS internet address?", ""),
-                         ("What is the BBS name?", name),
-                         ("What is the SysOp's name?", "Bob Brown"),
-                         ("What is the Co-SysOp's name?", ""),
-                         ("What City/State is this BBS located?", "Peoria, IL")]:
-        chain.answer(term, prompt, text)
-    chain.key(term, "What is the max baudrate", "6")
-    chain.answer(term, "What are the operating hours", "24 hours")
-    chain.key(term, "What BBS Software", "5")
-    chain.answer(term, "What type Software is run?", "ENiGMA")
-    for prompt, k in [("Is this a Public BBS?", "y"), ("Is this a Pay BBS?", "n"),
-                      ("Is this a Multi Node BBS?", "y"), ("What type of Board is this?", "1")]:
-        chain.key(term, prompt, k)
-    chain.answer(term, "Network #1 Name?", "")
-    for prompt in ("1>", "2>", "3>"):
-        chain.answer(term, prompt, "")
+    fill_add_dialogue(term, name, "(312)555-0177", "Bob Brown", location="Peoria, IL",
+                      software="ENiGMA")
     chain.key(term, "Do you wish to upload an ANSI advertisement screen?", "N")
     term.wait_for("Is all the info Shown Correct? (Y/N)", timeout=15)
     press(term, "Y", MAIN_MENU)

@@ -11,7 +11,7 @@ import shutil
 import pytest
 
 from conftest import BIN, DOORDIR, REPO, Terminal, find_dos_name, read_list, write_config
-from door_helpers import MAIN_MENU, WAIT, end_of_run_files, press
+from door_helpers import MAIN_MENU, WAIT, end_of_run_files, fill_add_dialogue, press
 
 PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek")
 HAND_OFF = {"ACTIVE.DAT", "END.DAT", "TEMP.BAT", "TEMP.DAT", "TEMP1.BAT", "LIST.TXT",
@@ -143,24 +143,8 @@ def each(nodes, step):
 def add_board(node):
     term = node.term
     press(term, "4", "What is the BBS number?")
-    for prompt, text in [("What is the BBS number?", f"(312)555-010{node.number}"),
-                         ("What is the BBS internet address?", ""),
-                         ("What is the BBS name?", node.board),
-                         ("What is the SysOp's name?", node.name.title()),
-                         ("What is the Co-SysOp's name?", ""),
-                         ("What City/State is this BBS located?", "Chicago, IL")]:
-        term.wait_for(prompt, timeout=15).enter(text)
-    for prompt, k in [("What is the max baudrate", "6")]:
-        term.wait_for(prompt, timeout=15).send(k)
-    term.wait_for("What are the operating hours", timeout=15).enter("24 hours")
-    term.wait_for("What BBS Software", timeout=15).send("5")
-    term.wait_for("What type Software is run?", timeout=15).enter("Mystic")
-    for prompt, k in [("Is this a Public BBS?", "y"), ("Is this a Pay BBS?", "n"),
-                      ("Is this a Multi Node BBS?", "y"), ("What type of Board is this?", "1")]:
-        term.wait_for(prompt, timeout=15).send(k)
-    term.wait_for("Network #1 Name?", timeout=15).enter("")
-    for prompt in ("1>", "2>", "3>"):
-        term.wait_for(prompt, timeout=15).enter(f"Node {node.number}")
+    fill_add_dialogue(term, node.board, f"(312)555-010{node.number}", node.name.title(),
+                      description=[f"Node {node.number}"] * 3)
     term.wait_for("Do you wish to upload an ANSI advertisement screen?", timeout=15).send("N")
 
 
