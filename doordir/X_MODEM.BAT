@@ -1,3 +1,3 @@
 @echo off
 rem Sends %1 to the caller (Xmodem); the door runs this on the caller's line.
-sx -q "%1"
+sh ./send.sh sx -q "%1"

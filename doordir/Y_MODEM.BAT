@@ -1,3 +1,3 @@
 @echo off
 rem Sends %1 to the caller (Ymodem); the door runs this on the caller's line.
-sb -q "%1"
+sh ./send.sh sb -q "%1"

@@ -6,4 +6,4 @@ rem answers the door's next screen with more ZFIN headers, which the door
 rem would take as keys. Nothing flushes the line after sz, so this "OO" arrives.
 rem BFOLIO_SZ_OPTIONS=-e (see the README for ENiGMA) escapes every control
 rem character, for hosts that change line feeds on their way.
-sz -q $BFOLIO_SZ_OPTIONS "%1" && printf OO
+sh ./send.sh sz -q $BFOLIO_SZ_OPTIONS "%1" && printf OO

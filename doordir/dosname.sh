@@ -35,3 +35,15 @@ node_dir() {
     printf 'nodes/%s/' "$BFOLIO_NODE"
   fi
 }
+
+# protocol_messages: the transfer programs' messages, and a helper's own, go
+# to the file BFOLIO_PROTOCOL_LOG names, else to standard error when that is
+# a file or a pipe (a host's log), never to a terminal or a socket: that may
+# be the caller's line.
+protocol_messages() {
+  if [ -n "${BFOLIO_PROTOCOL_LOG:-}" ]; then
+    exec 2>>"$BFOLIO_PROTOCOL_LOG"
+  elif [ -t 2 ] || [ -S /dev/stderr ]; then
+    exec 2>/dev/null
+  fi
+}

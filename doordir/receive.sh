@@ -10,19 +10,13 @@
 # senders name the file themselves) and the one file received is moved to
 # the typed name.
 #
-# Messages for the sysop, this script's and lrzsz's, go to the file named by
-# BFOLIO_PROTOCOL_LOG, else to standard error when that is a file or a pipe
-# (a host's log), never to a terminal or a socket: that may be the caller's
-# line.
+# Messages for the sysop, this script's and lrzsz's, go where
+# protocol_messages (dosname.sh) sends them, never to the caller's line.
 set -u
 door=$(cd "$(dirname -- "$0")" && pwd)
 . "$door/dosname.sh"
 cd "$door" || exit 1
-if [ -n "${BFOLIO_PROTOCOL_LOG:-}" ]; then
-  exec 2>>"$BFOLIO_PROTOCOL_LOG"
-elif [ -t 2 ] || [ -S /dev/stderr ]; then
-  exec 2>/dev/null
-fi
+protocol_messages
 inbox=$door/$(node_dir).upload  # the add/edit program's name for it: common/upload_inbox.h
 
 fail() {

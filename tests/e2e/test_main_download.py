@@ -52,13 +52,15 @@ def test_download_delivers_dlist_byte_for_byte_and_ends_cleanly(run, door_dir, t
                                                                protocol):
     three_boards(door_dir)
     bat = protocol.upper() + "_MODEM.BAT"
-    shutil.copy(DOORDIR / bat, door_dir / bat)  # the shipped one
+    for name in (bat, "send.sh", "dosname.sh"):  # the shipped ones
+        shutil.copy(DOORDIR / name, door_dir / name)
     received = tmp_path_factory.mktemp("caller")
     term = start_main(run, door_dir)
     term.send("7")
     term.wait_for("Choose a Transfer Protocal..")
     term.send(protocol)
     assert transfer_on_caller_side(term, RECEIVERS[protocol], received) == 0
+    assert b"receive command" not in term.raw  # sx's message stays off the line
     term.wait_for("DownLoad Complete", timeout=30)
     term.wait_for(WAIT).settle(1.0)
     assert term.shows("DownLoad Complete")  # no late byte of the transfer took the wait
