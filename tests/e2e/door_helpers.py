@@ -299,6 +299,17 @@ class Caller:
         os.close(self.master)
 
 
+def close_consoles(started):
+    """Ends each (console, caller) pair a fixture started: the door's console
+    closes, then the caller hangs up if his line is still open."""
+    for console, caller in started:
+        console.close()
+        try:
+            caller.hangup()
+        except OSError:
+            pass
+
+
 def wait_until(check, terms, timeout=15, what=""):
     deadline = time.monotonic() + timeout
     while not check():

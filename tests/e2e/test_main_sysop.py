@@ -5,7 +5,7 @@ menu entry (Alt-N's scan code is the code of "1")."""
 import pytest
 
 from conftest import BIN, Terminal, doorsys_lines, find_dos_name, write_config, write_lines
-from door_helpers import Caller, wait_until, sample_boards
+from door_helpers import Caller, close_consoles, wait_until, sample_boards
 from conftest import write_list
 
 F3, F8, F10, ALT_N, ALT_X, ESC = "\x1bOR", "\x1b[19~", "\x1b[21~", "\x1bn", "\x1bx", "\x1b"
@@ -31,12 +31,7 @@ def at_menu(tmp_path):
         return console, caller
 
     yield start
-    for console, caller in started:
-        console.close()
-        try:
-            caller.hangup()
-        except OSError:
-            pass
+    close_consoles(started)
 
 
 def status(console):

@@ -10,7 +10,7 @@ import time
 import pytest
 
 from conftest import BIN, Terminal, doorsys_lines, write_config, write_lines
-from door_helpers import Caller, pcboard14, wait_until
+from door_helpers import Caller, close_consoles, pcboard14, wait_until
 
 F3, F5, F8, F10 = "\x1bOR", "\x1b[15~", "\x1b[19~", "\x1b[21~"
 ESC = "\x1b"
@@ -41,12 +41,7 @@ def door(tmp_path):
         return console, caller
 
     yield start
-    for console, caller in started:
-        console.close()
-        try:
-            caller.hangup()
-        except OSError:
-            pass
+    close_consoles(started)
 
 
 def colour_of(term, text):
