@@ -40,8 +40,9 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
     ReadOrEnd(list, current, &record);
     if (bbs::NameMatches(typed, record)) {
       *position = current;
-      return bbs::MayChange(typed, record, userName, sysopName) ? Found::kMayDelete
-                                                                : Found::kNotYours;
+      return bbs::MayChange(typed, record, userName, sysopName, bbs::Right::kDelete)
+                 ? Found::kMayDelete
+                 : Found::kNotYours;
     }
     if (current > count) return Found::kNoSuchBoard;
   }

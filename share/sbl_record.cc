@@ -240,7 +240,7 @@ std::string TextAt(const Value& v, const char* key) {
 
 int Kind1To(const Value& own, const char* key, int most, int fallback) {
   const long n = NumberAt(own, key, fallback);
-  return n >= 1 && n <= most ? static_cast<int>(n) : fallback;
+  return n >= 0 && n <= most ? static_cast<int>(n) : fallback;  // 0: an old list's unset flag
 }
 
 // The first telnet, ssh or rlogin service into Address, the first modem
