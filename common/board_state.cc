@@ -121,8 +121,12 @@ bool ParseStateLine(std::string_view line, BoardState* s, std::string* why) {
   return true;
 }
 
+std::string FieldText(std::string_view field) {
+  return door::TrimText(field.substr(0, field.find('\0')));
+}
+
 std::string IdentityKey(std::string_view text) {
-  return door::Upper(door::TrimText(text));
+  return door::Upper(FieldText(text));
 }
 
 bool StateMatches(const BoardState& state, const BbsRecord& record) {

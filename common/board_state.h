@@ -85,7 +85,10 @@ bool ParseStateLine(std::string_view line, BoardState* state, std::string* why);
 // Whether the line is the record's (see above): a listed line of the same
 // name and creator.
 bool StateMatches(const BoardState& state, const BbsRecord& record);
-// A name or creator as matching compares it: trimmed, upper-cased.
+// A record field's text: up to its first NUL (old lists hold zero bytes),
+// blanks trimmed.
+std::string FieldText(std::string_view field);
+// A name or creator as matching compares it: FieldText, upper-cased.
 std::string IdentityKey(std::string_view text);
 
 // A 64-bit FNV-1a hash (16 lower-case hex digits) of the record's bytes but

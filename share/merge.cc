@@ -16,7 +16,7 @@ using bbs::IdentityKey;
 using bbs::Standing;
 
 std::string Trimmed(std::string_view field) {
-  return door::TrimText(field);
+  return bbs::FieldText(field);
 }
 
 // As the record holds a name: cut to its 30 characters.

@@ -1,5 +1,6 @@
 #include "share/sbl_entry.h"
 
+#include "common/board_state.h"
 #include "common/json.h"
 #include "door/cp437.h"
 #include "door/text.h"
@@ -90,13 +91,13 @@ std::string EntryJson(const bbs::BbsRecord& board, const std::string& creator,
 
 PacketMessage EntryMessage(const bbs::BbsRecord& board, const std::string& created,
                            const std::string& updated, Sender* s) {
-  const std::string creator = door::TrimText(board.Owner.view());
+  const std::string creator = bbs::FieldText(board.Owner.view());
   std::vector<std::string> body = KeyLines(board);
   body.push_back("");
   body.push_back("json-begin");
   body.push_back(Cp437Json(EntryJson(board, creator, s->from.Text(), created, updated)));
   body.push_back("json-end");
-  return Message(kEntryTo, creator, door::TrimText(board.BbsName.view()), body, s);
+  return Message(kEntryTo, creator, bbs::FieldText(board.BbsName.view()), body, s);
 }
 
 PacketMessage RemoveMessage(const std::string& name, const std::string& creator, Sender* s) {

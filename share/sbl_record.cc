@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "door/cp437.h"
 #include "door/text.h"
 
@@ -12,15 +13,17 @@ namespace {
 using bbs::json::Kind;
 using bbs::json::Value;
 
+using bbs::FieldText;
+
 std::string Utf8(std::string_view cp437) {
-  return door::Cp437ToUtf8(door::TrimText(cp437));
+  return door::Cp437ToUtf8(FieldText(cp437));
 }
 Value Str(std::string_view cp437) {
   return Value::String(Utf8(cp437));
 }
 
 bool IsUnknown(std::string_view field) {
-  return door::SameIgnoringCase(door::TrimText(field), "Unknown") || door::TrimText(field).empty();
+  return door::SameIgnoringCase(FieldText(field), "Unknown") || FieldText(field).empty();
 }
 
 Value Services(const bbs::BbsRecord& r) {
@@ -36,11 +39,11 @@ Value Services(const bbs::BbsRecord& r) {
     s.Set("port", Value::Number(address.EffectivePort()));
     services.items.push_back(s);
   }
-  if (!r.BbsNumber.IsBlank()) {
+  if (!FieldText(r.BbsNumber.view()).empty()) {
     Value s = Value::Object();
     s.Set("protocol", Value::String("modem"));
     s.Set("address", Str(r.BbsNumber.view()));
-    const long rate = std::atol(door::TrimText(r.MaxBaud.view()).c_str());
+    const long rate = std::atol(FieldText(r.MaxBaud.view()).c_str());
     if (rate > 0) s.Set("max_rate", Value::Number(rate));
     services.items.push_back(s);
   }
@@ -110,7 +113,7 @@ std::string Label(const char* key) {
 std::vector<std::string> KeyLines(const bbs::BbsRecord& r) {
   std::vector<std::string> lines;
   auto add = [&lines](const char* key, std::string_view value) {
-    const std::string v = door::TrimText(value);
+    const std::string v = FieldText(value);
     if (!v.empty()) lines.push_back(Label(key) + v);
   };
   add("Name", r.BbsName.view());
