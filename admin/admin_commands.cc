@@ -72,9 +72,11 @@ std::string Padded(std::string_view cp437, std::size_t width) {
   return Safe(text);
 }
 
-// The list's lock, a rebuild cut short finished or undone first.
+// The list's lock, a rebuild cut short finished or undone first, as every
+// program of the door does at its start: also one killed before it wrote
+// its journal, which leaves only LIST.NEW or LIST.OLD behind.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
-  return bbs::LockList(kind, lock, error);
+  return bbs::RecoverListAtStart(error) && bbs::LockList(kind, lock, error);
 }
 
 // A board of the list and where it stands.
