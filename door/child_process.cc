@@ -18,8 +18,8 @@
 #include "door/output.h"
 #include "door/program_info.h"
 #include "door/screen_save.h"
-#include "door/serial_port.h"
-#include "door/telnet_relay.h"
+#include "door/line/serial_port.h"
+#include "door/line/telnet_relay.h"
 #include "door/text.h"
 
 extern char** environ;

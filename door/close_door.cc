@@ -14,7 +14,7 @@
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/program_info.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 #include "door/wait_key.h"
 
 namespace door {

@@ -10,7 +10,7 @@
 #include "door/output.h"
 #include "door/program_info.h"
 #include "door/screen_save.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 
 namespace door {
 namespace {

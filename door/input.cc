@@ -10,8 +10,8 @@
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/serial_port.h"
-#include "door/utf8_caller.h"
+#include "door/line/serial_port.h"
+#include "door/line/utf8_caller.h"
 #include "door/wait_key.h"
 
 namespace door {

@@ -17,8 +17,8 @@
 #include "door/hangup.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
-#include "door/port_table.h"
-#include "door/serial_port.h"
+#include "door/line/port_table.h"
+#include "door/line/serial_port.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
 

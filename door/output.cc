@@ -21,10 +21,10 @@
 #include "door/input.h"
 #include "door/local_screen.h"
 #include "door/macro_table.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 #include "door/status_line.h"
 #include "door/time_limit.h"
-#include "door/utf8_caller.h"
+#include "door/line/utf8_caller.h"
 #include "door/verbatim.h"
 
 namespace door {

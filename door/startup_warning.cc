@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "door/port_table.h"
+#include "door/line/port_table.h"
 #include "door/text.h"
 
 namespace door {

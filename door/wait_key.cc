@@ -14,7 +14,7 @@
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 #include "door/status_line.h"
 #include "door/sysop_keys.h"
 #include "door/time_limit.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "door/telnet_relay.h"
+#include "door/line/telnet_relay.h"
 
 int main(int argc, char** argv) {
   int fd = -1;

@@ -22,7 +22,7 @@
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/output.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 #include "door/wait_key.h"
 
 namespace {

@@ -10,8 +10,8 @@
 // Carrier: on a device with modem lines, its carrier-detect line; on a
 // pseudo-terminal, pipe, socket or standard input and output, present
 // until the line hangs up (end of file, EIO, POLLHUP/POLLERR).
-#ifndef BOARDFOLIO_DOOR_SERIAL_PORT_H_
-#define BOARDFOLIO_DOOR_SERIAL_PORT_H_
+#ifndef BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_
+#define BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_
 
 #include <cstdint>
 #include <string>
@@ -100,4 +100,4 @@ const std::string& LastError();
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_SERIAL_PORT_H_
+#endif  // BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_

@@ -1,10 +1,10 @@
-#include "door/utf8_caller.h"
+#include "door/line/utf8_caller.h"
 
 #include <cstdlib>
 
 #include "door/cp437.h"
 #include "door/output.h"
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 #include "door/text.h"
 
 namespace door {
