@@ -56,11 +56,6 @@ class Utf8Decoder {
   int length_ = 0;  // bytes of the character so far
 };
 
-// One key from the caller's line as code page 437: a byte for a
-// code-page-437 caller; for a UTF-8 caller the bytes of one character,
-// "" while it is not whole. A refused character rings the caller's bell.
-std::string ReceiveCallerKey(int port);
-
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_LINE_UTF8_CALLER_H_
