@@ -156,7 +156,7 @@ void LocalLogon(DoorState& d) {
   d.DownloadKLimit = 999;
   d.DailyCount = 0;
   d.UserRecord = 0;
-  OpenConsole(false);
+  OpenConsole(-1);
   Screen().ClearWindow();
   d.UserName = Upper(AskAt(14, "Please enter your full complete name"));
   SplitName(d);
@@ -168,14 +168,6 @@ void LocalLogon(DoorState& d) {
   d.DisplayOn = d.PrinterOn = 0;
   d.Node = 1;
   d.Conference = 0;
-}
-
-// The caller is on our own standard input and output when the port's line
-// is "stdio" or one of those descriptors.
-bool StdioIsCallerLine(int port) {
-  std::string name = serial::LineName(port);
-  return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
-         name == "socket:1";
 }
 
 void OpenCallerLine(DoorState& d) {
@@ -221,9 +213,13 @@ void FinishStartup(DoorState& d) {
   // now write back a drop file it has read.
   WatchHangup();
   bool remote = !d.IsLocal();
-  if (remote) serial::SetHandedLine(d.PortNumber, d.HandedLine);
-  OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
-  if (remote) OpenCallerLine(d);
+  // The line first: the console may be opened only on a terminal that is
+  // not the caller's.
+  if (remote) {
+    serial::SetHandedLine(d.PortNumber, d.HandedLine);
+    OpenCallerLine(d);
+  }
+  OpenConsole(remote ? serial::Descriptor(d.PortNumber) : -1);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
   int startMinute = StartDoorClock();
   d.LogoffMinute = startMinute + d.MinutesAllowed;

@@ -9,8 +9,10 @@
 # else /dev/ttyS(n-1). A DOOR32.SYS that hands over a socket or descriptor
 # names the line itself. On a telnet socket the command runs through
 # linerelay, which takes the telnet layer off and puts it back.
-# Port 0 (local) keeps the standard input and output as they are. (bash, as
-# descriptors of 10 and above cannot be redirected in every POSIX shell.)
+# Port 0 (local) is port 1 when DOOR_COM1 names the caller's line, as the
+# door programs take it; else it keeps the standard input and output as they
+# are. (bash, as descriptors of 10 and above cannot be redirected in every
+# POSIX shell.)
 # BFOLIO_LINE, when set, names the line directly (as DOOR_COMn would), for
 # drop files that do not carry the port (PCBOARD.SYS 12.x).
 set -u
@@ -34,7 +36,7 @@ drop_port() {
       fi ;;
     PCBOARD.SYS) dd if="$drop" bs=1 skip=125 count=1 2>/dev/null | tr -cd '0-9' ;;
     DOOR32.SYS)
-      if [ "$(text_line "$drop" 1)" = 0 ] && [ -z "${DOOR_COM1:-}" ]; then echo 0
+      if [ "$(text_line "$drop" 1)" = 0 ]; then echo 0
       else echo 1
       fi ;;
     *) echo 0 ;;
@@ -66,7 +68,10 @@ if [ -z "$line" ]; then
   case $drop in /*) ;; *) drop=$here/$drop ;; esac  # relative to the door directory
   port=$(drop_port "$drop")
   port=${port:-0}
-  [ "$port" -eq 0 ] 2>/dev/null && exec "$@"
+  if [ "$port" -eq 0 ] 2>/dev/null; then
+    [ -n "${DOOR_COM1:-}" ] || exec "$@"
+    port=1
+  fi
   line=$(handed_line "$drop")
   [ -n "$line" ] || line=$(printenv "DOOR_COM$port" || true)
   [ -n "$line" ] || line=/dev/ttyS$((port - 1))

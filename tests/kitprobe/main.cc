@@ -73,8 +73,6 @@ void SetUpDoor(const Options& options) {
   d.BaudRate = options.local ? 1 : 38400;
   d.ExitText1 = "Probe done.";
   door::WatchHangup();
-  const char* line = std::getenv("DOOR_COM1");
-  bool stdioIsLine = !options.local && line && std::string_view(line) == "stdio";
   if (!options.local) {
     int error = door::serial::Open(1, d.BaudRate, door::serial::kParityNone, 1, 8);
     if (error != door::serial::kOk) {
@@ -82,7 +80,7 @@ void SetUpDoor(const Options& options) {
       std::exit(1);
     }
   }
-  door::OpenConsole(stdioIsLine);
+  door::OpenConsole(options.local ? -1 : door::serial::Descriptor(1));
 }
 
 // With "wait" it ends at a typed line, so that the screens can be read
