@@ -57,6 +57,7 @@ bool CallerLineNamed() {
 }
 
 void TakeCallerLine(DoorState* state) {
+  state->Local = false;
   state->PortNumber = 1;
   state->CommPortName = "COM1:";
   state->BaudRate = state->ConnectRate > 1 ? state->ConnectRate : kStandInRate;
@@ -77,7 +78,7 @@ void ParseDropFile(DropKind dropType, const std::string& content, DoorState* sta
   if (kind == nullptr) return;
   kind->read(content, state);
   for (std::string* name : {&state->UserName, &state->FirstName, &state->LastName}) CleanName(name);
-  if ((state->IsLocal() || state->PortNumber == 0) && CallerLineNamed()) TakeCallerLine(state);
+  if ((state->Local || state->PortNumber == 0) && CallerLineNamed()) TakeCallerLine(state);
 }
 
 std::string DropFileWriteBack(DropKind dropType, const std::string& old, const DoorState& state,

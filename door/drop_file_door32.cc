@@ -59,7 +59,7 @@ void ReadDoor32(const std::string& content, DoorState* state) {
   SetWhole(&state->Node, lines[10]);
 
   if (commType == kCommLocal) {
-    state->BaudRate = 1;
+    state->Local = true;
     state->PortNumber = 0;
     state->ConnectRate = rate;
     state->CommPortName = "COM0:";
