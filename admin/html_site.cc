@@ -1,0 +1,300 @@
+// The site's pages and how they reach the disk.
+#include "admin/html_site.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "admin/html_text.h"
+#include "admin/site_cache.h"
+#include "common/bbs_address.h"
+#include "common/cell_screen.h"
+#include "common/record_screen.h"
+#include "door/dos_name.h"
+#include "door/file_lock.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+
+namespace admin {
+namespace {
+
+constexpr const char* kBoardFolder = "board";
+constexpr std::string_view kAdvertStart = "<!-- advertisement -->\n";
+constexpr std::string_view kAdvertEnd = "<!-- end of advertisement -->\n";
+
+void NoCarrierCheck() {}
+
+std::string Head(const std::string& title, const std::string& up, bool script) {
+  std::string head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'self'; script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+      "<meta name=\"referrer\" content=\"no-referrer\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width\">\n<title>" +
+      title + "</title>\n<link rel=\"stylesheet\" href=\"" + up + "site.css\">\n";
+  if (script) head += "<script src=\"" + up + "sort.js\" defer></script>\n";
+  return head + "</head>\n<body>\n";
+}
+
+std::string NameHtml(const bbs::BbsRecord& r) {
+  std::string name = FieldHtml(r.BbsName.view());
+  return name.empty() ? "(no name)" : name;
+}
+
+std::string NodesText(const bbs::BbsRecord& r) {
+  if (r.NodeKind == 1) return "Single node";
+  if (r.NodeKind == 2) return "Multi-node";
+  return "";
+}
+
+std::string LastAnswered(const SiteInput& in, std::size_t index) {
+  return index < in.lastAnswered.size() ? Escaped(in.lastAnswered[index]) : "";
+}
+
+std::string PageName(std::size_t index) {
+  return std::to_string(index + 1) + ".html";
+}
+
+// The page without its advertisement: what comes before it and after it.
+struct PageParts {
+  std::string before, after;
+};
+
+PageParts BoardParts(const SiteInput& in, std::size_t index) {
+  bbs::BbsRecord record = in.boards[index];
+  const std::string name = NameHtml(record);
+  PageParts p;
+  p.before = Head(name + " - " + Escaped(in.title), "../", false) +
+             "<p><a href=\"../index.html\">All boards</a></p>\n<h1>" + name + "</h1>\n";
+  if (const std::string address = AddressHtml(record); !address.empty())
+    p.before += "<p class=\"connect\">Connect: " + address + "</p>\n";
+  if (const std::string last = LastAnswered(in, index); !last.empty())
+    p.before += "<p class=\"answered\">Last answered: " + last + "</p>\n";
+  bbs::CellScreen screen;
+  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen);
+  p.before += "<section class=\"record\">\n" + ScreenHtml(screen.Rows()) + "</section>\n";
+  p.after = "</body>\n</html>\n";
+  return p;
+}
+
+std::string AdvertSection(const std::string& raw) {
+  std::string section(kAdvertStart);
+  const std::vector<bbs::CellRow> rows = bbs::AdvertRows(raw);
+  if (!rows.empty())
+    section += "<section class=\"advertisement\">\n<h2>Advertisement</h2>\n" + ScreenHtml(rows) +
+               "</section>\n";
+  return section + std::string(kAdvertEnd);
+}
+
+// The advertisement section of a page this export wrote, "" when there is
+// none to be had.
+std::string AdvertSectionOf(std::string_view page) {
+  const std::size_t start = page.find(kAdvertStart);
+  const std::size_t end = page.find(kAdvertEnd);
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return "";
+  return std::string(page.substr(start, end + kAdvertEnd.size() - start));
+}
+
+std::string IndexRow(const SiteInput& in, std::size_t index) {
+  const bbs::BbsRecord& r = in.boards[index];
+  return "<tr><td><a href=\"" + std::string(kBoardFolder) + "/" + PageName(index) + "\">" +
+         NameHtml(r) + "</a></td><td>" + AddressHtml(r) + "</td><td>" +
+         FieldHtml(r.BbsNumber.view()) + "</td><td>" + FieldHtml(r.Software.view()) + "</td><td>" +
+         FieldHtml(r.Location.view()) + "</td><td>" + NodesText(r) + "</td><td>" +
+         LastAnswered(in, index) + "</td></tr>\n";
+}
+
+std::string IndexPage(const SiteInput& in) {
+  const std::string title = Escaped(in.title);
+  std::string page = Head(title, "", true) + "<h1>" + title + "</h1>\n";
+  page += "<aside class=\"download\">\n<h2>Download</h2>\n<ul>\n";
+  for (const SiteFile& f : in.downloads)
+    page += "<li><a href=\"" + Escaped(f.name) + "\" download>" + Escaped(f.name) + "</a></li>\n";
+  page += "</ul>\n</aside>\n<p>" + std::to_string(in.boards.size()) +
+          (in.boards.size() == 1 ? " board" : " boards") + ".</p>\n";
+  page +=
+      "<table class=\"sortable\">\n<thead><tr><th scope=\"col\">Name</th>"
+      "<th scope=\"col\">Internet address</th><th scope=\"col\">Telephone</th>"
+      "<th scope=\"col\">Software</th><th scope=\"col\">Location</th>"
+      "<th scope=\"col\">Nodes</th><th scope=\"col\">Last answered</th></tr></thead>\n<tbody>\n";
+  page.reserve(page.size() + in.boards.size() * 320);
+  for (std::size_t i = 0; i < in.boards.size(); ++i) page += IndexRow(in, i);
+  return page + "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes->assign(std::istreambuf_iterator<char>(file), {});
+  return true;
+}
+
+// Where board r's advertisement is, "" when the record says it has none.
+std::string AdvertPath(const bbs::BbsRecord& r) {
+  return r.HasAdvert == 1 ? door::ResolveName(bbs::AdvertName(r.RecordNumber)) : "";
+}
+
+// Shared files are few and read by many: door::ReplaceFile, and only when
+// their bytes change.
+bool PutShared(const std::string& path, std::string_view bytes, std::string* error) {
+  std::string old;
+  if (ReadFile(path, &old) && old == bytes) return true;
+  return door::ReplaceFile(path, bytes, error);
+}
+
+bool Failed(const std::string& path, std::string* error) {
+  *error = "Cannot write " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// A board page. One that is there already is replaced by rename, so that a
+// reader has the old page or the new one whole; a new one is written in
+// place, since no reader looks for it yet. Pages are not forced to the disk
+// one by one (tens of thousands of them would take minutes): a page the
+// cache vouches for is also checked by its size, and whatever a crash cut
+// short is written again by the next export.
+bool PutPage(const std::string& path, bool exists, std::string_view bytes, std::string* error) {
+  const std::string temp =
+      path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".tmp";
+  const std::string& target = exists ? temp : path;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Failed(path, error);
+  const bool written = door::WriteAll(fd, bytes);
+  const int saved = errno;
+  if (::close(fd) != 0 || !written || (exists && ::rename(temp.c_str(), path.c_str()) != 0)) {
+    if (written) errno = saved;
+    if (exists) ::unlink(temp.c_str());
+    return Failed(path, error);
+  }
+  return true;
+}
+
+// How screens are rendered, as a digest: the pages of a cache made by a
+// program that renders otherwise are all made again.
+std::string RenderDigest() {
+  static const std::string digest = [] {
+    const std::string sample =
+        "\x1b[2J\x1b[1;33;44m\xC9\xCD\xBB\x1b[0;5;31m<b>\x1b[2C@X1Fx\x1b[3;70H\xDB\r\nend\r\n";
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(Digest(AdvertSection(sample))));
+    return std::string(text);
+  }();
+  return digest;
+}
+
+struct Writer {
+  const SiteInput& in;
+  std::string dir;
+  SiteCache old, now;
+  SiteReport* report;
+
+  bool Page(std::size_t index, std::string* error);
+  bool RemoveStale(std::string* error);
+};
+
+bool Writer::Page(std::size_t index, std::string* error) {
+  const long n = static_cast<long>(index) + 1;
+  const std::string path = dir + "/" + kBoardFolder + "/" + PageName(index);
+  const PageParts parts = BoardParts(in, index);
+  const std::string advertPath = AdvertPath(in.boards[index]);
+  PageRecord record;
+  record.part = Digest(parts.before) ^ (Digest(parts.after) * 31);
+  record.advert = advertPath.empty() ? "-" : FileStamp(advertPath);
+  struct stat st;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const auto was = old.pages.find(n);
+  const bool vouched = was != old.pages.end() && exists &&
+                       static_cast<std::uint64_t>(st.st_size) == was->second.size;
+  if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
+    now.pages[n] = was->second;
+    return true;
+  }
+  std::string section, oldPage;
+  if (vouched && was->second.advert == record.advert && ReadFile(path, &oldPage) &&
+      Digest(oldPage) == was->second.page)
+    section = AdvertSectionOf(oldPage);
+  if (section.empty()) {
+    std::string raw;
+    if (record.advert != "-") ReadFile(advertPath, &raw);
+    section = AdvertSection(raw);
+    report->advertsRendered += raw.empty() ? 0 : 1;
+  }
+  const std::string page = parts.before + section + parts.after;
+  record.page = Digest(page);
+  record.size = page.size();
+  now.pages[n] = record;
+  if (vouched && was->second.page == record.page) return true;
+  ++report->pagesWritten;
+  return PutPage(path, exists, page, error);
+}
+
+// Numbered pages past the end of the list.
+bool Writer::RemoveStale(std::string* error) {
+  const std::string folder = dir + "/" + kBoardFolder;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(folder.c_str()), ::closedir);
+  if (!handle) return Failed(folder, error);
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(handle.get())) {
+    const std::string name = e->d_name;
+    const std::size_t dot = name.find(".html");
+    if (dot == 0 || dot == std::string::npos || dot + 5 != name.size() ||
+        name.find_first_not_of("0123456789") != dot)
+      continue;
+    if (name.size() > 15 || std::stol(name.substr(0, dot)) > static_cast<long>(in.boards.size()))
+      stale.push_back(folder + "/" + name);
+  }
+  for (const std::string& path : stale)
+    if (::unlink(path.c_str()) == 0) ++report->pagesRemoved;
+  return true;
+}
+
+bool MakeFolder(const std::string& path, std::string* error) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
+  *error = "Cannot make the folder " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+std::string BoardPage(const SiteInput& in, std::size_t index, const std::string& advert) {
+  const PageParts parts = BoardParts(in, index);
+  return parts.before + AdvertSection(advert) + parts.after;
+}
+
+bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
+               std::string* error) {
+  *report = {};
+  if (!MakeFolder(dir, error) || !MakeFolder(dir + "/" + kBoardFolder, error)) return false;
+  const std::string cachePath = dir + "/" + kSiteCacheName;
+  door::FileLock lock;
+  if (!lock.Acquire(cachePath, door::LockKind::kExclusive, error)) return false;
+  std::string cacheText;
+  ReadFile(cachePath, &cacheText);
+  Writer w{in, dir, ReadSiteCache(cacheText, RenderDigest()), {}, report};
+  w.now.render = w.old.render;
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < in.boards.size(); ++i) ok = w.Page(i, error);
+  ok = ok && w.RemoveStale(error);
+  for (const SiteFile& f : in.downloads) ok = ok && PutShared(dir + "/" + f.name, f.bytes, error);
+  ok = ok && PutShared(dir + "/site.css", kSiteCss, error) &&
+       PutShared(dir + "/sort.js", kSortScript, error) &&
+       PutShared(dir + "/index.html", IndexPage(in), error);
+  // After a failure the cache vouches for the pages written before it;
+  // the next export makes the others again.
+  std::string cacheError;
+  if (!door::ReplaceFile(cachePath, SiteCacheText(w.now), &cacheError) && ok) {
+    *error = cacheError;
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace admin
