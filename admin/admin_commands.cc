@@ -17,6 +17,7 @@
 #include "common/bbs_address.h"
 #include "common/bbs_record.h"
 #include "common/board_choices.h"
+#include "common/board_state.h"
 #include "common/change_log.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
@@ -221,7 +222,8 @@ std::string ExportText(const std::string& format, const std::vector<bbs::BbsReco
 
 // The web site in `dir`, with the other formats beside it to download.
 int ExportSite(Context& c, std::vector<bbs::BbsRecord> boards, const std::string& dir) {
-  if (dir.empty()) return Fail(c, "export --format html needs -o DIR, the site's folder", kExitUsage);
+  if (dir.empty())
+    return Fail(c, "export --format html needs -o DIR, the site's folder", kExitUsage);
   SiteInput in;
   door::ConfigLines lines;
   std::string error;
@@ -231,6 +233,8 @@ int ExportSite(Context& c, std::vector<bbs::BbsRecord> boards, const std::string
   in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards)},
                   {"boards.csv", ExportText("csv", boards)},
                   {"boards.json", ExportText("json", boards)}};
+  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), boards, &in.lastAnswered, &error))
+    return Fail(c, error);
   in.boards = std::move(boards);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);

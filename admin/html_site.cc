@@ -11,10 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 
 #include "admin/html_text.h"
 #include "admin/site_cache.h"
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "common/cell_screen.h"
 #include "common/record_screen.h"
 #include "door/dos_name.h"
@@ -54,8 +56,18 @@ std::string NodesText(const bbs::BbsRecord& r) {
   return "";
 }
 
+// "2026-12-24T11:00:00Z" as "2026-12-24 11:00 UTC", which sorts the same.
 std::string LastAnswered(const SiteInput& in, std::size_t index) {
-  return index < in.lastAnswered.size() ? Escaped(in.lastAnswered[index]) : "";
+  if (index >= in.lastAnswered.size() || in.lastAnswered[index].empty()) return "";
+  const std::string& iso = in.lastAnswered[index];
+  const std::string shown = iso.size() == 20 && iso[10] == 'T'
+                                ? iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC"
+                                : iso;
+  return "<time datetime=\"" + Escaped(iso) + "\">" + Escaped(shown) + "</time>";
+}
+
+std::string IdentityOf(std::string_view name, std::string_view creator) {
+  return bbs::IdentityKey(name) + '\n' + bbs::IdentityKey(creator);
 }
 
 std::string PageName(std::size_t index) {
@@ -263,6 +275,28 @@ bool MakeFolder(const std::string& path, std::string* error) {
 }
 
 }  // namespace
+
+bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
+                      std::vector<std::string>* lastAnswered, std::string* error) {
+  std::unordered_map<std::string, std::string> answered;  // the first line of each board
+  const bool read = bbs::ForEachState(
+      statePath,
+      [&](const bbs::BoardState& s) {
+        if (s.standing == bbs::Standing::kListed)
+          answered.try_emplace(IdentityOf(s.name, s.creator),
+                               s.probe ? s.probe->lastAnswered : std::string());
+        return true;
+      },
+      error);
+  if (!read) return false;
+  lastAnswered->clear();
+  if (answered.empty()) return true;
+  for (const bbs::BbsRecord& r : boards) {
+    const auto it = answered.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
+    lastAnswered->push_back(it == answered.end() ? "" : it->second);
+  }
+  return true;
+}
 
 std::string BoardPage(const SiteInput& in, std::size_t index, const std::string& advert) {
   const PageParts parts = BoardParts(in, index);

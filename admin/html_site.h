@@ -59,6 +59,12 @@ struct SiteReport {
 // written; the cache then still vouches only for pages as they are.
 bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report, std::string* error);
 
+// Per board, when it last answered as the board-state file at `statePath`
+// has it ("" for a board without a line there, or never answered). A
+// missing file has no state; false with *error when it cannot be read.
+bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
+                      std::vector<std::string>* lastAnswered, std::string* error);
+
 // The page of one board (for the tests and the benchmark): `advert` is the
 // advertisement file's bytes, "" for none.
 std::string BoardPage(const SiteInput& in, std::size_t index, const std::string& advert);

@@ -8,6 +8,7 @@
 
 #include "admin/site_cache.h"
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "common/scratch_dir_for_test.h"
 
 namespace admin {
@@ -132,6 +133,41 @@ TEST(WriteSite, NamesTheFolderItCannotMake) {
   std::string error;
   EXPECT_FALSE(WriteSite("missing/site", Input({}), &report, &error));
   EXPECT_EQ(error, "Cannot make the folder missing/site: No such file or directory");
+}
+
+TEST(ReadLastAnswered, TakesEachBoardsProbeFromItsListedLine) {
+  ScratchDir scratch;
+  std::vector<bbs::BbsRecord> boards = {Board(1, "Probed"), Board(2, "Never"), Board(3, "Gone"),
+                                        Board(4, "No line")};
+  for (auto& b : boards) b.Owner = "ANN ODE";
+  const auto state = [](const char* name, const char* answered, bbs::Standing standing) {
+    bbs::BoardState s;
+    s.name = name;
+    s.creator = "Ann Ode";
+    s.standing = standing;
+    if (answered) s.probe = bbs::ProbeResult{answered, "", "", 1, answered[0] ? 1 : 0};
+    return s;
+  };
+  std::string error;
+  ASSERT_TRUE(bbs::WriteStates("LIST.STA",
+                               {state("PROBED", "2026-12-24T11:00:00Z", bbs::Standing::kListed),
+                                state("Never", "", bbs::Standing::kListed),
+                                state("Gone", "2026-12-01T00:00:00Z", bbs::Standing::kDropped)},
+                               &error))
+      << error;
+  std::vector<std::string> answered;
+  ASSERT_TRUE(ReadLastAnswered("LIST.STA", boards, &answered, &error)) << error;
+  EXPECT_EQ(answered, (std::vector<std::string>{"2026-12-24T11:00:00Z", "", "", ""}));
+
+  SiteInput in = Input(boards);
+  in.lastAnswered = answered;
+  Export(in);
+  EXPECT_NE(ScratchDir::Slurp("site/index.html")
+                .find("<td><time datetime=\"2026-12-24T11:00:00Z\">2026-12-24 11:00 UTC</time>"),
+            std::string::npos);
+
+  ASSERT_TRUE(ReadLastAnswered("MISSING.STA", boards, &answered, &error));
+  EXPECT_TRUE(answered.empty());
 }
 
 TEST(SiteCache, ReadsWhatItWritesAndNothingOfAnotherRenderer) {
