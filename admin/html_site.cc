@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "admin/html_text.h"
@@ -142,10 +143,17 @@ std::string IndexPage(const SiteInput& in) {
 }
 
 bool ReadFile(const std::string& path, std::string* bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes->assign(std::istreambuf_iterator<char>(file), {});
-  return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bytes->clear();
+  if (::fstat(fd, &st) == 0) bytes->reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes->append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n == 0;
 }
 
 // Where board r's advertisement is, "" when the record says it has none.
@@ -202,17 +210,25 @@ std::string RenderDigest() {
   return digest;
 }
 
+// One thread's share of the pages: what it wrote, for the cache, and
+// what it did.
+struct Share {
+  std::map<long, PageRecord> pages;
+  SiteReport report;
+  std::string error;  // the first page that failed
+};
+
 struct Writer {
   const SiteInput& in;
   std::string dir;
-  SiteCache old, now;
-  SiteReport* report;
+  const SiteCache& old;
 
-  bool Page(std::size_t index, std::string* error);
-  bool RemoveStale(std::string* error);
+  bool Page(std::size_t index, Share* share) const;
+  void Pages(std::size_t first, std::size_t end, Share* share) const;
+  bool RemoveStale(SiteReport* report, std::string* error) const;
 };
 
-bool Writer::Page(std::size_t index, std::string* error) {
+bool Writer::Page(std::size_t index, Share* share) const {
   const long n = static_cast<long>(index) + 1;
   const std::string path = dir + "/" + kBoardFolder + "/" + PageName(index);
   const PageParts parts = BoardParts(in, index);
@@ -226,30 +242,60 @@ bool Writer::Page(std::size_t index, std::string* error) {
   const bool vouched = was != old.pages.end() && exists &&
                        static_cast<std::uint64_t>(st.st_size) == was->second.size;
   if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
-    now.pages[n] = was->second;
+    share->pages[n] = was->second;
     return true;
   }
   std::string section, oldPage;
-  if (vouched && was->second.advert == record.advert && ReadFile(path, &oldPage) &&
-      Digest(oldPage) == was->second.page)
+  if (vouched && was->second.advert == record.advert && ReadFile(path, &oldPage)) {
     section = AdvertSectionOf(oldPage);
+    if (Digest(section) != was->second.section) section.clear();
+  }
   if (section.empty()) {
     std::string raw;
     if (record.advert != "-") ReadFile(advertPath, &raw);
     section = AdvertSection(raw);
-    report->advertsRendered += raw.empty() ? 0 : 1;
+    share->report.advertsRendered += raw.empty() ? 0 : 1;
   }
   const std::string page = parts.before + section + parts.after;
-  record.page = Digest(page);
+  record.section = Digest(section);
   record.size = page.size();
-  now.pages[n] = record;
-  if (vouched && was->second.page == record.page) return true;
-  ++report->pagesWritten;
-  return PutPage(path, exists, page, error);
+  share->pages[n] = record;
+  if (vouched && was->second == record) return true;  // only the file's stamp changed
+  ++share->report.pagesWritten;
+  return PutPage(path, exists, page, &share->error);
+}
+
+void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
+  for (std::size_t i = first; i < end; ++i)
+    if (!Page(i, share)) return;
+}
+
+// Pages are made on a few threads (most of the time goes in the system's
+// file calls, which run side by side).
+bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
+  const std::size_t count = w.in.boards.size();
+  constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPagesPerThread), 1,
+      kMostThreads);
+  std::vector<Share> shares(threads);
+  std::vector<std::thread> running;
+  for (std::size_t t = 1; t < threads; ++t)
+    running.emplace_back(&Writer::Pages, &w, count * t / threads, count * (t + 1) / threads,
+                         &shares[t]);
+  w.Pages(0, count / threads, &shares[0]);
+  for (std::thread& t : running) t.join();
+  for (Share& s : shares) {
+    now->pages.merge(s.pages);
+    report->pagesWritten += s.report.pagesWritten;
+    report->advertsRendered += s.report.advertsRendered;
+    if (!s.error.empty() && error->empty()) *error = s.error;
+  }
+  return error->empty();
 }
 
 // Numbered pages past the end of the list.
-bool Writer::RemoveStale(std::string* error) {
+bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
   const std::string folder = dir + "/" + kBoardFolder;
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(folder.c_str()), ::closedir);
   if (!handle) return Failed(folder, error);
@@ -312,11 +358,12 @@ bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
   if (!lock.Acquire(cachePath, door::LockKind::kExclusive, error)) return false;
   std::string cacheText;
   ReadFile(cachePath, &cacheText);
-  Writer w{in, dir, ReadSiteCache(cacheText, RenderDigest()), {}, report};
-  w.now.render = w.old.render;
-  bool ok = true;
-  for (std::size_t i = 0; ok && i < in.boards.size(); ++i) ok = w.Page(i, error);
-  ok = ok && w.RemoveStale(error);
+  const SiteCache old = ReadSiteCache(cacheText, RenderDigest());
+  SiteCache now;
+  now.render = old.render;
+  const Writer w{in, dir, old};
+  error->clear();
+  bool ok = MakePages(w, &now, report, error) && w.RemoveStale(report, error);
   for (const SiteFile& f : in.downloads) ok = ok && PutShared(dir + "/" + f.name, f.bytes, error);
   ok = ok && PutShared(dir + "/site.css", kSiteCss, error) &&
        PutShared(dir + "/sort.js", kSortScript, error) &&
@@ -324,7 +371,7 @@ bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
   // After a failure the cache vouches for the pages written before it;
   // the next export makes the others again.
   std::string cacheError;
-  if (!door::ReplaceFile(cachePath, SiteCacheText(w.now), &cacheError) && ok) {
+  if (!door::ReplaceFile(cachePath, SiteCacheText(now), &cacheError) && ok) {
     *error = cacheError;
     return false;
   }

@@ -85,6 +85,7 @@ std::string AddressHtml(const bbs::BbsRecord& record) {
 
 std::string ScreenHtml(const std::vector<bbs::CellRow>& rows) {
   std::string out = "<pre class=\"screen\">";
+  out.reserve(rows.size() * 160);
   for (const bbs::CellRow& row : rows) {
     int end = static_cast<int>(row.size());
     while (end > 0 && BlankOnBlack(row[end - 1])) --end;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace admin {
 namespace {
@@ -38,21 +39,26 @@ bool Number(std::string_view word, T* value, int base = 10) {
 bool ReadLine(std::string_view line, long* n, PageRecord* p) {
   std::string_view rest = line;
   const std::string_view number = Word(&rest), part = Word(&rest), advert = Word(&rest),
-                         page = Word(&rest), size = Word(&rest);
+                         section = Word(&rest), size = Word(&rest);
   if (!Word(&rest).empty() || advert.empty()) return false;
   p->advert = std::string(advert);
-  return Number(number, n) && *n > 0 && Number(part, &p->part, 16) && Number(page, &p->page, 16) &&
-         Number(size, &p->size);
+  return Number(number, n) && *n > 0 && Number(part, &p->part, 16) &&
+         Number(section, &p->section, 16) && Number(size, &p->size);
 }
 
 }  // namespace
 
 std::uint64_t Digest(std::string_view bytes) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
+  constexpr std::uint64_t kPrime = 0x100000001b3ull;
+  std::uint64_t h = 0xcbf29ce484222325ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ word) * kPrime;
+    h ^= h >> 29;
   }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
   return h;
 }
 
@@ -75,7 +81,7 @@ SiteCache ReadSiteCache(std::string_view text, std::string_view render) {
 std::string SiteCacheText(const SiteCache& cache) {
   std::string text = std::string(kHeader) + cache.render + "\n";
   for (const auto& [n, p] : cache.pages)
-    text += std::to_string(n) + " " + Hex(p.part) + " " + p.advert + " " + Hex(p.page) + " " +
+    text += std::to_string(n) + " " + Hex(p.part) + " " + p.advert + " " + Hex(p.section) + " " +
             std::to_string(p.size) + "\n";
   return text;
 }

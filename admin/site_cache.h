@@ -4,14 +4,14 @@
 //   boardfolio-site 1 <render>              first line: the version of this
 //                                           layout and a digest of how the
 //                                           program renders screens
-//   <n> <part> <advert> <page> <size>       one line per board page
+//   <n> <part> <advert> <section> <size>    one line per board page
 //
 // n is the page's number (board/<n>.html); part the digest of the page
 // without its advertisement; advert the advertisement file's stamp
 // (size.seconds.nanoseconds.inode of its modification time, "-" for none);
-// page the digest of the whole page and size its length. Digests are 64-bit
-// FNV-1a, in hexadecimal. A file that cannot be read, or whose first line
-// is another, reads as no cache: every page is made again.
+// section the digest of the page's advertisement section and size the
+// page's length. Digests are 64 bits, in hexadecimal (Digest). A file that cannot be read, or whose
+// first line is another, reads as no cache: every page is made again.
 #ifndef BOARDFOLIO_ADMIN_SITE_CACHE_H_
 #define BOARDFOLIO_ADMIN_SITE_CACHE_H_
 
@@ -27,7 +27,7 @@ inline constexpr const char* kSiteCacheName = ".bfolio-site";
 struct PageRecord {
   std::uint64_t part = 0;
   std::string advert = "-";
-  std::uint64_t page = 0;
+  std::uint64_t section = 0;
   std::uint64_t size = 0;
   bool operator==(const PageRecord&) const = default;
 };
@@ -37,6 +37,8 @@ struct SiteCache {
   std::map<long, PageRecord> pages;
 };
 
+// A 64-bit digest that tells changed pages from unchanged ones, eight
+// bytes at a time (not for anything an adversary would want to collide).
 std::uint64_t Digest(std::string_view bytes);
 
 // The cache in `text`; pages stay empty when the header is not
