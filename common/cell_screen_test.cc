@@ -52,6 +52,8 @@ TEST(CellScreen, DrawsTheRecordScreenCellForCellAsTheDoorDoes) {
   door::Door().BaudRate = 1;           // local mode
   door::Door().LogoffMinute = 100000;  // no time warnings
   door::Door().PauseMode = 0;
+  door::Screen().SelectWindow(1);
+  door::Screen().SetAttribute(7, 0);  // what earlier tests left: blanks take it
   BbsRecord forDoor = Board();
   DrawRecordScreen(&forDoor, NoCarrierCheck);
   std::array<std::uint8_t, door::LocalScreen::kBytes> shown = door::Screen().Cells();
