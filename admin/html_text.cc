@@ -114,8 +114,10 @@ th { background: #223; }
 th button { all: inherit; cursor: pointer; padding: 0; }
 th[aria-sort="ascending"] button::after { content: " \25b2"; }
 th[aria-sort="descending"] button::after { content: " \25bc"; }
+/* DejaVu Sans Mono (Debian's fonts-dejavu-core) has every box and block
+   glyph; rows as high as its glyphs are, so that block art joins. */
 .screen { font-family: "DejaVu Sans Mono", "Liberation Mono", monospace; font-size: 16px;
-  line-height: 1; background: #000; color: #aaa; width: 80ch; padding: 0.5ch;
+  line-height: 1.165; background: #000; color: #aaa; width: 80ch; padding: 0.5ch;
   margin: 1em 0; white-space: pre; overflow: hidden; }
 .f0 { color: #000; } .f1 { color: #00a; } .f2 { color: #0a0; } .f3 { color: #0aa; }
 .f4 { color: #a00; } .f5 { color: #a0a; } .f6 { color: #a50; } .f7 { color: #aaa; }
