@@ -132,14 +132,36 @@ bool FinishInbound(const Inbound& in, std::string* error) {
   return true;
 }
 
+namespace {
+
+// Removes what a killed run of ours left aside: ".bfolio-<pid>-*.tmp" of a
+// pid that is no process.
+void RemoveLeftAside(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    long pid = 0;
+    char rest[64];
+    if (std::sscanf(e->d_name, ".bfolio-%ld-%63s", &pid, rest) != 2 || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      ::unlink((folder + "/" + e->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
 bool LeavePacket(const std::string& folder, const std::string& bytes, std::string* name,
                  std::string* error) {
+  RemoveLeftAside(folder);
   static unsigned counter = 0;
   const unsigned seed = static_cast<unsigned>(std::time(nullptr)) ^ (::getpid() << 16);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char stem[16];
     std::snprintf(stem, sizeof stem, "%08x", seed + ++counter * 0x9E3779B1u);
-    const std::string aside = folder + "/" + stem + ".tmp", final = folder + "/" + stem + ".pkt";
+    const std::string aside =
+                          folder + "/.bfolio-" + std::to_string(::getpid()) + "-" + stem + ".tmp",
+                      final = folder + "/" + stem + ".pkt";
     const int fd = ::open(aside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return Fail("Cannot write " + aside, error);
