@@ -42,4 +42,27 @@ WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
   return WalkResult::kFreePosition;
 }
 
+WalkResult FindNameElsewhere(bbs::ListFile& list, std::string_view typedName, long ownPosition,
+                             long* position, std::string* error) {
+  const long last = static_cast<long>(std::ceil(list.RecordCount()));
+  bbs::BbsRecord record;
+  for (long at = 1; at <= last; ++at) {
+    *position = at;
+    if (!list.Read(at, &record, error)) return WalkResult::kError;
+    if (at != ownPosition && bbs::HoldsBoard(record, at) && IsDuplicate(record, "", typedName))
+      return WalkResult::kDuplicate;
+  }
+  *position = 0;
+  return WalkResult::kFreePosition;
+}
+
+bool RenamedOntoAnother(bbs::ListFile& list, const bbs::BbsRecord& record,
+                        const bbs::BbsRecord& opened, long ownPosition, std::string* error) {
+  error->clear();
+  const std::string name = door::TrimText(record.BbsName.view());
+  if (door::SameIgnoringCase(name, door::TrimText(opened.BbsName.view()))) return false;
+  long at = 0;
+  return FindNameElsewhere(list, name, ownPosition, &at, error) == WalkResult::kDuplicate;
+}
+
 }  // namespace addedit

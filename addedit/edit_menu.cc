@@ -5,12 +5,14 @@
 
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
+#include "addedit/duplicate_check.h"
 #include "addedit/field_dialogues.h"
 #include "addedit/flow.h"
 #include "addedit/network_editor.h"
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
 #include "addedit/title_block.h"
+#include "common/board_rights.h"
 #include "common/frame.h"
 #include "common/list_lock.h"
 #include "common/screen_writer.h"
@@ -40,6 +42,31 @@ After RunField(EditRun& run, Field field) {
   door::ClearScreen();
   RunFieldDialogue(run, field);
   return After::kNextKey;
+}
+
+// A new name that another listed board has is refused as the add refuses
+// it, and the old name stays; the save checks once more under the lock.
+After Rename(EditRun& run) {
+  const bbs::FixedText<30> before = run.record.BbsName;
+  RunField(run, Field::kName);
+  std::string error;
+  door::FileLock lock;
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) return After::kNextKey;
+  OpenList(run);
+  const long own = bbs::FindOpenedBoard(run.list, run.opened, &error);
+  const bool taken =
+      own >= 0 && RenamedOntoAnother(run.list, run.record, run.opened.original, own, &error);
+  run.list.Close();
+  lock.Release();
+  if (!error.empty()) StopWithError(error);
+  if (!taken) return After::kNextKey;
+  run.record.BbsName = before;
+  TitleBlock();
+  door::NewLines(2);
+  door::PrintLine(kAlreadyListedText, {.colour = kLightCyan});
+  door::NewLines(2);
+  door::PrintText("@WAIT@", 1);
+  return After::kRestart;
 }
 
 After RunChoice(EditRun& run, Choice choice) {
@@ -117,7 +144,7 @@ struct MenuKey {
 };
 
 const MenuKey kMenuKeys[] = {
-    {'A', [](EditRun& r) { return RunField(r, Field::kName); }},
+    {'A', Rename},
     {'B', [](EditRun& r) { return RunField(r, Field::kSysop); }},
     {'C', [](EditRun& r) { return RunField(r, Field::kCoSysop); }},
     {'D', [](EditRun& r) { return RunField(r, Field::kNumber); }},
@@ -204,16 +231,15 @@ std::string TimeLeftLine(int minutesLeft) {
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
-  // The whole file, holes passed over, as the list views show it.
-  const long last = static_cast<long>(std::ceil(list.RecordCount()));
-  for (long position = 1; position <= last; ++position) {
-    if (!list.Read(position, record, error)) return -1;
-    if (bbs::HoldsBoard(*record, position) &&
-        bbs::MayChange(typedName, *record, userName, sysopName))
+  long position = 0;
+  switch (bbs::FindChangeable(list, typedName, userName, sysopName, record, &position, error)) {
+    case bbs::Reach::kMayChange:
       return position;
+    case bbs::Reach::kFailed:
+      return -1;
+    default:
+      return 0;
   }
-  record->Clear();
-  return 0;
 }
 
 void EditEntry(EditRun& run) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/board_rights.h"
 #include "common/change_log.h"
 #include "common/list_lock.h"
 #include "door/door_state.h"
@@ -16,11 +17,6 @@
 
 namespace bfmain {
 namespace {
-
-void ReadOrEnd(bbs::ListFile& list, long n, bbs::BbsRecord* record) {
-  std::string error;
-  if (!list.Read(n, record, &error)) OnFailure({Failure::kOther, error});
-}
 
 // Says why the delete did not happen (or did not finish) rather than
 // pretend it did.
@@ -35,16 +31,19 @@ void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position) {
   bbs::BbsRecord record;
-  for (long current = 1;; ++current) {
-    const double count = list.RecordCount();
-    ReadOrEnd(list, current, &record);
-    if (bbs::NameMatches(typed, record)) {
-      *position = current;
-      return bbs::MayChange(typed, record, userName, sysopName) ? Found::kMayDelete
-                                                                : Found::kNotYours;
-    }
-    if (current > count) return Found::kNoSuchBoard;
+  std::string error;
+  switch (bbs::FindChangeable(list, typed, userName, sysopName, &record, position, &error)) {
+    case bbs::Reach::kMayChange:
+      return Found::kMayDelete;
+    case bbs::Reach::kNotYours:
+      return Found::kNotYours;
+    case bbs::Reach::kNoSuchBoard:
+      return Found::kNoSuchBoard;
+    case bbs::Reach::kFailed:
+      break;
   }
+  OnFailure({Failure::kOther, error});
+  return Found::kNoSuchBoard;
 }
 
 bool DeleteAt(long position, Fault* fault) {
