@@ -1,8 +1,6 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
-#include <cmath>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/duplicate_check.h"

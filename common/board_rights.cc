@@ -1,6 +1,6 @@
 #include "common/board_rights.h"
 
-#include <cmath>
+#include "common/list_walk.h"
 
 namespace bbs {
 
@@ -8,18 +8,18 @@ Reach FindChangeable(ListFile& list, std::string_view typedName, std::string_vie
                      std::string_view sysopName, BbsRecord* record, long* position,
                      std::string* error) {
   bool named = false;
-  const long last = static_cast<long>(std::ceil(list.RecordCount()));
-  for (long at = 1; at <= last; ++at) {
-    if (!list.Read(at, record, error)) return Reach::kFailed;
-    if (!HoldsBoard(*record, at) || !NameMatches(typedName, *record)) continue;
-    named = true;
-    if (MayChange(typedName, *record, userName, sysopName)) {
-      *position = at;
-      return Reach::kMayChange;
-    }
-  }
-  record->Clear();
   *position = 0;
+  const auto visit = [&](long at, const BbsRecord& listed) {
+    if (!NameMatches(typedName, listed)) return Walk::kGoOn;
+    named = true;
+    if (!MayChange(typedName, listed, userName, sysopName)) return Walk::kGoOn;
+    *position = at;
+    *record = listed;
+    return Walk::kStop;
+  };
+  if (!ForEachBoard(list, visit, error)) return Reach::kFailed;
+  if (*position != 0) return Reach::kMayChange;
+  record->Clear();
   return named ? Reach::kNotYours : Reach::kNoSuchBoard;
 }
 

@@ -21,7 +21,7 @@ enum class Reach {
   kFailed,       // the list could not be read: *error says why
 };
 
-// Walks the whole open list, holes passed over.
+// One walk of the open list (bbs::ForEachBoard), holes and wraps passed over.
 Reach FindChangeable(ListFile& list, std::string_view typedName, std::string_view userName,
                      std::string_view sysopName, BbsRecord* record, long* position,
                      std::string* error);
