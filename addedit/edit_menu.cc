@@ -230,7 +230,8 @@ std::string TimeLeftLine(int minutesLeft) {
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
   long position = 0;
-  switch (bbs::FindChangeable(list, typedName, userName, sysopName, record, &position, error)) {
+  switch (bbs::FindChangeable(list, typedName, userName, sysopName, bbs::Right::kEdit, record,
+                              &position, error)) {
     case bbs::Reach::kMayChange:
       return position;
     case bbs::Reach::kFailed:

@@ -5,14 +5,14 @@
 namespace bbs {
 
 Reach FindChangeable(ListFile& list, std::string_view typedName, std::string_view userName,
-                     std::string_view sysopName, BbsRecord* record, long* position,
+                     std::string_view sysopName, Right right, BbsRecord* record, long* position,
                      std::string* error) {
   bool named = false;
   *position = 0;
   const auto visit = [&](long at, const BbsRecord& listed) {
     if (!NameMatches(typedName, listed)) return Walk::kGoOn;
     named = true;
-    if (!MayChange(typedName, listed, userName, sysopName)) return Walk::kGoOn;
+    if (!MayChange(typedName, listed, userName, sysopName, right)) return Walk::kGoOn;
     *position = at;
     *record = listed;
     return Walk::kStop;

@@ -22,8 +22,9 @@ enum class Reach {
 };
 
 // One walk of the open list (bbs::ForEachBoard), holes and wraps passed over.
+// `right` is the change asked for, as bbs::MayChange takes it.
 Reach FindChangeable(ListFile& list, std::string_view typedName, std::string_view userName,
-                     std::string_view sysopName, BbsRecord* record, long* position,
+                     std::string_view sysopName, Right right, BbsRecord* record, long* position,
                      std::string* error);
 
 }  // namespace bbs

@@ -32,7 +32,8 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
                 std::string_view sysopName, long* position) {
   bbs::BbsRecord record;
   std::string error;
-  switch (bbs::FindChangeable(list, typed, userName, sysopName, &record, position, &error)) {
+  switch (bbs::FindChangeable(list, typed, userName, sysopName, bbs::Right::kDelete, &record,
+                              position, &error)) {
     case bbs::Reach::kMayChange:
       return Found::kMayDelete;
     case bbs::Reach::kNotYours:
