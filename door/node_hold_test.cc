@@ -41,7 +41,7 @@ class NodeHoldTest : public testing::Test {
     ASSERT_GE(holder_, 0);
     if (holder_ == 0) {
       ::setpgid(0, 0);
-      if (deaf) ::signal(SIGHUP, SIG_IGN);
+      ::signal(SIGHUP, deaf ? SIG_IGN : SIG_DFL);  // whatever the test runner had
       NodeHold hold;
       std::string notice, error;
       char ok = hold.Take(&notice, &error) ? 'y' : 'n';

@@ -327,7 +327,9 @@ void ClearScreen() {
   Screen().SelectWindow(1);
   Door().LineCount = 0;
   Screen().ClearWindow();
-  Queue("\f");
+  // A BBS terminal clears on the form feed alone; a VT-style one (PuTTY,
+  // xterm) needs the sequence. The UTF-8 encoder adds it on its own.
+  Queue(Door().Graphics != 0 && CallerCharset() != Charset::kUtf8 ? "\f\x1b[2J\x1b[H" : "\f");
   FlushCaller();
   RedrawStatusLine();
   PaintConsole();

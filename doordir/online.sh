@@ -7,7 +7,7 @@
 # it, else the one named on line 1 of BFOLIO.CFG; port n is the line named
 # by DOOR_COMn (a tty path, "stdio", "fd:N", "socket:N" or "tcp:HOST:PORT"),
 # else /dev/ttyS(n-1). A DOOR32.SYS that hands over a socket or descriptor
-# names the line itself. On a telnet socket the command runs through
+# names the line itself, unless DOOR_COM1 is set, which wins. On a telnet socket the command runs through
 # linerelay, which takes the telnet layer off and puts it back.
 # Port 0 (local) keeps the standard input and output as they are. (bash, as
 # descriptors of 10 and above cannot be redirected in every POSIX shell.)
@@ -67,8 +67,8 @@ if [ -z "$line" ]; then
   port=$(drop_port "$drop")
   port=${port:-0}
   [ "$port" -eq 0 ] 2>/dev/null && exec "$@"
-  line=$(handed_line "$drop")
-  [ -n "$line" ] || line=$(printenv "DOOR_COM$port" || true)
+  line=$(printenv "DOOR_COM$port" || true)
+  [ -n "$line" ] || line=$(handed_line "$drop")
   [ -n "$line" ] || line=/dev/ttyS$((port - 1))
 fi
 
