@@ -11,11 +11,11 @@
 #include "door/door_state.h"
 #include "door/drop_file.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/node_hold.h"
 #include "door/output.h"
 #include "door/program_info.h"
-#include "door/serial_port.h"
 #include "door/wait_key.h"
 
 namespace door {
@@ -32,16 +32,6 @@ Stage stage = Stage::kRunning;
 bool carrierWasLost = false;
 void (*endStep)() = nullptr;
 
-void GiveBackLine() {
-  const DoorState& d = Door();
-  if (!d.IsLocal() && d.CommPortName != "COM0:") {
-    serial::SetCtsFlow(d.PortNumber, false);
-    serial::Close(d.PortNumber);
-  }
-  // After a lost carrier the port is still open; restore it all the same.
-  serial::CloseAll();
-}
-
 // A later call on this node has taken it (see node_hold.h): the node's
 // hand-off files and the drop file are that call's now, and stay as they are.
 bool NodeTakenOver() {
@@ -57,12 +47,12 @@ bool NodeTakenOver() {
   stage = Stage::kFinishing;
   std::string error;
   if (NodeTakenOver()) {
-    GiveBackLine();
+    Line().Close();
     CloseConsole();
     std::exit(kExitFailed);
   }
   bool written = WriteDropFile(&error);
-  GiveBackLine();
+  Line().Close();
   CloseConsole();
   if (!written) {
     // The host would otherwise read back a stale drop file as if all went well.
@@ -129,7 +119,7 @@ void StopWithError(std::string_view reason, Audience audience) {
   }
   CloseConsole();
   LogLine(reason);
-  serial::CloseAll();
+  Line().Close();
   std::exit(kExitFailed);
 }
 

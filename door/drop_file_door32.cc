@@ -6,12 +6,12 @@
 // The line: a handle of 0 or more is the caller's line itself, inherited
 // from the host (a socket that speaks telnet for type 2, a descriptor for
 // type 1), reached as port 1. A DOOR_COM1 the sysop sets wins over both the
-// type and the handle: a host whose type-2 socket has had telnet taken off
-// already (Synchronet's pass-through socket) is run with DOOR_COM1=fd:N.
-// Hosts that run the door on its standard input and output write no handle
-// (-1), and some write type 0 for them: the line is then DOOR_COM1 as well.
+// type and the handle (ParseDropFile): a host whose type-2 socket has had
+// telnet taken off already (Synchronet's pass-through socket) is run with
+// DOOR_COM1=fd:N. Hosts that run the door on its standard input and output
+// write no handle (-1), and some write type 0 for them: the line is then
+// port 1's DOOR_COM1, as for every kind of drop file that says "local".
 // Type 0 without DOOR_COM1 is a caller at the console.
-#include <cstdlib>
 #include <optional>
 
 #include "door/drop_file_kinds.h"
@@ -38,11 +38,6 @@ int GraphicsFromEmulation(int emulation) {
   }
 }
 
-bool PortOneNamed() {
-  const char* line = std::getenv("DOOR_COM1");
-  return line != nullptr && *line != '\0';
-}
-
 }  // namespace
 
 void ReadDoor32(const std::string& content, DoorState* state) {
@@ -65,10 +60,10 @@ void ReadDoor32(const std::string& content, DoorState* state) {
   state->Graphics = GraphicsFromEmulation(emulation);
   SetWhole(&state->Node, lines[10]);
 
-  if (commType == kCommLocal && !PortOneNamed()) {
-    state->BaudRate = 1;
+  if (commType == kCommLocal) {
+    state->Local = true;
     state->PortNumber = 0;
-    state->ConnectRate = 0;
+    state->ConnectRate = rate;
     state->CommPortName = "COM0:";
     return;
   }
@@ -76,7 +71,7 @@ void ReadDoor32(const std::string& content, DoorState* state) {
   state->CommPortName = "COM1:";
   state->BaudRate = rate > 1 ? rate : kStandInRate;
   state->ConnectRate = state->BaudRate;
-  if (handle >= 0 && commType != kCommLocal && !PortOneNamed()) {
+  if (handle >= 0 && commType != kCommLocal) {
     state->HandedLine = (commType == kCommSerial ? "fd:" : "socket:") + std::to_string(handle);
   }
 }

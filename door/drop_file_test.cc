@@ -99,7 +99,7 @@ TEST(DropFileTest, DoorSysFillsEveryField) {
 TEST(DropFileTest, DoorSysLineRules) {
   DoorState local;
   ParseDropFile(DropKind::kDoorSys, DoorSys("COM0:"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 
   DoorState locked;
@@ -236,7 +236,7 @@ TEST(DropFileTest, Pcboard14ReadsRecordOne) {
   for (const auto& [connect, port] : {std::pair{"Local", "1"}, {"28800", "0"}, {"28800", " "}}) {
     DoorState local;
     ParseDropFile(DropKind::kPcb14, Pcb14(connect, port), &local);
-    EXPECT_EQ(local.BaudRate, 1) << connect << port;
+    EXPECT_TRUE(local.Local) << connect << port;
     EXPECT_EQ(local.PortNumber, 0);
   }
   DoorState seven;
@@ -305,7 +305,7 @@ TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   std::string localRate = Pcb12();
   Put(localRate, 10, "Loca");
   ParseDropFile(DropKind::kPcb121, localRate, &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 }
 
@@ -339,7 +339,7 @@ TEST(DropFileTest, DorInfoReadAndWriteBack) {
   EXPECT_EQ(seven.DataBits, 7);
   DoorState local;
   ParseDropFile(DropKind::kRbbs, DorInfo("0 BAUD,N,8,1"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 }
 
@@ -444,7 +444,7 @@ TEST(DropFileTest, CallInfoReadAndWriteBack) {
 
   DoorState local;
   ParseDropFile(DropKind::kWildcat, CallInfo("LOCAL", "8"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
   EXPECT_EQ(local.ConnectRate, 0);
   EXPECT_EQ(local.DataBits, 8);
@@ -515,6 +515,31 @@ TEST_F(DropFileOnDiskTest, MissingFilesAreReported) {
   EXPECT_FALSE(WriteDropFile(&error));
   Door().DropType = DropKind::kLocal;
   EXPECT_TRUE(WriteDropFile(&error));
+}
+
+// The caller's name goes to the screens, the list and the log: control
+// bytes a host copied into it are gone once the file is read.
+TEST(DropFileTest, ControlBytesLeaveTheCallersName) {
+  auto named = [](std::string text, const std::string& plain, const std::string& hostile) {
+    return text.replace(text.find(plain), plain.size(), hostile);
+  };
+  const struct {
+    DropKind kind;
+    std::string content;
+    std::string name;
+  } cases[] = {
+      {DropKind::kDoorSys, named(DoorSys(), "JOHN DOE", "JOHN\x1b[2J DOE\a"), "JOHN[2J DOE"},
+      {DropKind::kRbbs, named(named(DorInfo(), "JOHN", "JO\x1b[5mHN"), "DOE", "D\x7fOE\b"),
+       "JO[5mHN DOE"},
+      {DropKind::kWildcat, named(CallInfo(), "JOHN DOE", "JOHN \x1b]0;x\aDOE"), "JOHN ]0;xDOE"},
+      {DropKind::kPcb14, named(Pcb14(), "JANE ROE ", "JANE\x1b ROE"), "JANE ROE"},
+      {DropKind::kDoor32, "2\n5\n0\nX\n1\nJOHN\x1b[H DOE\nJ\n10\n20\n1\n1\n", "JOHN[H DOE"},
+  };
+  for (const auto& c : cases) {
+    DoorState s;
+    ParseDropFile(c.kind, c.content, &s);
+    EXPECT_EQ(s.UserName, c.name) << DropKindWord(c.kind);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
-#include "door/utf8_caller.h"
+#include "door/line/utf8_caller.h"
 
 #include <cstdlib>
 
 #include "door/cp437.h"
-#include "door/output.h"
-#include "door/serial_port.h"
 #include "door/text.h"
 
 namespace door {
@@ -12,7 +10,6 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr char kFormFeed = '\f';
-constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 
 // Controls a terminal acts on; the other C0 bytes show as the PC's glyphs.
 bool PassesAsControl(std::uint8_t byte) {
@@ -74,8 +71,7 @@ std::string Utf8Encoder::Encode(std::string_view cp437) {
       out.push_back(c);
       step_ = Step::kEscape;
     } else if (c == kFormFeed) {
-      out.push_back(c);
-      out.append(kClearAndHome);
+      out.push_back(c);  // the door's clear screen adds ESC[2J ESC[H itself
     } else if (PassesAsControl(byte) || (byte >= 0x20 && byte < 0x7F)) {
       out.push_back(c);
     } else {
@@ -122,26 +118,6 @@ Utf8Decoder::Result Utf8Decoder::Finish(char* key) {
   if (byte < 0x80 || code_ < 0xA0) return Result::kRefused;
   *key = static_cast<char>(byte);
   return Result::kKey;
-}
-
-std::string ReceiveCallerKey(int port) {
-  if (CallerCharset() != Charset::kUtf8) return serial::Receive(port, 1);
-  static Utf8Decoder decoder;
-  while (serial::ReceiveCount(port) > 0) {
-    std::string byte = serial::Receive(port, 1);
-    if (byte.empty()) break;
-    char key = 0;
-    switch (decoder.Feed(static_cast<std::uint8_t>(byte[0]), &key)) {
-      case Utf8Decoder::Result::kKey:
-        return std::string(1, key);
-      case Utf8Decoder::Result::kRefused:
-        SendToCaller("\a");
-        break;
-      case Utf8Decoder::Result::kNone:
-        break;
-    }
-  }
-  return "";
 }
 
 }  // namespace door
