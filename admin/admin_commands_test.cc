@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "admin/probe_board_for_test.h"
 #include "common/bbs_address.h"
 #include "common/list_file.h"
 #include "common/scratch_dir_for_test.h"
@@ -202,7 +203,14 @@ TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
       {{"show", "x1"}, kExitFailed, "\"x1\" is not a record number"},
       {{"show", "7"}, kExitFailed, "No record 7: the list holds 1 boards"},
       {{"export", "--format", "xml"}, kExitUsage, "Unknown format \"xml\": syncterm, csv or json"},
-      {{"export", "--colour", "red"}, kExitUsage, "Unknown option \"--colour\""},
+      {{"export", "--colour", "red"},
+       kExitUsage,
+       "Unknown option \"--colour\" for export; see bfolio-admin export --help"},
+      {{"probe", "--timeout"}, kExitUsage, "Option --timeout needs S"},
+      {{"list", "--dir"}, kExitUsage, "Option --dir needs DIR"},
+      {{"list", "--help=yes"}, kExitUsage, "Option --help takes no value: \"--help=yes\""},
+      {{"export", "--", "-o", "x"}, kExitUsage, "export takes no \"-o\""},
+      {{"export", "-o", "."}, kExitFailed, "Will not replace \".\": it is not a regular file"},
       {{"probe", "--timeout", "-1"},
        kExitUsage,
        "Timeout \"-1\" is not a number of seconds from 0 to 300"},
@@ -223,6 +231,7 @@ TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
   EXPECT_EQ(noConfig.status, kExitFailed);
   EXPECT_NE(noConfig.err.find("BFOLIO.CFG"), std::string::npos) << noConfig.err;
   EXPECT_EQ(Admin({"--help"}).out.find("Usage: bfolio-admin [-d DIR] COMMAND"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("List.dat"), sizeof(bbs::BbsRecord));
 }
 
 TEST(AdminTest, FilesNamedOnTheCommandLineAreWhereTheToolStarted) {
@@ -251,31 +260,30 @@ TEST(AdminTest, ImportWaitsForTheListLockAndSaysWhoHoldsIt) {
 
 TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {
   ScratchDir dir;
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  socklen_t len = sizeof at;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
-  const int open = ntohs(at.sin_port);
-  // A port nobody listens on: bound, then closed.
-  const int gone = ::socket(AF_INET, SOCK_STREAM, 0);
-  at.sin_port = 0;
-  ::bind(gone, reinterpret_cast<sockaddr*>(&at), sizeof at);
-  len = sizeof at;
-  ::getsockname(gone, reinterpret_cast<sockaddr*>(&at), &len);
-  const int closed = ntohs(at.sin_port);
-  ::close(gone);
-  const std::string up = "127.0.0.1:" + std::to_string(open);
-  const std::string down = "127.0.0.1:" + std::to_string(closed);
+  LoopbackBoard board("\xff\xfb\x01", milliseconds(0));
+  const int closed = BoundSocket(-1);
+  const std::string up = "127.0.0.1:" + std::to_string(board.port());
+  const std::string down = "127.0.0.1:" + std::to_string(PortOf(closed));
   WriteList({Board(1, "Up", "", up.c_str()), Board(2, "Phone", "555"),
-             Board(3, "Down", "", down.c_str())});
-  Result r = Admin({"probe", "--timeout", "2"});
-  ::close(listener);
-  EXPECT_EQ(r.status, kExitFailed);
-  EXPECT_EQ(r.out, "1  Up  " + up + "  answers\n3  Down  " + down + "  Connection refused\n");
+             Board(3, "Down\tTab", "", down.c_str())});
+  const struct {
+    const char* format;
+    std::string out;
+  } cases[] = {
+      {"text", "1  Up  " + up + "  answers\n3  Down Tab  " + down + "  connection refused\n"},
+      {"tsv", "record\tname\taddress\tresult\treason\n1\tUp\t" + up + "\tanswers\t\n3\tDown Tab\t" +
+                  down + "\tfails\tconnection refused\n"},
+      {"json", "[\n  {\"record\": 1, \"name\": \"Up\", \"address\": \"" + up +
+                   "\", \"answers\": true, \"reason\": null},\n  {\"record\": 3, \"name\": "
+                   "\"Down Tab\", \"address\": \"" +
+                   down + "\", \"answers\": false, \"reason\": \"connection refused\"}\n]\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = Admin({"probe", "--timeout=2", "--format", c.format});
+    EXPECT_EQ(r.status, kExitFailed) << c.format;
+    EXPECT_EQ(r.out, c.out) << c.format;
+  }
+  ::close(closed);
 }
 
 }  // namespace

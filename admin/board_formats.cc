@@ -168,23 +168,6 @@ std::string CsvField(const std::string& value) {
   return out + "\"";
 }
 
-std::string JsonString(const std::string& value) {
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // One row of named values into a board; false with *why.
 using Row = std::vector<std::pair<std::string, std::string>>;
 bool BoardOf(const Row& row, bbs::BbsRecord* board, std::string* why) {
@@ -370,6 +353,23 @@ class JsonReader {
 };
 
 }  // namespace
+
+std::string JsonString(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 bbs::BbsRecord BlankBoard() {
   bbs::BbsRecord r;

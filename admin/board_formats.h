@@ -37,6 +37,9 @@ struct TableRead {
 bool ReadCsv(std::string_view text, TableRead* read, std::string* error);
 bool ReadJson(std::string_view text, TableRead* read, std::string* error);
 
+// A JSON string of UTF-8 text, quotes and control characters escaped.
+std::string JsonString(const std::string& value);
+
 // A record as an import starts it (see TableRead).
 bbs::BbsRecord BlankBoard();
 
