@@ -39,8 +39,9 @@ class Report {
     if (format_ == ProbeFormat::kJson) out_ << (lines_ ? "\n]\n" : "]\n");
   }
 
-  void Line(const bbs::BbsRecord& r, const std::string& address, const ProbeOutcome& o) {
-    const std::string record = std::to_string(static_cast<int>(r.RecordNumber));
+  void Line(const Listed& board, const std::string& address, const ProbeOutcome& o) {
+    const bbs::BbsRecord& r = board.record;
+    const std::string record = std::to_string(board.position);
     const bool answers = o.result == ProbeResult::kAnswers;
     switch (format_) {
       case ProbeFormat::kText:
@@ -99,7 +100,7 @@ bool ReadProbeOptions(const CommandLine& line, ProbeRun* run, std::string* error
   return false;
 }
 
-std::vector<BoardProbe> ProbeBoards(const std::vector<bbs::BbsRecord>& boards, const ProbeRun& run,
+std::vector<BoardProbe> ProbeBoards(const std::vector<Listed>& boards, const ProbeRun& run,
                                     std::ostream& out) {
   std::vector<ProbeTarget> targets;
   std::vector<std::size_t> positions;
@@ -107,7 +108,7 @@ std::vector<BoardProbe> ProbeBoards(const std::vector<bbs::BbsRecord>& boards, c
   for (std::size_t k = 0; k < boards.size(); ++k) {
     bbs::InternetAddress a;
     std::string ignored;
-    if (!bbs::ParseAddress(bbs::AddressText(boards[k]), &a, &ignored)) continue;
+    if (!bbs::ParseAddress(bbs::AddressText(boards[k].record), &a, &ignored)) continue;
     targets.push_back({a.host, a.EffectivePort()});
     positions.push_back(k);
     addresses.push_back(AddressOf(a));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "admin/command_line.h"
+#include "admin/listed_board.h"
 #include "admin/probe.h"
 #include "common/bbs_record.h"
 
@@ -41,7 +42,7 @@ struct BoardProbe {
 };
 
 // Probes the boards that have an address and reports them on `out`.
-std::vector<BoardProbe> ProbeBoards(const std::vector<bbs::BbsRecord>& boards, const ProbeRun& run,
+std::vector<BoardProbe> ProbeBoards(const std::vector<Listed>& boards, const ProbeRun& run,
                                     std::ostream& out);
 
 }  // namespace admin
