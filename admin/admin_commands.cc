@@ -11,9 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 
 #include "admin/board_formats.h"
+#include "admin/board_index.h"
 #include "admin/command_line.h"
+#include "admin/import_read.h"
 #include "admin/list_append.h"
 #include "admin/list_check.h"
 #include "admin/listed_board.h"
@@ -255,64 +258,48 @@ int Export(Context& c) {
 
 // import FILE --------------------------------------------------------------
 
-enum class Format { kSyncTerm, kCsv, kJson };
+// What an import makes of its boards against the list.
+struct ImportPlan {
+  std::vector<bbs::BbsRecord> added;
+  std::vector<Listed> changed;  // --update: ascending by position
+  std::vector<std::string> skipped;
+};
 
-// JSON starts with "[" and then "{" or "]"; CSV's first line names its
-// columns, "name" among them; anything else is read as syncterm.lst.
-Format Detect(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string_view::npos && text[first] == '[') {
-    std::size_t next = text.find_first_not_of(" \t\r\n", first + 1);
-    if (next != std::string_view::npos && (text[next] == '{' || text[next] == ']'))
-      return Format::kJson;
+void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
+                const std::string& sysop, ImportPlan* plan) {
+  BoardIndex index;
+  std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
+  for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
+  std::vector<bbs::BbsRecord> added;
+  added.reserve(read.boards.size());  // `known` points into it
+  std::map<long, bbs::BbsRecord> changed;
+  plan->skipped = read.skipped;
+  for (std::size_t k = 0; k < read.boards.size(); ++k) {
+    bbs::BbsRecord board = read.boards[k];
+    std::size_t id = 0;
+    if (index.Find(board, &id)) {
+      const bool isListed = id < listed.size();
+      const long position = isListed ? listed[id].position : 0;
+      if (update && isListed) {
+        auto [at, fresh] = changed.emplace(position, listed[id].record);
+        CopyColumns(board, read.given[k], &at->second);
+        continue;
+      }
+      plan->skipped.push_back(
+          std::string(door::TrimText(board.BbsName.view())) + ": same " +
+          SameAs(board, *known[id]) + " as " +
+          (isListed ? "record " + std::to_string(position) : std::string("a board above")) + " (" +
+          door::TrimText(known[id]->BbsName.view()) + ")");
+      continue;
+    }
+    board.Owner = sysop;
+    board.RecordNumber = 0;  // numbered by its place when it is written
+    added.push_back(board);
+    index.Add(known.size(), added.back());
+    known.push_back(&added.back());
   }
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (line.find(',') != std::string_view::npos && door::ContainsIgnoringCase(line, "name"))
-    return Format::kCsv;
-  return Format::kSyncTerm;
-}
-
-bool ReadImport(std::string_view text, TableRead* read, std::string* error) {
-  switch (Detect(text)) {
-    case Format::kCsv:
-      return ReadCsv(text, read, error);
-    case Format::kJson:
-      return ReadJson(text, read, error);
-    case Format::kSyncTerm:
-      break;
-  }
-  bbs::DirectoryRead directory = bbs::ReadSyncTermList(text);
-  read->skipped = directory.skipped;
-  for (const bbs::DirectoryEntry& e : directory.entries) {
-    bbs::BbsRecord r = BlankBoard();
-    r.BbsName = e.name;
-    r.BbsNumber = e.number;
-    bbs::SetAddress(r, e.address);
-    // A short comment is where the directory writes the location; a longer
-    // one describes the board.
-    if (e.comment.size() <= 20)
-      r.Location = e.comment;
-    else
-      r.Description[0] = e.comment;
-    // A board reached over the internet only has no modem speed.
-    r.MaxBaud = e.address.empty() ? "" : bbs::kInternetBaud;
-    read->boards.push_back(r);
-  }
-  return true;
-}
-
-// Why `board` duplicates `listed`, "" when it does not: the same telephone
-// number, the same name (letter case and trailing blanks ignored) or the
-// same address (host without regard to case, same port).
-std::string SameAs(const bbs::BbsRecord& board, const bbs::BbsRecord& listed) {
-  const std::string number = door::TrimText(board.BbsNumber.view());
-  if (!number.empty() && number == door::TrimText(listed.BbsNumber.view())) return "number";
-  if (door::SameIgnoringCase(door::TrimText(board.BbsName.view()),
-                             door::TrimText(listed.BbsName.view())))
-    return "name";
-  const std::string address = bbs::AddressText(board);
-  if (!address.empty() && bbs::SameAddressText(address, bbs::AddressText(listed))) return "address";
-  return "";
+  plan->added = std::move(added);
+  for (auto& [position, record] : changed) plan->changed.push_back({position, record});
 }
 
 int Import(Context& c) {
@@ -322,7 +309,7 @@ int Import(Context& c) {
   if (!ReadWholeFile(Given(c, file), &text, &error) || !SysopName(&sysop, &error))
     return Fail(c, error);
   TableRead read;
-  if (!ReadImport(text, &read, &error)) return Fail(c, file + ": " + error);
+  if (!ReadImport(text, &read, &error)) return Fail(c, file + " " + error);
 
   door::FileLock lock;
   if (!LockList(door::LockKind::kExclusive, &lock, &error)) return Fail(c, error);
@@ -333,29 +320,18 @@ int Import(Context& c) {
         c, "List.dat is not sound (" + findings[0] + "): run bfolio-admin repair before an import");
   std::vector<Listed> listed;
   if (!LoadBoards(&listed, &error)) return Fail(c, error);
-  std::vector<bbs::BbsRecord> added;
-  std::vector<std::string> skipped = read.skipped;
-  for (bbs::BbsRecord board : read.boards) {
-    std::string why;
-    for (std::size_t k = 0; k < listed.size() && why.empty(); ++k)
-      if (std::string same = SameAs(board, listed[k].record); !same.empty())
-        why = std::string(door::TrimText(board.BbsName.view())) + ": same " + same + " as record " +
-              std::to_string(listed[k].position) + " (" +
-              door::TrimText(listed[k].record.BbsName.view()) + ")";
-    if (!why.empty()) {
-      skipped.push_back(why);
-      continue;
-    }
-    board.Owner = sysop;
-    board.RecordNumber = 0;  // numbered by its place when it is written
-    added.push_back(board);
-    listed.push_back({(listed.empty() ? 0 : listed.back().position) + 1, board});
-  }
-  if (!AppendBoards(added, &error)) return Fail(c, error);
+  const bool update = c.line.Has("--update");
+  ImportPlan plan;
+  PlanImport(read, listed, update, sysop, &plan);
+  if (!ChangeAndAppendBoards(plan.changed, plan.added, &error)) return Fail(c, error);
   lock.Release();
-  for (const std::string& line : skipped) c.out << "skipped " << Safe(line) << "\n";
-  c.out << added.size() << " added, " << skipped.size() << " skipped\n";
-  bbs::Log({bbs::Change::kImport, sysop, 0, std::to_string(added.size()) + " boards from " + file,
+  for (const std::string& line : plan.skipped) c.out << "skipped " << Safe(line) << "\n";
+  c.out << plan.added.size() << " added, "
+        << (update ? std::to_string(plan.changed.size()) + " updated, " : "") << plan.skipped.size()
+        << " skipped\n";
+  bbs::Log({bbs::Change::kImport, sysop, 0,
+            std::to_string(plan.added.size()) + " boards from " + file +
+                (update ? ", " + std::to_string(plan.changed.size()) + " updated" : ""),
             bbs::kAdminNode});
   return kExitOk;
 }
@@ -459,7 +435,11 @@ const std::vector<Command>& Commands() {
        {{"--format", nullptr, "FORMAT", "syncterm (the default), csv or json"},
         {"--output", "-o", "FILE", "write FILE (- standard output, the default)"}},
        Export},
-      {"import", "FILE", "adds the boards of a syncterm.lst, CSV or JSON file", {}, Import},
+      {"import",
+       "FILE",
+       "adds the boards of a syncterm.lst, CSV or JSON file (- stdin)",
+       {{"--update", nullptr, nullptr, "change the boards already listed, not skip them"}},
+       Import},
       {"verify", "", "checks numbers, empty and partial records, adverts", {}, Verify},
       {"repair", "", "mends what verify finds, after a dated backup", {}, Repair},
       {"log", "", "shows BFOLIO.LOG, who changed what", {}, ShowLog},

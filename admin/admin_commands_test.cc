@@ -71,13 +71,15 @@ TEST(AdminTest, ImportsTheTelnetGuidesDirectoryWithoutDuplicates) {
       {Board(1, "Starbase BBS", "(217)555-0100"), Board(2, "The Pit", "", "pit.example.net:2323")});
   Result r = Admin({"import", kGuide});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out,
-            "skipped Web Only Board: connection type \"Raw\" has no internet address\n"
-            "skipped Mistyped Board: \"bad_host.example.org\" in \"bad_host.example.org\" is not "
-            "a host name or IP address\n"
-            "skipped Starbase BBS: same name as record 1 (Starbase BBS)\n"
-            "skipped The Pit II: same address as record 2 (The Pit)\n"
-            "4 added, 4 skipped\n");
+  EXPECT_EQ(
+      r.out,
+      "skipped Web Only Board: connection type \"Raw\" is not one this list keeps (Telnet, SSH or "
+      "RLogin)\n"
+      "skipped Mistyped Board: \"bad_host.example.org\" in \"bad_host.example.org\" is not "
+      "a host name or IP address\n"
+      "skipped Starbase BBS: same name as record 1 (Starbase BBS)\n"
+      "skipped The Pit II: same address as record 2 (The Pit)\n"
+      "4 added, 4 skipped\n");
   const auto boards = ReadList();
   ASSERT_EQ(boards.size(), 6u);
   const std::pair<const char*, const char*> added[] = {
@@ -320,6 +322,61 @@ TEST(AdminTest, EveryCommandClearsAnUnfinishedRebuildFirst) {
     EXPECT_FALSE(std::filesystem::exists("LIST.NEW")) << command[0];
     EXPECT_FALSE(std::filesystem::exists("LIST.OLD")) << command[0];
   }
+}
+
+TEST(AdminTest, ImportRefusesWhatItCannotReadSayingWhatItSaw) {
+  ScratchDir dir;
+  WriteConfig();
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "is empty"},
+      {std::string("PK\x03\x04\0\0", 6),
+       "holds binary data (byte 0x03 at offset 2), not a syncterm.lst, CSV or JSON file"},
+      {"Dear sysop,\nhere are my boards.\n",
+       "begins \"Dear sysop,\" and has no [section] line, not a syncterm.lst, CSV or JSON file"},
+  };
+  for (const auto& [bytes, said] : cases) {
+    ScratchDir::Put("in.lst", bytes);
+    Result r = Admin({"import", "in.lst"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "bfolio-admin: in.lst " + said + "\n");
+  }
+  EXPECT_EQ(ScratchDir::Slurp("List.dat"), "");
+}
+
+TEST(AdminTest, ImportUpdateChangesOnlyTheColumnsGiven) {
+  ScratchDir dir;
+  WriteConfig();
+  bbs::BbsRecord listed = Board(1, "Starbase", "(217)555-0100", "starbase.example.net");
+  listed.Location = "Dayton, OH";
+  listed.HasAdvert = 1;
+  WriteList({listed, Board(2, "The Pit", "", "pit.example.net")});
+  ScratchDir::Put("AD_1", "advert");
+  ScratchDir::Put("in.csv",
+                  "name,number,location\r\n"
+                  "STARBASE,,Kettering OH\r\n"          // by name
+                  "Renamed,(217)555-0100,Xenia OH\r\n"  // by number: the same board again
+                  "New One,(217)555-0199,Troy OH\r\n"
+                  "new one,,Piqua OH\r\n");  // a board above, not the list's
+  Result r = Admin({"import", "--update", "in.csv"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "skipped new one: same name as a board above (New One)\n"
+            "1 added, 1 updated, 1 skipped\n");
+  const auto boards = ReadList();
+  ASSERT_EQ(boards.size(), 3u);
+  EXPECT_EQ(door::TrimText(boards[0].BbsName.view()), "Renamed");
+  EXPECT_EQ(door::TrimText(boards[0].Location.view()), "Xenia OH");
+  EXPECT_EQ(bbs::AddressText(boards[0]), "starbase.example.net");  // not a column given
+  EXPECT_EQ(door::TrimText(boards[0].Owner.view()), "JOHN SMITH");
+  EXPECT_EQ(boards[0].HasAdvert, 1);
+  EXPECT_EQ(boards[0].RecordNumber, 1);
+  EXPECT_EQ(door::TrimText(boards[2].Owner.view()), "Sam Sysop");
+  // Without --update they are skipped; STARBASE no longer names a listed board.
+  EXPECT_EQ(Admin({"import", "in.csv"}).out,
+            "skipped Renamed: same number as record 1 (Renamed)\n"
+            "skipped New One: same number as record 3 (New One)\n"
+            "skipped new one: same name as record 3 (New One)\n"
+            "1 added, 3 skipped\n");
 }
 
 TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {
