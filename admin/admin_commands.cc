@@ -16,6 +16,7 @@
 #include "admin/board_formats.h"
 #include "admin/board_index.h"
 #include "admin/command_line.h"
+#include "admin/html_site.h"
 #include "admin/import_read.h"
 #include "admin/list_append.h"
 #include "admin/list_check.h"
@@ -24,6 +25,7 @@
 #include "common/bbs_address.h"
 #include "common/bbs_record.h"
 #include "common/board_choices.h"
+#include "common/board_state.h"
 #include "common/change_log.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
@@ -36,6 +38,8 @@
 #include "door/replace_file.h"
 #include "door/text.h"
 #include "door/verbatim.h"
+#include "share/exchange.h"
+#include "share/ftn_config.h"
 
 namespace admin {
 namespace {
@@ -244,15 +248,37 @@ std::string ExportText(const std::string& format, const std::vector<Listed>& boa
   return text;
 }
 
+// The web site in `dir`, with the other formats beside it to download.
+int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string& dir) {
+  if (dir.empty())
+    return Fail(c, "export --format html needs -o DIR, the site's folder", kExitUsage);
+  SiteInput in;
+  door::ConfigLines lines;
+  std::string error;
+  if (door::OpenConfigFile(kConfigName, &lines, &error)) in.title = door::TrimText(lines.boardName);
+  door::CloseConfig();
+  in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
+  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards)},
+                  {"boards.csv", ExportText("csv", boards)},
+                  {"boards.json", ExportText("json", boards)}};
+  for (const Listed& b : boards) in.boards.push_back(b.record);
+  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), in.boards, &in.lastAnswered, &error))
+    return Fail(c, error);
+  SiteReport report;
+  if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
+  return kExitOk;
+}
+
 int Export(Context& c) {
   if (!c.args.empty()) return Fail(c, "export takes no \"" + c.args[0] + "\"", kExitUsage);
   const std::string format = c.line.Value("--format", "syncterm");
-  if (format != "syncterm" && format != "csv" && format != "json")
-    return Fail(c, "Unknown format \"" + format + "\": syncterm, csv or json", kExitUsage);
+  if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
+    return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
   std::vector<Listed> boards;
   std::string error;
-  if (!ReadBoards(&boards, &error) || !WriteOutput(c, ExportText(format, boards), &error))
-    return Fail(c, error);
+  if (!ReadBoards(&boards, &error)) return Fail(c, error);
+  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
+  if (!WriteOutput(c, ExportText(format, boards), &error)) return Fail(c, error);
   return kExitOk;
 }
 
@@ -415,6 +441,23 @@ int Probe(Context& c) {
   return allAnswer ? kExitOk : kExitFailed;
 }
 
+// share ----------------------------------------------------------------------
+
+int Share(Context& c) {
+  if (!c.args.empty()) return Fail(c, "share takes no \"" + c.args[0] + "\"", kExitUsage);
+  share::FtnConfig config;
+  share::ExchangeReport report;
+  std::string error;
+  if (!share::ReadConfig(&config, &error)) return Fail(c, error);
+  const bool done = share::Exchange(config, std::time(nullptr), &report, &error);
+  for (const std::string& line : report.lines) c.out << door::Cp437ToUtf8(line) << "\n";
+  c.out << report.sent << " sent; " << report.packets << " packet(s) taken: " << report.added
+        << " added, " << report.changed << " changed, " << report.removed << " removed, "
+        << report.refused << " refused (see BFOLIO.LOG), " << report.badPackets
+        << " packet(s) kept in bad/; " << report.dropped << " dropped here\n";
+  return done ? kExitOk : Fail(c, error);
+}
+
 // the command line ---------------------------------------------------------
 
 struct Command {
@@ -431,9 +474,9 @@ const std::vector<Command>& Commands() {
       {"show", "N", "every field of board N", {}, Show},
       {"export",
        "",
-       "the list as syncterm.lst (the default), CSV or JSON",
-       {{"--format", nullptr, "FORMAT", "syncterm (the default), csv or json"},
-        {"--output", "-o", "FILE", "write FILE (- standard output, the default)"}},
+       "the list as syncterm.lst (the default), CSV, JSON or a web site",
+       {{"--format", nullptr, "FORMAT", "syncterm (the default), csv, json or html"},
+        {"--output", "-o", "PATH", "write PATH (- stdout); for html the site's folder"}},
        Export},
       {"import",
        "FILE",
@@ -450,6 +493,7 @@ const std::vector<Command>& Commands() {
         {"--parallel", nullptr, "N", "boards probed at once (32)"},
         {"--format", nullptr, "FORMAT", "text (the default), tsv or json"}},
        Probe},
+      {"share", "", "one exchange of the shared directory (BFOLIO.FTN)", {}, Share},
       {"help", "[COMMAND]", "this help, or a command's", {}, nullptr},
   };
   return commands;

@@ -63,11 +63,27 @@ const FieldCell kFieldCells[] = {
     {"BBS Location  :", kLightGreen, [](const BbsRecord& r) { return r.Location.view(); }, true},
 };
 
+// A board received from another system says which one, under the
+// address: the state file is read only here, a line at a time.
+void DrawListedBy(const BbsRecord& r, ScreenWriter& out) {
+  BoardState state;
+  bool found = false;
+  std::string ignored;
+  if (!FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) || !found ||
+      !IsReceived(state))
+    return;
+  out.Line("Listed by     :", kLightCyan, 0);
+  out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
+                   state.origin + ")",
+               kWhite);
+}
+
 void DrawFields(const BbsRecord& r, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, cell.colour, 0);
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
+  DrawListedBy(r, out);
 }
 
 // A board with an internet address shows it on the row under the flags,
