@@ -3,6 +3,7 @@
 
 #include "common/bbs_address.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace bbs {
 namespace {
@@ -55,13 +56,27 @@ std::string KeyLine(const char* key, std::string_view value) {
   return line + "=" + std::string(value) + "\r\n";
 }
 
+// SyncTERM keeps 30 characters of a name (LIST_NAME_MAX in bbslist.h).
+constexpr std::size_t kNameWidth = 30;
+
+// A board's name as a section name SyncTERM's ini reader takes as that one
+// name: brackets would end the section line, and "|" splits a section
+// name into names that each answer a look-up (section_match in xpdev's
+// ini_file.c), so "Mallory|The Pit" would also answer for "The Pit".
+// Control characters, which would cut the line, show as the door shows them.
 std::string SectionName(std::string_view name, int recordNumber) {
-  std::string out(Trim(name));
+  std::string out = door::VerbatimShown(Trim(name));
   for (char& c : out) {
     if (c == '[') c = '(';
     if (c == ']') c = ')';
+    if (c == '|') c = '!';
   }
   return out.empty() ? "Board " + std::to_string(recordNumber) : out;
+}
+
+// `base` with `suffix`, cut to fit SyncTERM's 30 characters.
+std::string Fitted(const std::string& base, const std::string& suffix) {
+  return std::string(Trim(base.substr(0, kNameWidth - suffix.size()))) + suffix;
 }
 
 struct Section {
@@ -147,12 +162,12 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   std::string error;
   if (!ParseAddress(AddressText(record), &address, &error)) return "";
   std::string base = SectionName(record.BbsName.view(), record.RecordNumber);
-  std::string name = base;
+  std::string name = Fitted(base, "");
   for (int n = 2;; ++n) {
     bool taken = false;
     for (const std::string& used : names_) taken = taken || door::SameIgnoringCase(used, name);
     if (!taken) break;
-    name = base + " (" + std::to_string(n) + ")";
+    name = Fitted(base, " (" + std::to_string(n) + ")");
   }
   names_.push_back(name);
   ++written_;
@@ -161,7 +176,7 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   entry += KeyLine("Address", address.host);
   entry += KeyLine("Port", std::to_string(address.EffectivePort()));
   std::string_view location = Trim(record.Location.view());
-  if (!location.empty()) entry += KeyLine("Comment", location);
+  if (!location.empty()) entry += KeyLine("Comment", door::VerbatimShown(location));
   return entry + "\r\n";
 }
 
