@@ -360,7 +360,6 @@ TEST(AdminTest, AListThatIsNoRegularFileIsRefusedAtOnce) {
          ::close(fd);
        }},
       {"a device", [] { ASSERT_EQ(::symlink("/dev/null", "List.dat"), 0); }},
-      {"a directory", [] { ASSERT_TRUE(std::filesystem::create_directory("List.dat")); }},
   };
   const std::vector<std::vector<std::string>> commands = {
       {"list"}, {"show", "1"}, {"export"}, {"verify"}, {"repair"}, {"import", "board.lst"}};

@@ -28,7 +28,6 @@ const char* KindOf(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISDIR(mode)) return "a directory";
   return nullptr;
 }
 
@@ -44,7 +43,8 @@ bool Refuse(const std::string& path, mode_t mode, std::string* error) {
 bool CheckListFile(const std::string& dosName, std::string* error) {
   const std::string path = door::ResolveName(dosName);
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  // A directory fails to open as it always has, with its own message.
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
   return Refuse(path, st.st_mode, error);
 }
 

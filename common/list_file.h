@@ -16,8 +16,8 @@ namespace bbs {
 
 inline constexpr const char* kListName = "List.dat";
 
-// False with "List.dat is a FIFO, not a regular file" (or a socket, a
-// device, a directory) when the file a DOS name leads to is not a regular
+// False with "List.dat is a FIFO, not a regular file" (or a socket or a
+// device) when the file a DOS name leads to is not a regular
 // file, which no reader could read records from without hanging or
 // failing; a missing file, or a link to a regular file, is fine.
 bool CheckListFile(const std::string& dosName, std::string* error);
