@@ -31,6 +31,8 @@
 #include "door/replace_file.h"
 #include "door/text.h"
 #include "door/verbatim.h"
+#include "share/exchange.h"
+#include "share/ftn_config.h"
 
 namespace admin {
 namespace {
@@ -492,6 +494,23 @@ int Probe(Context& c) {
   return silent == 0 ? kExitOk : kExitFailed;
 }
 
+// share ----------------------------------------------------------------------
+
+int Share(Context& c) {
+  if (!c.args.empty()) return Fail(c, "share takes no \"" + c.args[0] + "\"", kExitUsage);
+  share::FtnConfig config;
+  share::ExchangeReport report;
+  std::string error;
+  if (!share::ReadConfig(&config, &error)) return Fail(c, error);
+  const bool done = share::Exchange(config, std::time(nullptr), &report, &error);
+  for (const std::string& line : report.lines) c.out << door::Cp437ToUtf8(line) << "\n";
+  c.out << report.sent << " sent; " << report.packets << " packet(s) taken: " << report.added
+        << " added, " << report.changed << " changed, " << report.removed << " removed, "
+        << report.refused << " refused (see BFOLIO.LOG), " << report.badPackets
+        << " packet(s) kept in bad/; " << report.dropped << " dropped here\n";
+  return done ? kExitOk : Fail(c, error);
+}
+
 // the command line ---------------------------------------------------------
 
 struct Command {
@@ -515,6 +534,8 @@ const Command kCommands[] = {
     {"repair", "repair", "mends what verify finds, after a dated backup", Repair},
     {"log", "log", "shows BFOLIO.LOG, who changed what", ShowLog},
     {"probe", "probe [--timeout S]", "tries a TCP connection to every board's address", Probe},
+    {"share", "share", "one exchange of the shared directory with the FTN tosser (BFOLIO.FTN)",
+     Share},
 };
 
 std::string Help() {
