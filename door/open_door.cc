@@ -149,7 +149,7 @@ void LocalLogon(DoorState& d) {
   d.DownloadKLimit = 999;
   d.DailyCount = 0;
   d.UserRecord = 0;
-  OpenConsole(false);
+  OpenConsole(-1);
   Screen().ClearWindow();
   d.UserName = Upper(AskAt(14, "Please enter your full complete name"));
   SplitName(d);
@@ -161,14 +161,6 @@ void LocalLogon(DoorState& d) {
   d.DisplayOn = d.PrinterOn = false;
   d.Node = 1;
   d.Conference = 0;
-}
-
-// The caller is on our own standard input and output when the line is
-// "stdio" or one of those descriptors.
-bool StdioIsCallerLine(const LineState& state) {
-  std::string name = CallerLine::NameFor(state);
-  return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
-         name == "socket:1";
 }
 
 void OpenCallerLine() {
@@ -215,8 +207,10 @@ void FinishStartup(const DoorState& d) {
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
-  OpenConsole(StdioIsCallerLine(d));
+  // The line first: the console may be opened only on a terminal that is
+  // not the caller's.
   OpenCallerLine();
+  OpenConsole(Line().IsLocal() ? -1 : Line().Descriptor());
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) Door().Monochrome = true;
   int startMinute = StartDoorClock();
   TimeState& time = Time();

@@ -68,8 +68,6 @@ void SetUpDoor(const Options& options) {
   d.DropType = door::DropKind::kLocal;
   d.ExitText1 = "Probe done.";
   door::WatchHangup();
-  const char* line = std::getenv("DOOR_COM1");
-  bool stdioIsLine = !options.local && line && std::string_view(line) == "stdio";
   door::LineState state;
   if (options.local) {
     state.Local = true;
@@ -84,7 +82,7 @@ void SetUpDoor(const Options& options) {
     std::fprintf(stderr, "%s\n", shown.c_str());
     std::exit(1);
   }
-  door::OpenConsole(stdioIsLine);
+  door::OpenConsole(door::Line().Descriptor());
 }
 
 // With "wait" it ends at a typed line, so that the screens can be read
