@@ -33,7 +33,7 @@ using enum door::Colour;
 }
 
 [[noreturn]] void DuplicateMessage(EditRun& run) {
-  Refuse(run, "           The Information for that board already exists here!!", kLightCyan);
+  Refuse(run, kAlreadyListedText, kLightCyan);
 }
 
 // Refuses a board that is listed already, or that the list has no room

@@ -96,8 +96,11 @@ TEST_F(CallerOutputTest, MacrosActionsAndNewLinesKeepTheirPlace) {
   PrintText("Hi @USER@!@BEEP@ x@@y @NOSUCH@z", 2);
   EXPECT_EQ(Received(), "Hi JOHN SMITH!\a xy z\r\n\r\n");
   ClearScreen();
-  EXPECT_EQ(Received(), "\f");
+  EXPECT_EQ(Received(), "\f\x1b[2J\x1b[H");  // VT-style terminals ignore the form feed
   EXPECT_EQ(LinesCounted(), 0);
+  Door().Graphics = 0;  // a plain-text caller gets no escape sequence
+  ClearScreen();
+  EXPECT_EQ(Received(), "\f");
 }
 
 TEST_F(CallerOutputTest, TypedTextGoesAsTypedWithoutItsControls) {

@@ -38,7 +38,7 @@ constexpr int kErrorColour = 12;
   PaintConsole();
   CloseConsole();
   CloseConfig();
-  std::exit(1);
+  std::exit(kExitCallNotOpened);
 }
 
 void WriteAt(int row, std::string_view text) {

@@ -324,7 +324,9 @@ void ClearScreen() {
   Screen().SelectWindow(1);
   Out().LineCount = 0;
   Screen().ClearWindow();
-  Queue("\f");
+  // A BBS terminal clears on the form feed alone; a VT-style one (PuTTY,
+  // xterm) needs the sequence, which a plain-text caller is not sent.
+  Queue(Door().Graphics != 0 ? "\f\x1b[2J\x1b[H" : "\f");
   FlushCaller();
   RedrawStatusLine();
   PaintConsole();
