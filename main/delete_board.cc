@@ -35,8 +35,9 @@ void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position) {
   bbs::BbsRecord record;
+  // Taken once: the walk runs under the shared lock, so no board is added.
+  const double count = list.RecordCount();
   for (long current = 1;; ++current) {
-    const double count = list.RecordCount();
     ReadOrEnd(list, current, &record);
     if (bbs::NameMatches(typed, record)) {
       *position = current;

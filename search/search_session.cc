@@ -22,24 +22,41 @@ void ReadRecord(double cursor, bbs::BbsRecord* record) {
   if (!SearchList().Read(static_cast<long>(cursor), record, &error)) record->Clear();
 }
 
-// Opens the list afresh under the shared lock, so that the scan goes on in
-// the list as it now is.
-void Reopen(door::FileLock* lock) {
+// The list is open only while its shared lock is held, and closed before
+// the lock goes: no rename comes between, so closing it never lets go of
+// the last reference to a list another node has replaced meanwhile (the
+// kernel would free the old list's pages there, inside the caller's wait).
+// The node that replaced it frees it.
+void OpenLocked(door::FileLock* lock) {
   bbs::LockListForReading(lock);
-  SearchList().Close();
   std::string error;
   SearchList().Open(&error);  // a list that cannot be opened reads as empty
 }
 
+void CloseLocked(door::FileLock* lock) {
+  SearchList().Close();
+  lock->Release();
+}
+
+// Its length in records, as the search menu shows it.
+double ListedRecords() {
+  door::FileLock lock;
+  OpenLocked(&lock);
+  const double count = SearchList().RecordCount();
+  CloseLocked(&lock);
+  return count;
+}
+
 // Scans from the record after the cursor; returns when the caller is back
-// at the search menu. An empty list ends the program. No lock is held while
-// a match waits for the caller; afterwards the scan goes on after that
-// board, wherever another node's delete has moved it meanwhile.
+// at the search menu. An empty list ends the program. Neither the lock nor
+// the list is held while a match or the end waits for the caller;
+// afterwards the scan goes on after that board, wherever another node's
+// delete has moved it meanwhile.
 void Scan(const Criterion& criterion, double recordCount) {
   double cursor = 0;
   bbs::BbsRecord record;
   door::FileLock lock;
-  Reopen(&lock);
+  OpenLocked(&lock);
   // The list's length is taken once per opening, not once per record: no
   // board is appended while the shared lock is held, and the end is looked
   // at again before the scan stops there.
@@ -48,6 +65,7 @@ void Scan(const Criterion& criterion, double recordCount) {
     cursor += 1;
     ReadRecord(cursor, &record);
     if (recordCount == 0) {
+      CloseLocked(&lock);
       EmptyListMessage(bbs::DoorWriter());
       ReturnPath();
     }
@@ -57,10 +75,10 @@ void Scan(const Criterion& criterion, double recordCount) {
     if (at > length) length = static_cast<long>(std::ceil(SearchList().RecordCount()));
     const bool past = at > length;
     if (!past && bbs::HoldsBoard(record, at) && Matches(criterion, record)) {
-      lock.Release();
+      CloseLocked(&lock);
       const bbs::OpenedBoard shown{record, static_cast<long>(cursor)};
       if (ShowMatch(&record) == MatchAction::kQuit) return;
-      Reopen(&lock);
+      OpenLocked(&lock);
       length = static_cast<long>(std::ceil(SearchList().RecordCount()));
       std::string error;
       long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
@@ -71,6 +89,7 @@ void Scan(const Criterion& criterion, double recordCount) {
       continue;
     }
     if (!past) continue;
+    CloseLocked(&lock);
     EndMessage(bbs::DoorWriter(), *criterion.kind);
     return;
   }
@@ -86,10 +105,7 @@ bbs::ListFile& SearchList() {
 void RunSearchMenu() {
   for (;;) {
     CarrierCheck();
-    SearchList().Close();
-    std::string error;
-    SearchList().Open(&error);  // a list that cannot be opened reads as empty
-    double recordCount = SearchList().RecordCount();
+    double recordCount = ListedRecords();
     DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
     char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
     if (key == 'Q') ReturnPath();
