@@ -5,6 +5,8 @@
 //   deleted <old position>      (0 for a rebuild that deletes no board)
 //   remove <file name>          (any number)
 //   move <first number> <count> <shift> [<file name>]   (sources ascending)
+//   statefile <LIST.STA's target>          (only when the state file moves too)
+//   state <device> <inode> <path of the new state file>
 //   end
 #include "common/list_journal.h"
 
@@ -13,11 +15,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/bbs_record.h"
+#include "common/board_state.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
 #include "door/dos_name.h"
@@ -141,6 +145,18 @@ bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
     return move.from > move.shift && move.shift > 0 && move.count > 0 &&
            (move.name.empty() || move.count == 1);
   }
+  if (word == "statefile") {
+    journal->statePath = rest();
+    return !journal->statePath.empty();
+  }
+  if (word == "state") {
+    unsigned long long device = 0, inode = 0;
+    if (!(in >> device >> inode)) return false;
+    journal->stateDevice = static_cast<dev_t>(device);
+    journal->stateInode = static_cast<ino_t>(inode);
+    journal->stateNewPath = rest();
+    return !journal->stateNewPath.empty();
+  }
   if (word == "end") *ended = true;
   return *ended;
 }
@@ -154,6 +170,27 @@ bool Identify(RebuildJournal* journal, std::string* error) {
   return true;
 }
 
+bool IsFile(const std::string& path, dev_t device, ino_t inode) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && st.st_ino == inode && st.st_dev == device;
+}
+
+// Step 4a: the staged state file goes into place, unless that was done.
+bool InstallState(const RebuildJournal& journal, std::string* error) {
+  if (journal.stateNewPath.empty() ||
+      !IsFile(journal.stateNewPath, journal.stateDevice, journal.stateInode))
+    return true;
+  if (::rename(journal.stateNewPath.c_str(), journal.statePath.c_str()) != 0)
+    return Fail("Cannot rename " + journal.stateNewPath + " to " + journal.statePath, error);
+  return true;
+}
+
+std::string Beside(const std::string& target, const char* name) {
+  std::size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return name;
+  return target.substr(0, slash + 1) + name;
+}
+
 Commit Unchanged(const RebuildJournal& journal) {
   ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
   AbandonRebuild(journal);
@@ -165,7 +202,10 @@ Commit Unchanged(const RebuildJournal& journal) {
 bool StartRebuild(RebuildJournal* journal, std::string* error) {
   journal->listPath = ListTarget();
   journal->newPath = NewListPath();
-  for (const std::string& stale : {journal->newPath, std::string(kBackupAsideName)}) {
+  journal->statePath.clear();
+  journal->stateNewPath.clear();
+  for (const std::string& stale :
+       {journal->newPath, std::string(kBackupAsideName), NewStatePath()}) {
     if (!RemoveFile(stale, error)) return false;
   }
   return true;
@@ -194,6 +234,34 @@ Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
   return Commit::kDone;
 }
 
+std::string StateTarget() {
+  std::string named = door::ResolveName(kStateName);
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (::lstat(named.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+      ::realpath(named.c_str(), resolved) == nullptr)
+    return named;
+  return resolved;
+}
+
+std::string NewStatePath() {
+  return Beside(StateTarget(), kStateRebuildName);
+}
+
+bool StageStateFile(RebuildJournal* journal, const std::string& text, std::string* error) {
+  const std::string target = StateTarget(), aside = NewStatePath();
+  struct stat st;
+  if (!door::ReplaceFile(aside, text, error) || ::stat(aside.c_str(), &st) != 0) {
+    ::unlink(aside.c_str());
+    return false;
+  }
+  journal->statePath = target;
+  journal->stateNewPath = aside;
+  journal->stateDevice = st.st_dev;
+  journal->stateInode = st.st_ino;
+  return true;
+}
+
 std::string AdvertMove::Source(long i) const {
   return name.empty() ? AdvertName(static_cast<int>(from + i)) : name;
 }
@@ -215,6 +283,12 @@ bool WriteJournal(const RebuildJournal& journal, std::string* error) {
             std::to_string(move.shift);
     text += (move.name.empty() ? "" : " " + move.name) + "\n";
   }
+  if (!journal.stateNewPath.empty()) {
+    text += "statefile " + journal.statePath + "\n";
+    text += "state " + std::to_string(static_cast<unsigned long long>(journal.stateDevice)) + " " +
+            std::to_string(static_cast<unsigned long long>(journal.stateInode)) + " " +
+            journal.stateNewPath + "\n";
+  }
   text += "end\n";
   return door::ReplaceFile(std::string(kJournalName), text, error);
 }
@@ -230,7 +304,8 @@ bool ReadJournal(RebuildJournal* journal, std::string* error) {
   while (!ended && std::getline(in, line)) {
     if (!ParseLine(line, journal, &ended)) return Malformed(line, error);
   }
-  if (!ended || journal->listPath.empty() || journal->newPath.empty() || journal->deleted < 0)
+  if (!ended || journal->listPath.empty() || journal->newPath.empty() || journal->deleted < 0 ||
+      journal->statePath.empty() != journal->stateNewPath.empty())
     return Malformed("end", error);
   return true;
 }
@@ -238,7 +313,8 @@ bool ReadJournal(RebuildJournal* journal, std::string* error) {
 bool FinishRebuild(const RebuildJournal& journal, bool justCommitted, Finish* finish,
                    std::string* error) {
   *finish = Finish::kDone;
-  if (!MarkBackup(journal.deleted, error) || !MoveAdverts(journal, justCommitted, finish, error))
+  if (!InstallState(journal, error) || !MarkBackup(journal.deleted, error) ||
+      !MoveAdverts(journal, justCommitted, finish, error))
     return false;
   if (*finish == Finish::kStopped) return true;
   return RemoveFile(std::string(kJournalName), error);
@@ -251,6 +327,9 @@ void AbandonRebuild(const RebuildJournal& journal) {
   if (::lstat(journal.newPath.c_str(), &st) == 0 && st.st_ino == journal.newInode &&
       st.st_dev == journal.newDevice)
     RemoveFile(journal.newPath, &ignored);
+  if (!journal.stateNewPath.empty() &&
+      IsFile(journal.stateNewPath, journal.stateDevice, journal.stateInode))
+    RemoveFile(journal.stateNewPath, &ignored);
   RemoveFile(std::string(kBackupAsideName), &ignored);
   RemoveFile(std::string(kJournalName), &ignored);
 }

@@ -22,6 +22,12 @@
 //   6. the removals, then the moves (AD_p to AD_q, q < p, p ascending);
 //      the moves are kept as runs, so the journal stays a few lines long;
 //   7. the journal is removed.
+// A rebuild may also replace the board-state file (common/board_state.h)
+// with the list: its new text is written aside as LISTSTA.NEW before step 3,
+// the journal names it with its identity, and right after the commit (step
+// 4a, before step 5) it is renamed over LIST.STA. Recovery after the commit
+// redoes that rename while the aside file is still there; before it, the
+// aside file goes with LIST.NEW. So List.dat and LIST.STA always match.
 // Advertisement files move only after the commit, so the old list always
 // finds every file where it was. Recovery tells the two cases apart by
 // whether List.dat is now the file the journal names: before the commit it
@@ -48,7 +54,9 @@ inline constexpr const char* kDeleteTurnName = "LIST.LCK";
 // The rebuild's own files, which no upload may take as its name. They are
 // always spelt as here and never looked up ignoring case: in a directory of
 // thousands of advertisement files a case-blind look-up reads it all.
-inline constexpr const char* kRebuildFileNames[] = {kRebuildName, kBackupAsideName, kJournalName};
+inline constexpr const char* kStateRebuildName = "LISTSTA.NEW";
+inline constexpr const char* kRebuildFileNames[] = {kRebuildName, kBackupAsideName, kJournalName,
+                                                    kStateRebuildName};
 
 // A run of moves: `count` files from number `from` up, each moving down by
 // `shift` (AD_<n> becomes AD_<n - shift>). A file found under another
@@ -71,7 +79,21 @@ struct RebuildJournal {
   long deleted = 0;                   // the deleted board's old position; 0 for none
   std::vector<std::string> removals;  // files that would pair with another board
   std::vector<AdvertMove> moves;      // ascending by source, none overlapping
+  // The board-state file that goes into place with the list; both "" when
+  // the rebuild leaves it alone (StageStateFile fills them in).
+  std::string statePath;     // LIST.STA's target
+  std::string stateNewPath;  // its new text before the commit
+  dev_t stateDevice = 0;
+  ino_t stateInode = 0;
 };
+
+// Between steps 1 and 3: writes the board-state file's new text aside and
+// names it in the journal, so that the commit puts it in place with the
+// list. False with a message when it cannot be written (nothing is staged).
+bool StageStateFile(RebuildJournal* journal, const std::string& text, std::string* error);
+// LIST.STA's real path (links followed) and where its new text is staged.
+std::string StateTarget();
+std::string NewStatePath();
 
 enum class Finish { kDone, kStopped };
 
@@ -104,7 +126,8 @@ bool WriteJournal(const RebuildJournal& journal, std::string* error);
 bool FinishRebuild(const RebuildJournal& journal, bool justCommitted, Finish* finish,
                    std::string* error);
 
-// Undoes an uncommitted rebuild: removes LIST.NEW, LIST.OLD and the journal.
+// Undoes an uncommitted rebuild: removes LIST.NEW, LIST.OLD, a staged
+// state file and the journal.
 void AbandonRebuild(const RebuildJournal& journal);
 
 // With the list's exclusive lock held: finishes or undoes a rebuild a

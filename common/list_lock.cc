@@ -49,14 +49,15 @@ void LockListForReading(door::FileLock* lock) {
 
 bool RecoverListAtStart(std::string* error) {
   const std::string aside = std::string(kBackupAsideName);
-  const std::string fresh = NewListPath();
-  if (!JournalLeft() && !Exists(aside) && !Exists(fresh)) return true;
+  const std::string fresh = NewListPath(), freshState = NewStatePath();
+  if (!JournalLeft() && !Exists(aside) && !Exists(fresh) && !Exists(freshState)) return true;
   door::FileLock lock;
   if (!LockList(door::LockKind::kExclusive, &lock, error)) return false;
   // A rebuild stopped before it wrote its journal leaves only these.
   if (!JournalLeft()) {
     ::unlink(aside.c_str());
     ::unlink(fresh.c_str());
+    ::unlink(freshState.c_str());
   }
   return true;
 }

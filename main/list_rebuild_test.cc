@@ -322,8 +322,8 @@ TEST(RecoverRebuild, UndoesARebuildCutShortBeforeItsNewListWentIntoPlace) {
   ASSERT_EQ(link("List.dat", "LIST.OLD"), 0);
   struct stat st;
   ASSERT_EQ(stat("LIST.NEW", &st), 0);
-  bbs::RebuildJournal journal{"List.dat", "LIST.NEW", st.st_dev,      st.st_ino,
-                              1,          {"AD_1"},   {{2, 2, 1, ""}}};
+  bbs::RebuildJournal journal{"List.dat",      "LIST.NEW", st.st_dev, st.st_ino, 1, {"AD_1"},
+                              {{2, 2, 1, ""}}, "",         "",        0,         0};
   std::string error;
   ASSERT_TRUE(bbs::WriteJournal(journal, &error)) << error;
   door::FileLock reader;

@@ -1,5 +1,5 @@
 """ENiGMA½ as a real host for the door: the scripted test host (set up once
-into the build tree and kept there), the door installed from the README's
+into the build tree and kept there), the door installed from the install guide's
 own ENiGMA½ snippets, and telnet callers that log in and open the door."""
 
 import os
@@ -45,18 +45,18 @@ def tail(path, lines=15):
         return ""
 
 
-# Reads the README's ENiGMA½ section: its first hjson block is the door's
+# Reads the install guide's ENiGMA½ section: its first hjson block is the door's
 # menu, its second the doors-menu key; "/opt/bfolio" becomes the door here.
 INSTALL_JS = r"""
 const fs = require('fs');
 const [root, menuFile, readme, doorDir] = process.argv.slice(1);
 const hjson = require(root + '/node_modules/hjson');
 const text = fs.readFileSync(readme, 'utf8');
-const start = text.indexOf('### ENiGMA');
-const section = text.slice(start, text.indexOf('\n### ', start + 4));
+const start = text.indexOf('## ENiGMA');
+const section = text.slice(start, text.indexOf('\n## ', start + 4));
 const blocks = [...section.matchAll(/```hjson\n([\s\S]*?)```/g)]
     .map(m => m[1].split('/opt/bfolio').join(doorDir));
-if (blocks.length !== 2) throw new Error('README: want 2 hjson blocks, found ' + blocks.length);
+if (blocks.length !== 2) throw new Error('install.md: want 2 hjson blocks, found ' + blocks.length);
 const menu = hjson.parse(blocks[0]);
 const key = hjson.parse(blocks[1]);
 const doc = hjson.rt.parse(fs.readFileSync(menuFile, 'utf8'));
@@ -79,10 +79,10 @@ class Host:
         return run([self.scripts / name, self.root, *args], self.log, timeout)
 
     def install_door(self, door_dir):
-        """The door as the README's ENiGMA½ section says; returns its key."""
+        """The door as the install guide's ENiGMA½ section says; returns its key."""
         menu = next((self.root / "enigma-bbs/config/menus").glob("*-doors.hjson"))
         out = subprocess.run(["node", "-e", INSTALL_JS, str(self.root / "enigma-bbs"), str(menu),
-                              str(REPO / "README.md"), str(door_dir)],
+                              str(REPO / "docs" / "install.md"), str(door_dir)],
                              capture_output=True, text=True, timeout=60)
         assert out.returncode == 0, out.stderr
         return out.stdout.strip()

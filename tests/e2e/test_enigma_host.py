@@ -1,4 +1,4 @@
-"""Under the real ENiGMA½, installed as the README says: two telnet callers
+"""Under the real ENiGMA½, installed as docs/install.md says: two telnet callers
 on two nodes in the door at once, each adding a board and searching, one
 uploading an advertisement and downloading the list by Zmodem."""
 

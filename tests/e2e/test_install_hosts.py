@@ -1,5 +1,5 @@
-"""The door installed as the README says, started the way each host of the
-README starts it: the programs copied into the door directory, the drop
+"""The door installed as docs/install.md says, started the way each host of
+docs/install.md starts it: the programs copied into the door directory, the drop
 file in the host's own node directory, and the host's command line."""
 
 import os
@@ -36,7 +36,7 @@ def install(root, kind):
 RECIPES = {
     "synchronet": ("doorsys", ["env", "DOOR_COM1=stdio", "{door}/batrun", "BFOLIO.BAT"],
                    {}, "door"),
-    # ENiGMA's abracadabra module runs env with the README's args, {node}
+    # ENiGMA's abracadabra module runs env with the install guide's args, {node}
     # and {dropFilePath} filled in, and only the menu's env (test_enigma_host
     # runs the snippet itself under the real host).
     "enigma": ("doorsys", ["/usr/bin/env", "DOOR_COM1=stdio", "BFOLIO_NODE=1",

@@ -1,5 +1,5 @@
 """Several callers at once in one door directory, each node started the way
-its host starts a door, with the command line the README gives for that
+its host starts a door, with the command line docs/install.md gives for that
 host: Synchronet with three nodes, Mystic with two (one on DOOR.SYS, one
 on DORINFO1.DEF). The drop files are laid out as each host's own writer
 lays them out for a native Linux program. Every caller adds, searches and
@@ -20,8 +20,8 @@ NOT_YOURS = "You can not EDIT or DELETE entries you did not add..."
 
 
 def readme_section(title):
-    text = (REPO / "README.md").read_text()
-    start = text.index(f"### {title}\n")
+    text = (REPO / "docs" / "install.md").read_text()
+    start = text.index(f"## {title}\n")
     end = re.compile(r"^##", re.M).search(text, start + 4).start()
     return text[start:end]
 
@@ -43,7 +43,7 @@ def synchronet_door_sys(node, name, minutes):
 
 
 def synchronet_argv(node, drop_file, door):
-    """cmdstr()'s expansion of the README's command line: %# the node
+    """cmdstr()'s expansion of the install guide's command line: %# the node
     number, %f the drop file's path (quoted only when it holds a blank).
     Without a shell character in it, Synchronet splits it at blanks and
     runs it in the start-up directory. /opt/bfolio is the test's door."""
@@ -73,9 +73,9 @@ def mystic_dorinfo(node, name, minutes):
 
 
 def mystic_argv(node, drop_file, door):
-    """ExecuteDoor's expansion of the README's data (%3 the node, %P the
+    """ExecuteDoor's expansion of the install guide's data (%3 the node, %P the
     node's temp directory), which Mystic hands to /bin/sh -c from its own
-    directory. DORINFO1.DEF takes the place of DOOR.SYS as the README says;
+    directory. DORINFO1.DEF takes the place of DOOR.SYS as the install guide says;
     /opt/bfolio is the test's door."""
     data = re.search(r"```text\n(.*)\n```", readme_section("Mystic")).group(1)
     data = data.replace("/opt/bfolio", str(door)).replace("DOOR.SYS", drop_file.name)

@@ -1,0 +1,217 @@
+#include "common/board_state.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "common/json.h"
+#include "door/cp437.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+
+namespace bbs {
+namespace {
+
+constexpr const char* kStandingNames[] = {"listed", "deleted", "dropped"};
+
+json::Value TimeOrNull(const std::string& iso) {
+  return iso.empty() ? json::Value{} : json::Value::String(iso);
+}
+
+json::Value ProbeObject(const ProbeResult& p) {
+  json::Value v = json::Value::Object();
+  v.Set("last_answered", TimeOrNull(p.lastAnswered));
+  v.Set("last_failure", TimeOrNull(p.lastFailure));
+  v.Set("failure_reason", json::Value::String(p.failureReason));
+  v.Set("attempts", json::Value::Number(p.attempts));
+  v.Set("successes", json::Value::Number(p.successes));
+  return v;
+}
+
+bool ReadCount(const json::Value& object, const char* key, long* out) {
+  const json::Value* v = object.Find(key);
+  if (!v) return true;
+  if (v->kind != json::Kind::kNumber) return false;
+  char* end = nullptr;
+  *out = std::strtol(v->text.c_str(), &end, 10);
+  return *end == '\0' && *out >= 0;
+}
+
+bool ReadProbe(const json::Value& v, ProbeResult* p, std::string* why) {
+  if (v.kind != json::Kind::kObject) return *why = "probe is not an object", false;
+  p->lastAnswered = v.StringAt("last_answered");
+  p->lastFailure = v.StringAt("last_failure");
+  p->failureReason = v.StringAt("failure_reason");
+  if (!ReadCount(v, "attempts", &p->attempts) || !ReadCount(v, "successes", &p->successes))
+    return *why = "probe counts are not numbers", false;
+  return true;
+}
+
+// A text member converted back to code page 437.
+bool ReadText(const json::Value& line, const char* key, std::string* out, std::string* why) {
+  const json::Value* v = line.Find(key);
+  if (!v || !v->IsString()) return *why = std::string("no ") + key, false;
+  std::string bad;
+  if (!door::Utf8ToCp437(v->text, out, &bad))
+    return *why = std::string(key) + " holds \"" + bad + "\", not in code page 437", false;
+  return true;
+}
+
+}  // namespace
+
+const char* StandingName(Standing standing) {
+  return kStandingNames[static_cast<int>(standing)];
+}
+
+bool IsReceived(const BoardState& state) {
+  return !state.origin.empty();
+}
+
+std::string StateLine(const BoardState& s) {
+  json::Value v = json::Value::Object();
+  v.Set("name", json::Value::String(door::Cp437ToUtf8(s.name)));
+  v.Set("creator", json::Value::String(door::Cp437ToUtf8(s.creator)));
+  v.Set("origin", json::Value::String(s.origin));
+  v.Set("digest", json::Value::String(s.digest));
+  v.Set("created", json::Value::String(s.created));
+  v.Set("updated", json::Value::String(s.updated));
+  v.Set("state", json::Value::String(StandingName(s.standing)));
+  std::string line = json::Write(v);
+  line.pop_back();  // the closing brace: the raw entry and probe follow
+  if (!s.sbl.empty()) {
+    json::Value entry;
+    std::string ignored;
+    // The entry is kept as received; one that is not JSON is kept as text.
+    line += ",\"sbl\":" +
+            (json::Parse(s.sbl, &entry, &ignored) ? json::Write(entry) : json::Quote(s.sbl));
+  }
+  if (s.probe) line += ",\"probe\":" + json::Write(ProbeObject(*s.probe));
+  return line + "}";
+}
+
+bool ParseStateLine(std::string_view line, BoardState* s, std::string* why) {
+  json::Value v;
+  if (!json::Parse(line, &v, why)) return false;
+  if (v.kind != json::Kind::kObject) return *why = "not an object", false;
+  *s = BoardState{};
+  if (!ReadText(v, "name", &s->name, why) || !ReadText(v, "creator", &s->creator, why))
+    return false;
+  s->origin = v.StringAt("origin");
+  s->digest = v.StringAt("digest");
+  s->created = v.StringAt("created");
+  s->updated = v.StringAt("updated");
+  const std::string standing = v.StringAt("state");
+  bool known = false;
+  for (int i = 0; i < 3; ++i)
+    if (standing == kStandingNames[i]) s->standing = static_cast<Standing>(i), known = true;
+  if (!known) return *why = "state \"" + standing + "\" is not listed, deleted or dropped", false;
+  if (const json::Value* entry = v.Find("sbl"))
+    s->sbl = entry->IsString() ? entry->text : json::Write(*entry);
+  if (const json::Value* probe = v.Find("probe")) {
+    s->probe.emplace();
+    if (!ReadProbe(*probe, &*s->probe, why)) return false;
+  }
+  return true;
+}
+
+std::string IdentityKey(std::string_view text) {
+  return door::Upper(door::TrimText(text));
+}
+
+bool StateMatches(const BoardState& state, const BbsRecord& record) {
+  return state.standing == Standing::kListed &&
+         IdentityKey(state.name) == IdentityKey(record.BbsName.view()) &&
+         IdentityKey(state.creator) == IdentityKey(record.Owner.view());
+}
+
+std::string RecordDigest(const BbsRecord& record) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (int i = offsetof(BbsRecord, Owner); i < static_cast<int>(offsetof(BbsRecord, HasAdvert));
+       ++i) {
+    hash ^= bytes[i];
+    hash *= 0x100000001b3ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+bool ForEachState(const std::string& path, const std::function<bool(const BoardState&)>& each,
+                  std::string* error, std::vector<std::string>* skipped) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::FILE* probe = std::fopen(path.c_str(), "rb");
+    if (!probe && errno == ENOENT) return true;
+    if (probe) std::fclose(probe);
+    *error = "Cannot read " + path;
+    return false;
+  }
+  std::string line, why;
+  BoardState state;
+  for (long number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (!ParseStateLine(line, &state, &why)) {
+      if (skipped)
+        skipped->push_back(std::string(kStateName) + " line " + std::to_string(number) + ": " +
+                           why);
+      continue;
+    }
+    if (!each(state)) return true;
+  }
+  if (in.bad()) return *error = "Cannot read " + path, false;
+  return true;
+}
+
+bool ReadStates(const std::string& path, std::vector<BoardState>* states, std::string* error,
+                std::vector<std::string>* skipped) {
+  states->clear();
+  return ForEachState(
+      path,
+      [states](const BoardState& s) {
+        states->push_back(s);
+        return true;
+      },
+      error, skipped);
+}
+
+bool FindState(const std::string& path, const BbsRecord& record, BoardState* state, bool* found,
+               std::string* error) {
+  *found = false;
+  return ForEachState(
+      path,
+      [&](const BoardState& s) {
+        if (!StateMatches(s, record)) return true;
+        *state = s;
+        *found = true;
+        return false;
+      },
+      error);
+}
+
+std::string StateText(const std::vector<BoardState>& states) {
+  std::string text;
+  for (const BoardState& s : states) text += StateLine(s) + "\n";
+  return text;
+}
+
+bool WriteStates(const std::string& path, const std::vector<BoardState>& states,
+                 std::string* error) {
+  return door::ReplaceFile(path, StateText(states), error);
+}
+
+std::string IsoNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc;
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace bbs
