@@ -24,6 +24,7 @@
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 #include "door/replace_file.h"
 #include "door/text.h"

@@ -10,8 +10,8 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
-#include "door/serial_port.h"
 
 namespace addedit {
 

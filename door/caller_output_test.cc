@@ -12,8 +12,8 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
-#include "door/serial_port.h"
 
 namespace door {
 namespace {
@@ -24,17 +24,18 @@ class CallerOutputTest : public ::testing::Test {
     saved_ = Door();
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
     setenv("DOOR_COM1", ("fd:" + std::to_string(fds_[0])).c_str(), 1);
-    ASSERT_EQ(serial::Open(1, 38400, serial::kParityNone, 1, 8), serial::kOk);
+    std::string shown, reason;
+    ASSERT_EQ(Line().Open({.local = false, .port = 1, .rate = 38400}, &shown, &reason),
+              LineOpenResult::kOpen)
+        << reason;
     DoorState& d = Door();
-    d.BaudRate = 38400;
-    d.PortNumber = 1;
     d.Graphics = 1;
     d.LogoffMinute = 100000;  // no time warnings
     d.PauseMode = 0;
     ForgetCallerColour();
   }
   void TearDown() override {
-    serial::CloseAll();
+    Line().Close();
     close(fds_[1]);
     unsetenv("DOOR_COM1");
     Door() = saved_;
@@ -108,7 +109,7 @@ TEST_F(CallerOutputTest, TypedTextGoesAsTypedWithoutItsControls) {
 }
 
 TEST_F(CallerOutputTest, TextLongerThanTheTransmitBufferArrivesWhole) {
-  std::string big(3 * serial::kBufferSize + 100, 'x');
+  std::string big(3 * CallerLine::kBufferSize + 100, 'x');
   for (std::size_t i = 0; i < big.size(); i += 97) big[i] = 'y';
   std::string got;
   std::thread reader([&] {
@@ -136,7 +137,7 @@ TEST_F(CallerOutputTest, ACentredLineIsCentredAfterAWarning) {
 }
 
 TEST_F(CallerOutputTest, LocalModeSendsNothing) {
-  Door().BaudRate = 1;
+  Line().Close();  // a local caller has no line
   PrintLine("@X1Fquiet", 1, 1, 12);
   ClearScreen();
   EXPECT_EQ(Received(), "");

@@ -14,12 +14,12 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/line/caller_line.h"
+#include "door/line/telnet_relay.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/program_info.h"
 #include "door/screen_save.h"
-#include "door/serial_port.h"
-#include "door/telnet_relay.h"
 #include "door/text.h"
 
 extern char** environ;
@@ -71,8 +71,7 @@ class IgnoreInterruptsWhileChildRuns {
 // Line (or console) descriptors for a child that talks to the caller.
 ChildStreams CallerStreams() {
   ChildStreams streams;
-  const DoorState& d = Door();
-  int line = d.IsLocal() ? -1 : serial::Descriptor(d.PortNumber);
+  int line = Line().Descriptor();
   if (line > 1) {  // 0 or 1: the caller is on our own standard input and output
     streams.in = streams.out = line;
     streams.hideFd = line;
@@ -153,20 +152,13 @@ int RunChild(const std::vector<std::string>& argv, const ChildStreams& streams,
 void ShellCommand(const std::string& command) {
   std::string error;
   SaveScreen(kScreenSaveName, &error);
-  const int port = Door().PortNumber;
-  serial::LineSettings settings;
-  const bool lineOpen = !IsLocal() && serial::GetSettings(port, &settings) == serial::kOk;
   FlushCaller();
-  if (lineOpen) serial::Close(port);  // the command may use the port itself
+  const bool released = Line().Release();  // the command may use the port itself
   Console* console = TheConsole();
   if (console != nullptr) console->Suspend();
   RunChild(CommandArgv(command), ChildStreams{}, &error);
-  if (lineOpen) {
-    if (settings.address != 0 && settings.irq != 0) {
-      serial::SetPortIrqAddress(port, settings.address, settings.irq);
-    }
-    // CTS flow control is deliberately left off, as it is after every reopen.
-    serial::Open(port, settings.rate, settings.parity, settings.stopBits, settings.dataBits);
+  if (released) {
+    Line().Reacquire();
     ForgetCallerColour();
   }
   LoadScreen(kScreenSaveName, &error);
@@ -175,19 +167,17 @@ void ShellCommand(const std::string& command) {
 }
 
 int RunOnLine(const std::vector<std::string>& argv) {
-  const DoorState& d = Door();
-  const bool remote = !d.IsLocal();
+  CallerLine& line = Line();
   ChildStreams streams = CallerStreams();
   Console* console = TheConsole();
   FlushCaller();  // what the caller was shown goes before the child's bytes
   if (console != nullptr) console->Suspend();
-  if (remote) serial::Suspend(d.PortNumber);
+  line.Suspend();
   std::string error;
-  int status = remote && serial::SpeaksTelnet(d.PortNumber)
-                   ? RunOverTelnet(argv, serial::Descriptor(d.PortNumber), &error)
-                   : RunChild(argv, streams, &error);
+  int status = line.SpeaksTelnet() ? RunOverTelnet(argv, line.Descriptor(), &error)
+                                   : RunChild(argv, streams, &error);
   if (status < 0) LogLine(error);
-  if (remote) serial::Resume(d.PortNumber);
+  line.Resume();
   ForgetCallerColour();  // the child may have left the caller's terminal in any colour
   if (console != nullptr) console->Resume(Screen());
   return status;

@@ -11,10 +11,10 @@
 #include "door/door_state.h"
 #include "door/drop_file.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/program_info.h"
-#include "door/serial_port.h"
 #include "door/wait_key.h"
 
 namespace door {
@@ -31,21 +31,11 @@ Stage stage = Stage::kRunning;
 bool carrierWasLost = false;
 void (*endStep)() = nullptr;
 
-void GiveBackLine() {
-  const DoorState& d = Door();
-  if (!d.IsLocal() && d.CommPortName != "COM0:") {
-    serial::SetCtsFlow(d.PortNumber, false);
-    serial::Close(d.PortNumber);
-  }
-  // After a lost carrier the port is still open; restore it all the same.
-  serial::CloseAll();
-}
-
 [[noreturn]] void FinishAndExit() {
   stage = Stage::kFinishing;
   std::string error;
   bool written = WriteDropFile(&error);
-  GiveBackLine();
+  Line().Close();
   CloseConsole();
   if (!written) {
     // The host would otherwise read back a stale drop file as if all went well.
@@ -112,7 +102,7 @@ void StopWithError(std::string_view reason, Audience audience) {
   }
   CloseConsole();
   LogLine(reason);
-  serial::CloseAll();
+  Line().Close();
   std::exit(1);
 }
 

@@ -26,7 +26,7 @@ class ClosingLinesTest : public testing::Test {
  protected:
   void SetUp() override {
     Door() = DoorState();
-    Door().BaudRate = 1;
+    Door().Local = true;
     Door().DropType = DropKind::kLocal;
     Door().WarningLevel = 99;  // the time check must stay quiet here
     ClearScreen();
@@ -55,7 +55,7 @@ TEST_F(ClosingLinesTest, ColourCodeAloneGivesTwoEmptyLines) {
 
 TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
   Door() = DoorState();
-  Door().BaudRate = 1;
+  Door().Local = true;
   Door().DropType = DropKind::kLocal;
   Door().WarningLevel = 99;
   Door().ExitText1 = "@X00";
@@ -67,7 +67,7 @@ TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
 TEST(CloseDoorDeathTest, StopWithErrorLogsTheReasonAndEndsWithOne) {
   for (Audience audience : {Audience::kSysop, Audience::kSysopAndCaller}) {
     Door() = DoorState();
-    Door().BaudRate = 1;
+    Door().Local = true;
     Door().WarningLevel = 99;
     char* noWords[] = {nullptr};
     AnswerHelpOrVersion(1, noWords, {"listedit", "", "", "", true});

@@ -23,10 +23,6 @@ DoorState::DoorState() {
   SetFixed(CallInfoTime, "", kCallInfoTimeWidth);
 }
 
-bool IsLocal() {
-  return Door().IsLocal();
-}
-
 DoorState& Door() {
   static DoorState state;
   return state;

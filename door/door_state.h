@@ -89,7 +89,11 @@ struct DoorState {
   std::array<std::uint8_t, 4> MemorizedMessage{};
 
   // The line.
-  std::int32_t BaudRate = 0;  // 1 means local mode: test it with IsLocal()
+  // The caller sits at the console: the drop file or the LOCAL word said
+  // so (and a lost carrier, for the drop file written back). Ask the line,
+  // door::IsLocal(), whether anything goes to the caller now.
+  bool Local = false;
+  std::int32_t BaudRate = 0;
   std::int32_t ConnectRate = 0;
   std::string CommPortName;  // "COM1:"
   int PortNumber = 0;        // 1 to 16; 0 local
@@ -137,16 +141,10 @@ struct DoorState {
   std::string ProgramVersion;
   std::string ExitText1;
   std::string ExitText2;
-
-  // Local mode: the caller sits at the console (BaudRate 1, which a lost
-  // carrier also sets).
-  bool IsLocal() const { return BaudRate == 1; }
 };
 
 // The process-wide record.
 DoorState& Door();
-// Door().IsLocal().
-bool IsLocal();
 
 }  // namespace door
 

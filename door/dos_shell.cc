@@ -7,10 +7,10 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 #include "door/program_info.h"
 #include "door/screen_save.h"
-#include "door/serial_port.h"
 
 namespace door {
 namespace {
@@ -24,7 +24,7 @@ void RunSysopShell() {
   if (console == nullptr) return;
   console->Suspend();
   ChildStreams streams;
-  if (!IsLocal()) streams.hideFd = serial::Descriptor(Door().PortNumber);
+  if (!IsLocal()) streams.hideFd = Line().Descriptor();
   std::string error;
   if (RunChild(CommandArgv("Command.Com"), streams, &error) < 0) {
     LogLine(error);
@@ -38,11 +38,10 @@ void DosShell() {
   PrintLine("Sysop has exited to DOS, please wait...", {.colour = kLightCyan});
   std::string error;
   SaveScreen(kScreenSaveName, &error);
-  const bool remote = !IsLocal();
   FlushCaller();
-  if (remote) serial::Suspend(Door().PortNumber);
+  Line().Suspend();
   RunSysopShell();
-  if (remote) serial::Resume(Door().PortNumber);
+  Line().Resume();
   LoadScreen(kScreenSaveName, &error);
   std::remove(ResolveName(kScreenSaveName).c_str());
   if (TheConsole() != nullptr) TheConsole()->Resume(Screen());

@@ -64,7 +64,7 @@ void ReadDoor32(const std::string& content, DoorState* state) {
   SetWhole(&state->Node, lines[10]);
 
   if (commType == kCommLocal && !PortOneNamed()) {
-    state->BaudRate = 1;
+    state->Local = true;
     state->PortNumber = 0;
     state->ConnectRate = 0;
     state->CommPortName = "COM0:";

@@ -39,7 +39,7 @@ TEST(Door32Test, ReadAsEachHostWritesIt) {
       {"Synchronet socket", kSynchronetSocket, false, 1, 38400, "socket:7", "John Doe", 12, 50, 45,
        3},
       {"Synchronet stdio", kSynchronetStdio, true, 1, 38400, "", "John Doe", 12, 50, 45, 3},
-      {"Synchronet stdio, no line named", kSynchronetStdio, false, 0, 1, "", "John Doe", 12, 50, 45,
+      {"Synchronet stdio, no line named", kSynchronetStdio, false, 0, 0, "", "John Doe", 12, 50, 45,
        3},
       {"ENiGMA", kEnigma, true, 1, 115200, "", "Alice Walker", 2, 30, 546, 2},
       {"Mystic", kMystic, false, 1, 38400, "socket:9", "Bob Brown", 5, 20, 60, 4},
@@ -53,6 +53,7 @@ TEST(Door32Test, ReadAsEachHostWritesIt) {
     DoorState s;
     ParseDropFile(DropKind::kDoor32, c.file, &s);
     EXPECT_EQ(s.PortNumber, c.port) << c.host;
+    EXPECT_EQ(s.Local, c.port == 0) << c.host;
     EXPECT_EQ(s.BaudRate, c.rate) << c.host;
     EXPECT_EQ(s.HandedLine, c.handedLine) << c.host;
     EXPECT_EQ(s.UserName, c.user) << c.host;

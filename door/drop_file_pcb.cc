@@ -97,7 +97,8 @@ void ReadPcb14(const std::string& content, DoorState* s) {
   bool localConnect = connect && !connect->empty() && (*connect)[0] == 'L';
   if (!localConnect) SetWhole(&connectRate, connect);
   if (record.Text(18, 5)) {
-    s->BaudRate = localConnect ? 1 : portRate != 0 ? portRate : connectRate;
+    if (localConnect) s->Local = true;
+    if (!localConnect) s->BaudRate = portRate != 0 ? portRate : connectRate;
     s->ConnectRate = connectRate;
   }
   if (auto v = record.Integer(23)) s->UserRecord = *v;
@@ -110,9 +111,9 @@ void ReadPcb14(const std::string& content, DoorState* s) {
   if (auto digit = record.Text(125, 1)) {
     s->CommPortName = "COM" + *digit + ":";
     SetWhole(&s->PortNumber, digit);
-    if (*digit == "0" || *digit == " ") s->BaudRate = 1;
+    if (*digit == "0" || *digit == " ") s->Local = true;
   }
-  if (s->IsLocal()) s->PortNumber = 0;  // local mode has no port
+  if (s->Local) s->PortNumber = 0;  // local mode has no port
 }
 
 void ReadPcb12(int port, const std::string& content, DoorState* s) {
@@ -123,7 +124,7 @@ void ReadPcb12(int port, const std::string& content, DoorState* s) {
   s->PortNumber = port;
   if (std::optional<std::string> rate = record.Text(10, 4)) {
     if ((*rate)[0] == 'L') {
-      s->BaudRate = 1;
+      s->Local = true;
       s->ConnectRate = 0;
       s->PortNumber = 0;
     } else {

@@ -99,7 +99,7 @@ TEST(DropFileTest, DoorSysFillsEveryField) {
 TEST(DropFileTest, DoorSysLineRules) {
   DoorState local;
   ParseDropFile(DropKind::kDoorSys, DoorSys("COM0:"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 
   DoorState locked;
@@ -236,7 +236,7 @@ TEST(DropFileTest, Pcboard14ReadsRecordOne) {
   for (const auto& [connect, port] : {std::pair{"Local", "1"}, {"28800", "0"}, {"28800", " "}}) {
     DoorState local;
     ParseDropFile(DropKind::kPcb14, Pcb14(connect, port), &local);
-    EXPECT_EQ(local.BaudRate, 1) << connect << port;
+    EXPECT_TRUE(local.Local) << connect << port;
     EXPECT_EQ(local.PortNumber, 0);
   }
   DoorState seven;
@@ -305,7 +305,7 @@ TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   std::string localRate = Pcb12();
   Put(localRate, 10, "Loca");
   ParseDropFile(DropKind::kPcb121, localRate, &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 }
 
@@ -339,7 +339,7 @@ TEST(DropFileTest, DorInfoReadAndWriteBack) {
   EXPECT_EQ(seven.DataBits, 7);
   DoorState local;
   ParseDropFile(DropKind::kRbbs, DorInfo("0 BAUD,N,8,1"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
 }
 
@@ -444,7 +444,7 @@ TEST(DropFileTest, CallInfoReadAndWriteBack) {
 
   DoorState local;
   ParseDropFile(DropKind::kWildcat, CallInfo("LOCAL", "8"), &local);
-  EXPECT_EQ(local.BaudRate, 1);
+  EXPECT_TRUE(local.Local);
   EXPECT_EQ(local.PortNumber, 0);
   EXPECT_EQ(local.ConnectRate, 0);
   EXPECT_EQ(local.DataBits, 8);

@@ -9,6 +9,9 @@
 namespace door::drop {
 namespace {
 
+// The rate of a DOOR.SYS port the host says is locked.
+constexpr std::int32_t kLockedPortRate = 19200;
+
 using Value = std::optional<std::string>;
 
 // What a reader gathers besides the fields it sets directly.
@@ -196,7 +199,7 @@ const Step kCallInfo[] = {
 };
 
 void GoLocal(DoorState* state) {
-  state->BaudRate = 1;
+  state->Local = true;
   state->PortNumber = 0;
 }
 
@@ -222,7 +225,7 @@ void ReadDoorSys(const std::string& content, DoorState* state) {
     return;
   }
   SetWhole(&state->BaudRate, reading.rate);
-  if (reading.portLocked) state->BaudRate = 19200;
+  if (reading.portLocked) state->BaudRate = kLockedPortRate;
 }
 
 void ReadDorInfo(const std::string& content, DoorState* state) {

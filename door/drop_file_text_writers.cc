@@ -122,7 +122,7 @@ std::string WriteCallInfo(const std::string& old, const DoorState& s, int minute
                                   Number(s.Uploads),
                                   Number(s.Downloads),
                                   Number(s.DataBits),
-                                  std::string(s.IsLocal() ? "LOCAL" : "REMOTE"),
+                                  std::string(s.Local ? "LOCAL" : "REMOTE"),
                                   line29}) {
     AddLine(&out, line);
   }

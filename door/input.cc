@@ -8,10 +8,9 @@
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/hangup.h"
+#include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/output.h"
-#include "door/serial_port.h"
-#include "door/utf8_caller.h"
 #include "door/wait_key.h"
 
 namespace door {
@@ -26,10 +25,7 @@ std::string Merge(std::string caller, std::string console) {
 }  // namespace
 
 int PeekKey() {
-  WatchHangup();
-  if (HangupSignalled()) return 0;
-  if (IsLocal()) return 1;
-  return (serial::ModemStatus(Door().PortNumber) & serial::kCarrierDetect) ? 1 : 0;
+  return Line().Carrier() ? 1 : 0;
 }
 
 bool CarrierPresent() {
@@ -46,11 +42,13 @@ std::string PollCallerByte() {
     if (HangupSignalled()) CarrierLost();
     return "";
   }
-  int port = Door().PortNumber;
   if (!CarrierPresent()) CarrierLost();
-  if (serial::ReceiveCount(port) <= 0) return "";
+  if (!Line().HasInput()) return "";
   if (!CarrierPresent()) CarrierLost();
-  return ReceiveCallerKey(port);
+  int refused = 0;
+  std::string key = Line().Receive(&refused);
+  for (; refused > 0; --refused) SendToCaller("\a");  // no code-page-437 form
+  return key;
 }
 
 std::string GetKey() {
@@ -67,8 +65,8 @@ void IdleWait(int ms) {
 void CarrierLost() {
   ClearHangup();  // handled now; the exit's own carrier tests must not come back here
   NoteCarrierLost();
-  DoorState& d = Door();
-  d.BaudRate = 1;  // nothing more goes to the line
+  Line().MarkGone();    // nothing more goes to the line
+  Door().Local = true;  // and the drop file written back says so
   SetColour(12, 0);
   Screen().SelectWindow(1);
   Screen().Write("\r\n");

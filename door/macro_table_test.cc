@@ -63,7 +63,7 @@ TEST_F(MacroTest, ExpandsFieldsAsStoredAndNumbersWithTheirBlank) {
 }
 
 TEST_F(MacroTest, OnlyTheFourActionMacrosAct) {
-  Door().BaudRate = 1;
+  Door().Local = true;
   EXPECT_TRUE(RunMacroAction("@BEEP@"));
   EXPECT_FALSE(RunMacroAction("@USER@"));
   EXPECT_FALSE(RunMacroAction("@NOSUCH@"));

@@ -13,12 +13,12 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
+#include "door/drop_file_line.h"
 #include "door/file_exists.h"
 #include "door/hangup.h"
+#include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
-#include "door/port_table.h"
-#include "door/serial_port.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
 
@@ -149,7 +149,7 @@ std::string AskAt(int row, std::string_view prompt) {
 }
 
 void LocalLogon(DoorState& d) {
-  d.BaudRate = 1;
+  d.Local = true;
   d.ConnectRate = 0;
   SetFixed(d.Password, kLocalPassword, kPasswordWidth);
   d.MemorizedMessage = {};
@@ -170,29 +170,26 @@ void LocalLogon(DoorState& d) {
   d.Conference = 0;
 }
 
-// The caller is on our own standard input and output when the port's line
-// is "stdio" or one of those descriptors.
-bool StdioIsCallerLine(int port) {
-  std::string name = serial::LineName(port);
+// The caller is on our own standard input and output when the line is
+// "stdio" or one of those descriptors.
+bool StdioIsCallerLine(const LineRequest& request) {
+  std::string name = CallerLine::NameFor(request);
   return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
          name == "socket:1";
 }
 
 void OpenCallerLine(DoorState& d) {
-  if (d.Ps2Table) serial::UsePs2Table();
-  if (d.IrqOption != 0 && d.AddressOption != 0 &&
-      serial::SetPortIrqAddress(d.PortNumber, d.AddressOption, d.IrqOption) != serial::kOk) {
-    FailLine("Not able to set new IRQ and Address", false);
+  if (d.LockedRate != 0 && !d.Local) d.BaudRate = d.LockedRate;
+  std::string shown, reason;
+  switch (Line().Open(LineRequestFrom(d), &shown, &reason)) {
+    case LineOpenResult::kOpen:
+    case LineOpenResult::kLocal:
+      return;
+    case LineOpenResult::kBadIrqAddress:
+      FailLine(shown, false);
+    case LineOpenResult::kPortNotOpened:
+      FailLine(shown, true, reason);
   }
-  if (d.LockedRate != 0) d.BaudRate = d.LockedRate;
-  bool sevenBits = d.DataBits == 7;
-  int code =
-      serial::Open(d.PortNumber, d.BaudRate, sevenBits ? serial::kParityEven : serial::kParityNone,
-                   1, sevenBits ? 7 : 8);
-  if (code != serial::kOk) {
-    FailLine("Error " + std::to_string(code) + " opening comm port", true, serial::LastError());
-  }
-  serial::SetCtsFlow(d.PortNumber, true);
 }
 
 void ReadCaller(DoorState& d) {
@@ -202,7 +199,7 @@ void ReadCaller(DoorState& d) {
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
   if (d.DropType != DropKind::kRbbs) SplitName(d);  // DORINFO gives the two names itself
-  ShowStartupWarning(DorInfoNameWarning(d), d.PortNumber);
+  ShowStartupWarning(DorInfoNameWarning(d), CallerLine::NameFor(LineRequestFrom(d)));
 }
 
 // DORINFO, CALLINFO.BBS and local mode carry no node number; the host's
@@ -220,10 +217,8 @@ void FinishStartup(DoorState& d) {
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
-  bool remote = !d.IsLocal();
-  if (remote) serial::SetHandedLine(d.PortNumber, d.HandedLine);
-  OpenConsole(remote && StdioIsCallerLine(d.PortNumber));
-  if (remote) OpenCallerLine(d);
+  OpenConsole(StdioIsCallerLine(LineRequestFrom(d)));
+  OpenCallerLine(d);
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
   int startMinute = StartDoorClock();
   d.LogoffMinute = startMinute + d.MinutesAllowed;

@@ -7,8 +7,6 @@
 // ends the door.
 #include "door/output.h"
 
-#include <poll.h>
-
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -19,12 +17,11 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/macro_table.h"
-#include "door/serial_port.h"
 #include "door/status_line.h"
 #include "door/time_limit.h"
-#include "door/utf8_caller.h"
 #include "door/verbatim.h"
 
 namespace door {
@@ -38,7 +35,6 @@ constexpr std::string_view kAnyKeyText =
 constexpr std::array<int, 8> kAnsiIndex{0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string pending;  // caller bytes gathered, not yet handed to the line
-Utf8Encoder utf8Out;  // for a UTF-8 caller, as the bytes leave
 // An operation that ends with fewer bytes than this gathered leaves them
 // for the next, unless they have waited kBatchAge already.
 constexpr std::size_t kBatchBytes = 4096;
@@ -53,7 +49,7 @@ void Queue(std::string_view bytes) {
   if (IsLocal()) return;
   if (pending.empty()) pendingSince = std::chrono::steady_clock::now();
   pending.append(bytes);
-  if (pending.size() >= static_cast<std::size_t>(serial::kBufferSize)) FlushCaller();
+  if (pending.size() >= static_cast<std::size_t>(CallerLine::kBufferSize)) FlushCaller();
 }
 
 void Local(std::string_view text) {
@@ -172,16 +168,6 @@ void WriteCoded(std::string_view text) {
 
 namespace {
 
-void WaitForRoom(std::size_t size) {
-  int port = Door().PortNumber;
-  while (size + static_cast<std::size_t>(serial::TransmitCount(port)) >
-         static_cast<std::size_t>(serial::kBufferSize)) {
-    pollfd line{serial::OutputDescriptor(port), POLLOUT, 0};
-    poll(&line, line.fd >= 0 ? 1 : 0, 10);
-    if (!CarrierPresent()) CarrierLost();
-  }
-}
-
 void QueueBell() {
   if (Door().PageBell == -1 && TheConsole()) TheConsole()->Bell();
   Queue("\a");
@@ -209,14 +195,7 @@ void FlushCaller() {
   if (!CarrierPresent()) CarrierLost();
   std::string bytes;
   bytes.swap(pending);
-  if (CallerCharset() == Charset::kUtf8) bytes = utf8Out.Encode(bytes);
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    std::string_view piece = rest.substr(0, serial::kBufferSize);
-    WaitForRoom(piece.size());
-    serial::Send(Door().PortNumber, piece);
-    rest.remove_prefix(piece.size());
-  }
+  if (!Line().Send(bytes)) CarrierLost();
 }
 
 void ForgetCallerColour() {

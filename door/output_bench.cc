@@ -21,8 +21,8 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
-#include "door/serial_port.h"
 #include "door/wait_key.h"
 
 namespace door {
@@ -79,10 +79,9 @@ class Caller {
 
 void OpenRemote(const Caller& caller) {
   setenv("DOOR_COM1", caller.path().c_str(), 1);
-  serial::Open(1, 38400, serial::kParityNone, 1, 8);
+  std::string shown, reason;
+  Line().Open({.local = false, .port = 1, .rate = 38400}, &shown, &reason);
   DoorState& d = Door();
-  d.BaudRate = 38400;
-  d.PortNumber = 1;
   d.Graphics = 1;
   d.LogoffMinute = StartDoorClock() + 100000;
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
@@ -126,7 +125,7 @@ double PrintLineSeconds(const Caller& caller, long size) {
     ForgetCallerColour();  // every line sends its colours, as in the cat file
     PrintLine(kLine, {.colour = kYellow});
   }
-  while (serial::TransmitCount(1) > 0) IdleWait(1);
+  while (Line().HasQueuedOutput()) IdleWait(1);
   caller.WaitFor(before + size);
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -152,7 +151,7 @@ void BM_PrintLineToPtyVsCat(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
   std::remove(file.c_str());
-  serial::CloseAll();
+  Line().Close();
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["cat_MB/s"] = static_cast<double>(size * state.iterations()) / cat / 1e6;
   state.counters["kit_MB/s"] = static_cast<double>(size * state.iterations()) / kit / 1e6;
@@ -190,7 +189,7 @@ void BM_IdleAtWait(benchmark::State& state) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
     if (ms > worstKeyMs) worstKeyMs = ms;
   }
-  serial::CloseAll();
+  Line().Close();
   state.counters["cpu_%"] = 100 * idleCpu / idleWall;
   state.counters["worst_key_ms"] = worstKeyMs;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "door/port_table.h"
 #include "door/text.h"
 
 namespace door {
@@ -20,10 +19,9 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 // Whether standard error is the caller's line, as DOOR_COMn names it.
-bool StderrIsLine(int port) {
+bool StderrIsLine(const std::string& name) {
   struct stat err, line;
-  if (port <= 0 || ::fstat(2, &err) != 0) return false;
-  std::string name = serial::LineName(port);
+  if (name.empty() || ::fstat(2, &err) != 0) return false;
   int fd = -1;
   if (name == "stdio")
     fd = 1;
@@ -42,8 +40,8 @@ std::string DorInfoNameWarning(const DoorState& d) {
          " Let the host write DOOR.SYS instead.";
 }
 
-void ShowStartupWarning(const std::string& warning, int port) {
-  if (warning.empty() || StderrIsLine(port)) return;
+void ShowStartupWarning(const std::string& warning, const std::string& lineName) {
+  if (warning.empty() || StderrIsLine(lineName)) return;
   std::fprintf(stderr, "%s\n", warning.c_str());
 }
 

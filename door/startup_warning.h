@@ -16,9 +16,10 @@ namespace door {
 // name would share one owner name. "" when there is nothing to warn of.
 std::string DorInfoNameWarning(const DoorState& d);
 
-// Writes the warning as one line on standard error unless that is the line
-// of port `port` (0: a local caller, no line).
-void ShowStartupWarning(const std::string& warning, int port);
+// Writes the warning as one line on standard error unless that is the
+// caller's line, named as CallerLine::NameFor names it ("" for a local
+// caller, who has none).
+void ShowStartupWarning(const std::string& warning, const std::string& lineName);
 
 }  // namespace door
 

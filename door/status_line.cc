@@ -47,7 +47,7 @@ std::string_view GraphicsText(int graphics) {
 
 void BuildCallerRow(StatusCells& cells, const DoorState& d) {
   if (d.NetworkMode == 1) Put(cells, 0, 1, NodeText(d), kNodeAttribute);
-  std::string rate = d.IsLocal() ? "Local" : std::to_string(d.BaudRate);
+  std::string rate = d.Local ? "Local" : std::to_string(d.BaudRate);
   Put(cells, 0, 3, " (" + rate + ") " + d.UserName, kStatusAttribute);
   Put(cells, 0, 40, Toggles(d), kStatusAttribute);
   Put(cells, 0, 46, GraphicsText(d.Graphics), kStatusAttribute);

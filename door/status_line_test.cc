@@ -58,7 +58,7 @@ TEST(StatusLineTest, ShowsTogglesGraphicsNodeAndPendingExit) {
     std::string text;
     std::uint8_t attribute;
   } cases[] = {
-      {"local", [](DoorState& d) { d.BaudRate = 1; }, 0, 3, " (Local) JOHN", kStatusAttribute},
+      {"local", [](DoorState& d) { d.Local = true; }, 0, 3, " (Local) JOHN", kStatusAttribute},
       {"printer", [](DoorState& d) { d.PrinterOn = -1; }, 0, 40, "(P)  ", kStatusAttribute},
       {"all toggles", [](DoorState& d) { d.PrinterOn = d.PageBell = d.CallerAlarm = -1; }, 0, 40,
        "(PBA)", kStatusAttribute},

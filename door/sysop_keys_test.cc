@@ -62,7 +62,7 @@ TEST(SysopKeysTest, F3TwiceShowsThenRemovesThePrinterMark) {
 
 TEST(SysopKeysDeathTest, F8SendsTheCallerBackThroughCloseDoor) {
   Door() = DoorState();
-  Door().BaudRate = 1;
+  Door().Local = true;
   Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
   EXPECT_EXIT(HandleSysopKey(kScanF8), testing::ExitedWithCode(0), "");

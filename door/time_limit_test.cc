@@ -41,7 +41,7 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
   };
   for (const Case& c : cases) {
     Door() = DoorState();
-    Door().BaudRate = 1;
+    Door().Local = true;
     ClearScreen();
     Door().TimeLeft = c.timeLeft;
     Door().WarningLevel = c.levelBefore;
@@ -54,7 +54,7 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
 
 TEST(TimeLimitDeathTest, TimeUsedUpEndsTheDoor) {
   Door() = DoorState();
-  Door().BaudRate = 1;
+  Door().Local = true;
   Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
   Door().TimeLeft = 0;
@@ -63,7 +63,7 @@ TEST(TimeLimitDeathTest, TimeUsedUpEndsTheDoor) {
 
 TEST(TimeLimitTest, TimeUpIsGivenOnlyOnce) {
   Door() = DoorState();
-  Door().BaudRate = 1;
+  Door().Local = true;
   ClearScreen();
   Door().TimeLeft = -3;
   Door().WarningLevel = 99;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "door/close_door.h"
 #include "door/console.h"
@@ -13,8 +15,8 @@
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
-#include "door/serial_port.h"
 #include "door/status_line.h"
 #include "door/sysop_keys.h"
 #include "door/time_limit.h"
@@ -26,7 +28,6 @@ using enum door::Colour;
 
 constexpr int kWarnBelow = 7;        // minutes left from which the time limit is checked
 constexpr int kLongestWait = 60000;  // ms; the minute comes round sooner anyway
-constexpr int kModemLook = 1000;     // ms between looks at a modem's carrier
 constexpr int kPastTheSecond = 2;    // ms, so that the clock has turned on waking
 constexpr std::string_view kTimeoutText = "Sorry, but your keyboard time has expired!";
 
@@ -65,26 +66,11 @@ void WaitReady(int ms, WakeFor wake) {
   FlushCaller();
   if (HangupSignalled()) CarrierLost();
   const bool input = wake == WakeFor::kInput;
-  std::array<pollfd, 4> fds{};
-  nfds_t count = 0;
-  if (int signalled = HangupDescriptor(); signalled >= 0)
-    fds[count++] = pollfd{signalled, POLLIN, 0};
+  std::vector<pollfd> fds;
+  if (int signalled = HangupDescriptor(); signalled >= 0) fds.push_back({signalled, POLLIN, 0});
   if (Console* console = TheConsole(); input && console && console->Descriptor() >= 0)
-    fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
-  if (!IsLocal()) {
-    const int port = Door().PortNumber;
-    if (input && serial::ReceiveCount(port) > 0) return;
-    // A modem's carrier-detect line wakes no poll: it is looked at once a second.
-    if (serial::HasModemLines(port) && (ms < 0 || ms > kModemLook)) ms = kModemLook;
-    // Events 0 still reports a hang-up (POLLHUP, POLLERR).
-    if (int line = serial::Descriptor(port); line >= 0)
-      fds[count++] = pollfd{line, static_cast<short>(input ? POLLIN : 0), 0};
-    // Queued output drains when the line takes it; for stdio the output is
-    // another descriptor than the input.
-    if (int out = serial::OutputDescriptor(port); out >= 0 && serial::TransmitCount(port) > 0)
-      fds[count++] = pollfd{out, POLLOUT, 0};
-  }
-  ::poll(fds.data(), count, ms);
+    fds.push_back({console->Descriptor(), POLLIN, 0});
+  Line().WaitReadable(ms, input, std::move(fds));
   if (HangupSignalled()) CarrierLost();
 }
 
@@ -94,11 +80,8 @@ bool InputWaiting() {
   nfds_t count = 0;
   if (Console* console = TheConsole(); console && console->Descriptor() >= 0)
     fds[count++] = pollfd{console->Descriptor(), POLLIN, 0};
-  if (!IsLocal()) {
-    const int port = Door().PortNumber;
-    if (serial::BufferedCount(port) > 0) return true;
-    if (int line = serial::Descriptor(port); line >= 0) fds[count++] = pollfd{line, POLLIN, 0};
-  }
+  if (Line().HasBufferedInput()) return true;
+  if (int line = Line().Descriptor(); line >= 0) fds[count++] = pollfd{line, POLLIN, 0};
   return count > 0 && ::poll(fds.data(), count, 0) > 0;
 }
 

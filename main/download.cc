@@ -18,6 +18,7 @@
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 #include "door/wait_key.h"
 #include "main/failure_policy.h"

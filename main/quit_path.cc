@@ -7,6 +7,7 @@
 #include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 #include "main/failure_policy.h"
 

@@ -9,6 +9,7 @@
 #include "door/close_door.h"
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 #include "search/search_session.h"
 

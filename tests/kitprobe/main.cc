@@ -21,8 +21,8 @@
 #include "door/door_state.h"
 #include "door/hangup.h"
 #include "door/input.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
-#include "door/serial_port.h"
 #include "door/wait_key.h"
 
 namespace {
@@ -70,15 +70,17 @@ void SetUpDoor(const Options& options) {
   d.DropType = door::DropKind::kLocal;
   d.CommPortName = options.local ? "COM0:" : "COM1:";
   d.PortNumber = options.local ? 0 : 1;
-  d.BaudRate = options.local ? 1 : 38400;
+  d.BaudRate = options.local ? 0 : 38400;
+  d.Local = options.local;
   d.ExitText1 = "Probe done.";
   door::WatchHangup();
   const char* line = std::getenv("DOOR_COM1");
   bool stdioIsLine = !options.local && line && std::string_view(line) == "stdio";
   if (!options.local) {
-    int error = door::serial::Open(1, d.BaudRate, door::serial::kParityNone, 1, 8);
-    if (error != door::serial::kOk) {
-      std::fprintf(stderr, "Error %d opening comm port\n", error);
+    std::string shown, reason;
+    if (door::Line().Open({.local = false, .port = 1, .rate = d.BaudRate}, &shown, &reason) !=
+        door::LineOpenResult::kOpen) {
+      std::fprintf(stderr, "%s\n", shown.c_str());
       std::exit(1);
     }
   }

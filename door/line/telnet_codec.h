@@ -6,8 +6,8 @@
 // receives binary. Every other option is refused. Answers follow RFC 1143:
 // a request for the state already in force is not answered, so two ends
 // never loop.
-#ifndef BOARDFOLIO_DOOR_TELNET_CODEC_H_
-#define BOARDFOLIO_DOOR_TELNET_CODEC_H_
+#ifndef BOARDFOLIO_DOOR_LINE_TELNET_CODEC_H_
+#define BOARDFOLIO_DOOR_LINE_TELNET_CODEC_H_
 
 #include <array>
 #include <cstdint>
@@ -65,4 +65,4 @@ class Codec {
 
 }  // namespace door::telnet
 
-#endif  // BOARDFOLIO_DOOR_TELNET_CODEC_H_
+#endif  // BOARDFOLIO_DOOR_LINE_TELNET_CODEC_H_

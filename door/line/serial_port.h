@@ -1,7 +1,7 @@
 // The serial driver: up to two open ports, each with an 8192-byte receive
 // ring and an 8192-byte transmit buffer drained without blocking. Port n is
 // the line named by DOOR_COMn (a tty device, "stdio", "fd:N", "socket:N"
-// or "tcp:HOST:PORT"; door/line_device.h), else
+// or "tcp:HOST:PORT"; door/line/line_device.h), else
 // /dev/ttyS(n-1). Terminals run raw, with the requested rate and framing;
 // the settings found at open are restored at close (and at program end for
 // a port left open), and closing never drops DTR. Error codes are those of
@@ -10,8 +10,8 @@
 // Carrier: on a device with modem lines, its carrier-detect line; on a
 // pseudo-terminal, pipe, socket or standard input and output, present
 // until the line hangs up (end of file, EIO, POLLHUP/POLLERR).
-#ifndef BOARDFOLIO_DOOR_SERIAL_PORT_H_
-#define BOARDFOLIO_DOOR_SERIAL_PORT_H_
+#ifndef BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_
+#define BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_
 
 #include <cstdint>
 #include <string>
@@ -89,7 +89,7 @@ int Descriptor(int port);
 int OutputDescriptor(int port);
 // True for an open telnet line ("socket:N"): the driver negotiates at open,
 // takes the caller's commands out of what it receives and escapes what it
-// sends. A program handed such a line needs a relay (door/telnet_relay.h).
+// sends. A program handed such a line needs a relay (door/line/telnet_relay.h).
 bool SpeaksTelnet(int port);
 int GetSettings(int port, LineSettings* settings);
 // Closes every open port, restoring each device (program end; also run at
@@ -100,4 +100,4 @@ const std::string& LastError();
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_SERIAL_PORT_H_
+#endif  // BOARDFOLIO_DOOR_LINE_SERIAL_PORT_H_

@@ -1,4 +1,4 @@
-#include "door/byte_ring.h"
+#include "door/line/byte_ring.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "door/port_table.h"
+#include "door/line/port_table.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 
 namespace door::serial {
 namespace {

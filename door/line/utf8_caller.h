@@ -15,8 +15,8 @@
 // In: a character with a code-page-437 form gives that byte; one without
 // (and a glyph that stands for a control byte) is refused. Invalid or cut
 // short UTF-8 is dropped.
-#ifndef BOARDFOLIO_DOOR_UTF8_CALLER_H_
-#define BOARDFOLIO_DOOR_UTF8_CALLER_H_
+#ifndef BOARDFOLIO_DOOR_LINE_UTF8_CALLER_H_
+#define BOARDFOLIO_DOOR_LINE_UTF8_CALLER_H_
 
 #include <cstdint>
 #include <string>
@@ -56,11 +56,6 @@ class Utf8Decoder {
   int length_ = 0;  // bytes of the character so far
 };
 
-// One key from the caller's line as code page 437: a byte for a
-// code-page-437 caller; for a UTF-8 caller the bytes of one character,
-// "" while it is not whole. A refused character rings the caller's bell.
-std::string ReceiveCallerKey(int port);
-
 }  // namespace door
 
-#endif  // BOARDFOLIO_DOOR_UTF8_CALLER_H_
+#endif  // BOARDFOLIO_DOOR_LINE_UTF8_CALLER_H_

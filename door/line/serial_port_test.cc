@@ -1,4 +1,4 @@
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "door/line_termios.h"
-#include "door/port_table.h"
+#include "door/line/line_termios.h"
+#include "door/line/port_table.h"
 
 namespace door::serial {
 namespace {

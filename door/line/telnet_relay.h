@@ -4,8 +4,8 @@
 // other end and the line, taking the caller's telnet commands out on the
 // way in and doubling 0xFF on the way out. The line is taken as binary both
 // ways, as the door negotiates it.
-#ifndef BOARDFOLIO_DOOR_TELNET_RELAY_H_
-#define BOARDFOLIO_DOOR_TELNET_RELAY_H_
+#ifndef BOARDFOLIO_DOOR_LINE_TELNET_RELAY_H_
+#define BOARDFOLIO_DOOR_LINE_TELNET_RELAY_H_
 
 #include <string>
 #include <vector>
@@ -20,4 +20,4 @@ int RunOverTelnet(const std::vector<std::string>& argv, int line, std::string* e
 
 }  // namespace door
 
-#endif  // BOARDFOLIO_DOOR_TELNET_RELAY_H_
+#endif  // BOARDFOLIO_DOOR_LINE_TELNET_RELAY_H_

@@ -1,4 +1,4 @@
-#include "door/telnet_relay.h"
+#include "door/line/telnet_relay.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "door/child_process.h"
-#include "door/telnet_codec.h"
+#include "door/line/telnet_codec.h"
 
 namespace door {
 namespace {

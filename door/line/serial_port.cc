@@ -1,7 +1,7 @@
 // The driver's two open-port slots over the line devices. There is no
 // interrupt handler: every operation that looks at the buffers first moves
 // bytes between them and the kernel with non-blocking reads and writes.
-#include "door/serial_port.h"
+#include "door/line/serial_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,12 +15,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "door/byte_ring.h"
-#include "door/line_device.h"
-#include "door/line_termios.h"
-#include "door/port_table.h"
-#include "door/telnet_codec.h"
-#include "door/uart.h"
+#include "door/line/byte_ring.h"
+#include "door/line/line_device.h"
+#include "door/line/line_termios.h"
+#include "door/line/port_table.h"
+#include "door/line/telnet_codec.h"
+#include "door/line/uart.h"
 
 namespace door::serial {
 namespace {

@@ -3,8 +3,8 @@
 // control, and giving the saved settings back. Rates termios has no name
 // for (2000, 14400) need the kernel's arbitrary-rate interface, so the
 // Linux variant lives in its own file.
-#ifndef BOARDFOLIO_DOOR_LINE_TERMIOS_H_
-#define BOARDFOLIO_DOOR_LINE_TERMIOS_H_
+#ifndef BOARDFOLIO_DOOR_LINE_LINE_TERMIOS_H_
+#define BOARDFOLIO_DOOR_LINE_LINE_TERMIOS_H_
 
 #include <cstdint>
 #include <string>
@@ -52,4 +52,4 @@ bool ReadTerminal(int fd, TerminalLine* line);
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_LINE_TERMIOS_H_
+#endif  // BOARDFOLIO_DOOR_LINE_LINE_TERMIOS_H_

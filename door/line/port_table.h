@@ -1,8 +1,8 @@
 // The table of the 16 logical ports: each port's I/O address and IRQ (kept
 // for the sysop's IRQ= / ADDR= options and applied only to a UART that
 // reports its own), and the name of the line each port reaches.
-#ifndef BOARDFOLIO_DOOR_PORT_TABLE_H_
-#define BOARDFOLIO_DOOR_PORT_TABLE_H_
+#ifndef BOARDFOLIO_DOOR_LINE_PORT_TABLE_H_
+#define BOARDFOLIO_DOOR_LINE_PORT_TABLE_H_
 
 #include <string>
 
@@ -34,4 +34,4 @@ void SetHandedLine(int port, const std::string& name);
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_PORT_TABLE_H_
+#endif  // BOARDFOLIO_DOOR_LINE_PORT_TABLE_H_

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "door/telnet_codec.h"
-#include "door/utf8_caller.h"
+#include "door/line/telnet_codec.h"
+#include "door/line/utf8_caller.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "door/line_termios.h"
+#include "door/line/line_termios.h"
 
 namespace door::serial {
 namespace {

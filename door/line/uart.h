@@ -1,8 +1,8 @@
 // The I/O address and IRQ of a UART behind the line, for the sysop who
 // names them with IRQ= and ADDR=. Only a device that reports them can take
 // them; every other line keeps them as a record.
-#ifndef BOARDFOLIO_DOOR_UART_H_
-#define BOARDFOLIO_DOOR_UART_H_
+#ifndef BOARDFOLIO_DOOR_LINE_UART_H_
+#define BOARDFOLIO_DOOR_LINE_UART_H_
 
 namespace door::serial {
 
@@ -19,4 +19,4 @@ void RestoreUart(int fd, const SavedUart& saved);
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_UART_H_
+#endif  // BOARDFOLIO_DOOR_LINE_UART_H_

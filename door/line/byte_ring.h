@@ -1,7 +1,7 @@
 // A fixed-size ring of bytes: the receive buffer of the caller's line. A
 // byte that finds the ring full is dropped, as a UART driver drops it.
-#ifndef BOARDFOLIO_DOOR_BYTE_RING_H_
-#define BOARDFOLIO_DOOR_BYTE_RING_H_
+#ifndef BOARDFOLIO_DOOR_LINE_BYTE_RING_H_
+#define BOARDFOLIO_DOOR_LINE_BYTE_RING_H_
 
 #include <array>
 #include <cstddef>
@@ -29,4 +29,4 @@ class ByteRing {
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_BYTE_RING_H_
+#endif  // BOARDFOLIO_DOOR_LINE_BYTE_RING_H_

@@ -1,4 +1,4 @@
-#include "door/telnet_codec.h"
+#include "door/line/telnet_codec.h"
 
 namespace door::telnet {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "door/uart.h"
+#include "door/line/uart.h"
 
 namespace door::serial {
 

@@ -1,4 +1,4 @@
-#include "door/line_device.h"
+#include "door/line/line_device.h"
 
 #include <fcntl.h>
 #include <netdb.h>

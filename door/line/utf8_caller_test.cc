@@ -1,4 +1,4 @@
-#include "door/utf8_caller.h"
+#include "door/line/utf8_caller.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // socket on which the caller speaks telnet), "tcp:HOST:PORT" (a plain
 // connection the door opens, such as a host's door server), or the path of
 // a tty device.
-#ifndef BOARDFOLIO_DOOR_LINE_DEVICE_H_
-#define BOARDFOLIO_DOOR_LINE_DEVICE_H_
+#ifndef BOARDFOLIO_DOOR_LINE_LINE_DEVICE_H_
+#define BOARDFOLIO_DOOR_LINE_LINE_DEVICE_H_
 
 #include <string>
 
@@ -29,4 +29,4 @@ void CloseLine(const LineEnds& ends);
 
 }  // namespace door::serial
 
-#endif  // BOARDFOLIO_DOOR_LINE_DEVICE_H_
+#endif  // BOARDFOLIO_DOOR_LINE_LINE_DEVICE_H_

@@ -1,10 +1,8 @@
-#include "door/utf8_caller.h"
+#include "door/line/utf8_caller.h"
 
 #include <cstdlib>
 
 #include "door/cp437.h"
-#include "door/output.h"
-#include "door/serial_port.h"
 #include "door/text.h"
 
 namespace door {
@@ -122,26 +120,6 @@ Utf8Decoder::Result Utf8Decoder::Finish(char* key) {
   if (byte < 0x80 || code_ < 0xA0) return Result::kRefused;
   *key = static_cast<char>(byte);
   return Result::kKey;
-}
-
-std::string ReceiveCallerKey(int port) {
-  if (CallerCharset() != Charset::kUtf8) return serial::Receive(port, 1);
-  static Utf8Decoder decoder;
-  while (serial::ReceiveCount(port) > 0) {
-    std::string byte = serial::Receive(port, 1);
-    if (byte.empty()) break;
-    char key = 0;
-    switch (decoder.Feed(static_cast<std::uint8_t>(byte[0]), &key)) {
-      case Utf8Decoder::Result::kKey:
-        return std::string(1, key);
-      case Utf8Decoder::Result::kRefused:
-        SendToCaller("\a");
-        break;
-      case Utf8Decoder::Result::kNone:
-        break;
-    }
-  }
-  return "";
 }
 
 }  // namespace door

@@ -1,4 +1,4 @@
-#include "door/port_table.h"
+#include "door/line/port_table.h"
 
 #include <array>
 #include <cstdlib>

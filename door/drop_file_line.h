@@ -1,0 +1,24 @@
+// The caller's line as the record names it: what OpenDoor asks the line
+// to open, and the line a drop file names for the scripts that run after
+// the door has ended (linerelay --print-line, used by doordir/online.sh).
+#ifndef BOARDFOLIO_DOOR_DROP_FILE_LINE_H_
+#define BOARDFOLIO_DOOR_DROP_FILE_LINE_H_
+
+#include <string>
+
+#include "door/door_state.h"
+#include "door/line/caller_line.h"
+
+namespace door {
+
+// The record's port, rate, framing, handed-over line and port options.
+LineRequest LineRequestFrom(const DoorState& state);
+
+// Reads the drop file at `path` (its kind from its name) and gives the
+// name of the line it reaches, as the door would open it: "local" for a
+// caller at the console. False with a message when the file cannot be read.
+bool DropFileLineName(const std::string& path, std::string* name, std::string* error);
+
+}  // namespace door
+
+#endif  // BOARDFOLIO_DOOR_DROP_FILE_LINE_H_
