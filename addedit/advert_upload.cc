@@ -21,6 +21,7 @@
 #include "common/upload_inbox.h"
 #include "door/child_process.h"
 #include "door/close_door.h"
+#include "door/console.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
@@ -83,13 +84,16 @@ Next LocalUpload(EditRun& run) {
   door::NewLines(1);
   door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory",
                   {.colour = kLightGreen});
-  door::NewLines(1);
-  door::PrintLine("Do you wish to drop to dos and move the file?:",
-                  {.colour = kLightCyan, .newLines = 0});
-  if (PollChoice(kYesNo).key == 'Y') {
-    door::ClearScreen();
-    door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", {.colour = kLightBlue});
-    door::ShellCommand("Command.Com");
+  // The shell is the sysop's, on his own terminal; nobody else is offered it.
+  if (door::SysopAtConsole()) {
+    door::NewLines(1);
+    door::PrintLine("Do you wish to drop to dos and move the file?:",
+                    {.colour = kLightCyan, .newLines = 0});
+    if (PollChoice(kYesNo).key == 'Y') {
+      door::ClearScreen();
+      door::PrintLine("Type @X0FExit @X09to return to Boardfolio.", {.colour = kLightBlue});
+      door::ShellCommand("Command.Com");
+    }
   }
   OpenList(run);
   door::ClearScreen();

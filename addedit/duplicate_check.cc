@@ -1,9 +1,8 @@
 // The duplicate check and the walk to the end of the list.
 #include "addedit/duplicate_check.h"
 
-#include <cmath>
-
 #include "common/bbs_address.h"
+#include "common/list_walk.h"
 #include "door/text.h"
 
 namespace addedit {
@@ -20,21 +19,26 @@ WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
                            std::string* error, std::string_view typedAddress) {
   // Every board is checked, also those after a hole; the first hole, or
   // else the first record boundary after the last byte, takes the board.
-  const long last = static_cast<long>(std::ceil(list.RecordCount()));
-  long free = 0;
-  for (long at = 1; at <= last; ++at) {
-    if (!list.Read(at, record, error)) {
-      *position = at;
-      return WalkResult::kError;
-    }
-    if (!bbs::HoldsBoard(*record, at)) {
-      if (free == 0) free = at;
-      continue;
-    }
-    if (IsDuplicate(*record, typedNumber, typedName, typedAddress)) {
-      *position = at;
-      return WalkResult::kDuplicate;
-    }
+  long free = 0, last = 0, duplicate = 0;
+  const bbs::RecordVisit hole = [&](long at, const bbs::BbsRecord&) {
+    if (free == 0) free = at;
+    last = at;
+    return bbs::Walk::kGoOn;
+  };
+  const auto board = [&](long at, const bbs::BbsRecord& listed) {
+    last = at;
+    if (!IsDuplicate(listed, typedNumber, typedName, typedAddress)) return bbs::Walk::kGoOn;
+    duplicate = at;
+    *record = listed;
+    return bbs::Walk::kStop;
+  };
+  if (!bbs::ForEachBoard(list, board, {.empty = &hole}, error)) {
+    *position = last + 1;
+    return WalkResult::kError;
+  }
+  if (duplicate != 0) {
+    *position = duplicate;
+    return WalkResult::kDuplicate;
   }
   *position = free != 0 ? free : last + 1;
   // A hole may carry bytes; the new board starts from zero bytes all the same.

@@ -4,6 +4,7 @@
 
 #include "addedit/list_fixture_for_test.h"
 #include "common/bbs_address.h"
+#include "common/list_walk_fixture_for_test.h"
 
 namespace addedit {
 namespace {
@@ -96,6 +97,35 @@ TEST_F(DuplicateCheckTest, AddressesCompareByHostAndPortAndEmptyNumbersNeverMatc
               c.result)
         << c.number << " " << c.address;
   }
+}
+
+}  // namespace
+}  // namespace addedit
+
+namespace addedit {
+namespace {
+
+// The list every reader is tested against: each board is found where it
+// stands, the hidden one is no duplicate, and the first hole takes a new
+// board.
+TEST(DuplicateCheckWalk, FindsEveryBoardTheWalkSees) {
+  bbs::ScratchDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  bbs::ListFile list;
+  std::string error;
+  ASSERT_TRUE(list.Open(&error)) << error;
+  std::vector<std::pair<long, std::string>> found;
+  for (const std::string& name : bbs::kWalkNames) {
+    bbs::BbsRecord record;
+    long position = 0;
+    const WalkResult result = FindNewPosition(list, "", name, &record, &position, &error);
+    ASSERT_NE(result, WalkResult::kError) << error;
+    if (result == WalkResult::kDuplicate) found.emplace_back(position, name);
+    if (result == WalkResult::kFreePosition) {
+      EXPECT_EQ(position, bbs::kWalkFirstHole) << name;
+    }
+  }
+  EXPECT_EQ(found, bbs::kWalkBoards);
 }
 
 }  // namespace

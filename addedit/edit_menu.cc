@@ -1,8 +1,6 @@
 // The edit entry, the edit menu and the save.
 #include "addedit/edit_menu.h"
 
-#include <cmath>
-
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
 #include "addedit/field_dialogues.h"
@@ -13,6 +11,7 @@
 #include "addedit/title_block.h"
 #include "common/frame.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "common/screen_writer.h"
 #include "door/cp437.h"
 #include "door/door_clock.h"
@@ -205,15 +204,16 @@ std::string TimeLeftLine(int minutesLeft) {
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
   // The whole file, holes passed over, as the list views show it.
-  const long last = static_cast<long>(std::ceil(list.RecordCount()));
-  for (long position = 1; position <= last; ++position) {
-    if (!list.Read(position, record, error)) return -1;
-    if (bbs::HoldsBoard(*record, position) &&
-        bbs::MayChange(typedName, *record, userName, sysopName))
-      return position;
-  }
-  record->Clear();
-  return 0;
+  long found = 0;
+  const auto mine = [&](long position, const bbs::BbsRecord& listed) {
+    if (!bbs::MayChange(typedName, listed, userName, sysopName)) return bbs::Walk::kGoOn;
+    found = position;
+    *record = listed;
+    return bbs::Walk::kStop;
+  };
+  if (!bbs::ForEachBoard(list, mine, error)) return -1;
+  if (found == 0) record->Clear();
+  return found;
 }
 
 void EditEntry(EditRun& run) {

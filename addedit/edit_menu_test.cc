@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addedit/list_fixture_for_test.h"
+#include "common/list_walk_fixture_for_test.h"
 #include "common/transcript_writer.h"
 #include "door/output.h"
 
@@ -64,6 +65,28 @@ TEST(EditMenuTest, OffersEveryKeyOnceWithinTheScreen) {
     EXPECT_EQ(out.out.find(label, at + 1), std::string::npos) << label;
   }
   EXPECT_EQ(rows.back(), TimeLeftLine(12));
+}
+
+}  // namespace
+}  // namespace addedit
+
+namespace addedit {
+namespace {
+
+TEST(FindEditableWalk, FindsEveryBoardTheWalkSees) {
+  bbs::ScratchDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  bbs::ListFile list;
+  std::string error;
+  ASSERT_TRUE(list.Open(&error)) << error;
+  std::vector<std::pair<long, std::string>> found;
+  for (const std::string& name : bbs::kWalkNames) {
+    bbs::BbsRecord record;
+    const long position = FindEditable(list, name, "John Smith", "Sam Sysop", &record, &error);
+    ASSERT_GE(position, 0) << error;
+    if (position > 0) found.emplace_back(position, name);
+  }
+  EXPECT_EQ(found, bbs::kWalkBoards);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "admin/board_formats.h"
+#include "admin/list_append.h"
 #include "admin/list_check.h"
 #include "admin/probe.h"
 #include "common/bbs_address.h"
@@ -19,6 +20,7 @@
 #include "common/change_log.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "common/syncterm_list.h"
 #include "door/config_file.h"
 #include "door/cp437.h"
@@ -26,6 +28,7 @@
 #include "door/file_lock.h"
 #include "door/replace_file.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace admin {
 namespace {
@@ -51,33 +54,48 @@ int Fail(Context& c, const std::string& message, int status = kExitFailed) {
   return status;
 }
 
-// A caller-typed field as the sysop's terminal shows it.
+// Text from the list, the log or a drop file as the sysop's terminal shows
+// it: as the door's screens show what callers typed, no control byte
+// reaches the terminal as a control.
+std::string Safe(std::string_view cp437) {
+  return door::Cp437ToUtf8(door::VerbatimShown(cp437));
+}
+
+// A caller-typed field, trimmed.
 std::string Shown(std::string_view cp437) {
-  return door::Cp437ToUtf8(door::TrimText(cp437));
+  return Safe(door::TrimText(cp437));
 }
 
 std::string Padded(std::string_view cp437, std::size_t width) {
   std::string text = door::TrimText(cp437);
   text.resize(std::max(width, text.size()), ' ');
-  return door::Cp437ToUtf8(text);
+  return Safe(text);
 }
 
-// The list's lock, a rebuild cut short finished or undone first.
+// The list's lock, a rebuild cut short finished or undone first, as every
+// program of the door does at its start: also one killed before it wrote
+// its journal, which leaves only LIST.NEW or LIST.OLD behind.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
-  return bbs::LockList(kind, lock, error);
+  return bbs::RecoverListAtStart(error) && bbs::LockList(kind, lock, error);
 }
 
-// The boards as the door sees them: records 1, 2, ... up to the first
-// whose RecordNumber is 0.
-bool LoadBoards(std::vector<bbs::BbsRecord>* boards, std::string* error) {
+// A board of the list and where it stands.
+struct Listed {
+  long position;
+  bbs::BbsRecord record;
+};
+
+// The boards as the door sees them: the whole list, empty slots passed over.
+bool LoadBoards(std::vector<Listed>* boards, std::string* error) {
   bbs::ListFile list;
   if (!list.Open(error)) return false;
-  for (long n = 1;; ++n) {
-    bbs::BbsRecord r;
-    if (!list.Read(n, &r, error)) return false;
-    if (r.RecordNumber == 0) return true;
-    boards->push_back(r);
-  }
+  return bbs::ForEachBoard(
+      list,
+      [boards](long position, const bbs::BbsRecord& r) {
+        boards->push_back({position, r});
+        return bbs::Walk::kGoOn;
+      },
+      error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
@@ -140,15 +158,15 @@ std::string Option(const std::vector<std::pair<std::string, std::string>>& optio
 int List(Context& c) {
   if (!c.args.empty()) return Fail(c, "list takes no arguments: \"" + c.args[0] + "\"", kExitUsage);
   door::FileLock lock;
-  std::vector<bbs::BbsRecord> boards;
+  std::vector<Listed> boards;
   std::string error;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
     return Fail(c, error);
-  for (const bbs::BbsRecord& r : boards) {
-    std::string n = std::to_string(static_cast<int>(r.RecordNumber));
+  for (const auto& [position, r] : boards) {
+    std::string n = std::to_string(position);
     c.out << std::string(n.size() < 5 ? 5 - n.size() : 0, ' ') << n << "  "
           << Padded(r.BbsName.view(), 30) << "  " << Padded(r.BbsNumber.view(), 14) << "  "
-          << door::Cp437ToUtf8(bbs::AddressText(r)) << "\n";
+          << Safe(bbs::AddressText(r)) << "\n";
   }
   if (boards.empty()) c.out << "No boards are listed.\n";
   return kExitOk;
@@ -160,26 +178,28 @@ int Show(Context& c) {
   if (c.args.size() != 1) return Fail(c, "show needs one record number", kExitUsage);
   const std::string& typed = c.args[0];
   long n = 0;
-  bool digits = !typed.empty() && typed.size() < 7;
+  bool digits = !typed.empty() && typed.size() < 10;
   for (char ch : typed) digits = digits && ch >= '0' && ch <= '9';
   if (digits) n = std::stol(typed);
   if (!digits || n < 1) return Fail(c, "\"" + typed + "\" is not a record number");
   door::FileLock lock;
-  std::vector<bbs::BbsRecord> boards;
+  std::vector<Listed> boards;
   std::string error;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
     return Fail(c, error);
-  if (n > static_cast<long>(boards.size()))
+  const auto at =
+      std::find_if(boards.begin(), boards.end(), [n](const Listed& b) { return b.position == n; });
+  if (at == boards.end())
     return Fail(
         c, "No record " + typed + ": the list holds " + std::to_string(boards.size()) + " boards");
-  const bbs::BbsRecord& r = boards[n - 1];
+  const bbs::BbsRecord& r = at->record;
   const auto row = [&](const char* label, const std::string& value) {
     c.out << label << std::string(14 - std::strlen(label), ' ') << ": " << value << "\n";
   };
-  row("Record", std::to_string(static_cast<int>(r.RecordNumber)));
+  row("Record", std::to_string(n));
   row("Name", Shown(r.BbsName.view()));
   row("Number", Shown(r.BbsNumber.view()));
-  row("Address", door::Cp437ToUtf8(bbs::AddressText(r)));
+  row("Address", Safe(bbs::AddressText(r)));
   row("SysOp", Shown(r.BbsSysop.view()));
   row("Co-SysOp", Shown(r.BbsCoSysop.view()));
   row("Location", Shown(r.Location.view()));
@@ -201,18 +221,18 @@ int Show(Context& c) {
 
 // export -------------------------------------------------------------------
 
-std::string ExportText(const std::string& format, const std::vector<bbs::BbsRecord>& boards) {
+std::string ExportText(const std::string& format, const std::vector<Listed>& boards) {
   std::string text;
   if (format == "syncterm") {
     bbs::SyncTermWriter writer;
-    for (const auto& r : boards) text += writer.Entry(r);
+    for (const auto& b : boards) text += writer.Entry(b.record);
   } else if (format == "csv") {
     text = CsvHeader();
-    for (const auto& r : boards) text += CsvRow(r);
+    for (const auto& b : boards) text += CsvRow(b.record);
   } else {
     text = "[\n";
     for (std::size_t i = 0; i < boards.size(); ++i)
-      text += JsonObject(boards[i]) + (i + 1 < boards.size() ? ",\n" : "\n");
+      text += JsonObject(boards[i].record) + (i + 1 < boards.size() ? ",\n" : "\n");
     text += "]\n";
   }
   return text;
@@ -229,7 +249,7 @@ int Export(Context& c) {
   if (format != "syncterm" && format != "csv" && format != "json")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv or json", kExitUsage);
   door::FileLock lock;
-  std::vector<bbs::BbsRecord> boards;
+  std::vector<Listed> boards;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
     return Fail(c, error);
   lock.Release();
@@ -321,35 +341,31 @@ int Import(Context& c) {
   if (!findings.empty())
     return Fail(
         c, "List.dat is not sound (" + findings[0] + "): run bfolio-admin repair before an import");
-  std::vector<bbs::BbsRecord> listed;
+  std::vector<Listed> listed;
   if (!LoadBoards(&listed, &error)) return Fail(c, error);
-  bbs::ListFile list;
-  if (!list.Open(&error)) return Fail(c, error);
-  int added = 0;
+  std::vector<bbs::BbsRecord> added;
   std::vector<std::string> skipped = read.skipped;
   for (bbs::BbsRecord board : read.boards) {
     std::string why;
     for (std::size_t k = 0; k < listed.size() && why.empty(); ++k)
-      if (std::string same = SameAs(board, listed[k]); !same.empty())
-        why = Shown(board.BbsName.view()) + ": same " + same + " as record " +
-              std::to_string(k + 1) + " (" + Shown(listed[k].BbsName.view()) + ")";
+      if (std::string same = SameAs(board, listed[k].record); !same.empty())
+        why = std::string(door::TrimText(board.BbsName.view())) + ": same " + same + " as record " +
+              std::to_string(listed[k].position) + " (" +
+              door::TrimText(listed[k].record.BbsName.view()) + ")";
     if (!why.empty()) {
       skipped.push_back(why);
       continue;
     }
-    const long position = static_cast<long>(listed.size()) + 1;
-    board.RecordNumber = static_cast<int>(position);
     board.Owner = sysop;
-    if (!list.Write(position, board, &error)) return Fail(c, error);
-    listed.push_back(board);
-    ++added;
+    board.RecordNumber = 0;  // numbered by its place when it is written
+    added.push_back(board);
+    listed.push_back({(listed.empty() ? 0 : listed.back().position) + 1, board});
   }
-  if (!list.Flush(&error)) return Fail(c, error);
-  list.Close();
+  if (!AppendBoards(added, &error)) return Fail(c, error);
   lock.Release();
-  for (const std::string& line : skipped) c.out << "skipped " << door::Cp437ToUtf8(line) << "\n";
-  c.out << added << " added, " << skipped.size() << " skipped\n";
-  bbs::Log({bbs::Change::kImport, sysop, 0, std::to_string(added) + " boards from " + file,
+  for (const std::string& line : skipped) c.out << "skipped " << Safe(line) << "\n";
+  c.out << added.size() << " added, " << skipped.size() << " skipped\n";
+  bbs::Log({bbs::Change::kImport, sysop, 0, std::to_string(added.size()) + " boards from " + file,
             bbs::kAdminNode});
   return kExitOk;
 }
@@ -363,7 +379,7 @@ int Verify(Context& c) {
   std::string error;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !VerifyList(&findings, &error))
     return Fail(c, error);
-  for (const std::string& f : findings) c.out << door::Cp437ToUtf8(f) << "\n";
+  for (const std::string& f : findings) c.out << Safe(f) << "\n";
   if (findings.empty()) c.out << "List.dat is sound.\n";
   return findings.empty() ? kExitOk : kExitFailed;
 }
@@ -376,7 +392,7 @@ int Repair(Context& c) {
   std::vector<std::string> done;
   if (!LockList(door::LockKind::kExclusive, &lock, &error)) return Fail(c, error);
   const bool ok = RepairList(std::time(nullptr), &done, &error);
-  for (const std::string& line : done) c.out << door::Cp437ToUtf8(line) << "\n";
+  for (const std::string& line : done) c.out << Safe(line) << "\n";
   if (!ok) return Fail(c, error);
   if (done.empty()) {
     c.out << "List.dat is sound: nothing to repair.\n";
@@ -399,7 +415,21 @@ int ShowLog(Context& c) {
   }
   std::string text, error;
   if (!ReadWholeFile(path, &text, &error)) return Fail(c, error);
-  c.out << door::Cp437ToUtf8(text);
+  // Line by line and field by field: the tabs between the fields and the
+  // line ends are the log's own; anything else that is a control is not.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;) {
+      c.out << Safe(line.substr(0, tab)) << '\t';
+      line.remove_prefix(tab + 1);
+    }
+    c.out << Safe(line) << (ended ? "\n" : "");
+    start = end + 1;
+  }
   return kExitOk;
 }
 
@@ -419,20 +449,19 @@ int Probe(Context& c) {
                 kExitUsage);
   const auto timeout = std::chrono::milliseconds(static_cast<long>(seconds * 1000 + 0.5));
   door::FileLock lock;
-  std::vector<bbs::BbsRecord> boards;
+  std::vector<Listed> boards;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
     return Fail(c, error);
   lock.Release();
   int silent = 0;
-  for (const bbs::BbsRecord& r : boards) {
+  for (const auto& [position, r] : boards) {
     bbs::InternetAddress address;
     if (!bbs::ParseAddress(bbs::AddressText(r), &address, &error)) continue;
     std::string why;
     const bool answers = ProbeAddress(address.host, address.EffectivePort(), timeout, &why);
     silent += answers ? 0 : 1;
-    c.out << std::to_string(static_cast<int>(r.RecordNumber)) << "  " << Shown(r.BbsName.view())
-          << "  " << address.host << ":" << address.EffectivePort() << "  "
-          << (answers ? "answers" : why) << "\n";
+    c.out << std::to_string(position) << "  " << Shown(r.BbsName.view()) << "  " << address.host
+          << ":" << address.EffectivePort() << "  " << (answers ? "answers" : why) << "\n";
   }
   return silent == 0 ? kExitOk : kExitFailed;
 }

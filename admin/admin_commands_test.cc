@@ -11,6 +11,7 @@
 
 #include "common/bbs_address.h"
 #include "common/list_file.h"
+#include "common/list_walk_fixture_for_test.h"
 #include "common/scratch_dir_for_test.h"
 #include "door/file_lock.h"
 #include "door/text.h"
@@ -247,6 +248,69 @@ TEST(AdminTest, ImportWaitsForTheListLockAndSaysWhoHoldsIt) {
   EXPECT_EQ(r.status, kExitFailed);
   EXPECT_NE(r.err.find("List.dat"), std::string::npos) << r.err;
   EXPECT_EQ(ScratchDir::Slurp("List.dat"), "");
+}
+
+// The list every reader is tested against, through every command that
+// reads the list: each lists the boards the walk sees, in order.
+TEST(AdminTest, EveryCommandSeesTheBoardsTheWalkSees) {
+  ScratchDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  std::vector<std::pair<long, std::string>> listed;
+  std::istringstream lines(Admin({"list"}).out);
+  for (std::string line; std::getline(lines, line);)
+    listed.emplace_back(std::stol(line.substr(0, 5)), door::TrimText(line.substr(7, 30)));
+  EXPECT_EQ(listed, bbs::kWalkBoards);
+
+  std::vector<std::string> names;
+  for (const auto& [position, name] : bbs::kWalkBoards) names.push_back(name);
+  // Where each format puts a board's name: after what, before what.
+  const struct {
+    const char* format;
+    const char* before;
+    const char* after;
+  } formats[] = {
+      {"csv", "\n", ","},  // the record column, then the name (the header's first)
+      {"json", "\"name\": \"", "\""},
+      {"syncterm", "\n[", "]"},
+  };
+  for (const auto& f : formats) {
+    const Result e = Admin({"export", "--format", f.format});
+    ASSERT_EQ(e.status, kExitOk) << f.format << e.err;
+    std::vector<std::string> exported;
+    const std::string text = "\n" + e.out;
+    for (std::size_t at = 0; (at = text.find(f.before, at)) != std::string::npos;) {
+      at += std::strlen(f.before);
+      if (f.format == std::string("csv")) at = text.find(',', at) + 1;
+      if (at == 0 || at >= text.size()) break;  // the line ending the text
+      const std::size_t end = text.find(f.after, at);
+      ASSERT_NE(end, std::string::npos) << f.format;
+      exported.push_back(text.substr(at, end - at));
+    }
+    if (f.format == std::string("csv")) exported.erase(exported.begin());  // the header's
+    EXPECT_EQ(exported, names) << f.format;
+  }
+  EXPECT_NE(Admin({"show", "65536"}).out.find("Name          : Wrap0\n"), std::string::npos);
+  const Result hole = Admin({"show", "4"});
+  EXPECT_EQ(hole.err, "bfolio-admin: No record 4: the list holds 7 boards\n");
+}
+
+// A rebuild killed before it wrote its journal leaves LIST.NEW and
+// LIST.OLD; every command clears them away first, as the door's programs do.
+TEST(AdminTest, EveryCommandClearsAnUnfinishedRebuildFirst) {
+  ScratchDir dir;
+  WriteConfig();
+  ScratchDir::Put("board.lst", "[New]\nAddress=new.example.net\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"list"}, {"show", "1"}, {"export"}, {"verify"}, {"repair"}, {"import", "board.lst"}};
+  for (const auto& command : commands) {
+    WriteList({Board(1, "One", "1")});
+    ScratchDir::Put("LIST.NEW", "half a list");
+    ScratchDir::Put("LIST.OLD", "the old one");
+    const Result r = Admin(command);
+    EXPECT_EQ(r.status, kExitOk) << command[0] << ": " << r.err;
+    EXPECT_FALSE(std::filesystem::exists("LIST.NEW")) << command[0];
+    EXPECT_FALSE(std::filesystem::exists("LIST.OLD")) << command[0];
+  }
 }
 
 TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {

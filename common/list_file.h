@@ -1,7 +1,8 @@
 // The list file, List.dat: BbsRecords back to back, read and written by
-// record number (1-based). Reads past the end give zero bytes; a walk of the
-// list stops at the first record whose RecordNumber is 0. Sequential reads
-// are buffered, so a walk costs about what reading the file does.
+// record number (1-based). Reads past the end give zero bytes. A walk of the
+// list goes to its last byte, passing over empty slots: see list_walk.h,
+// the one walk every reader makes. Sequential reads are buffered, so a walk
+// costs about what reading the file does.
 #ifndef BOARDFOLIO_COMMON_LIST_FILE_H_
 #define BOARDFOLIO_COMMON_LIST_FILE_H_
 

@@ -2,6 +2,8 @@
 // terminal of the sysop's, absent otherwise.
 #include "door/console.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "door/console_ncurses.h"
 #include "door/cp437.h"
+#include "door/door_state.h"
 #include "door/output.h"
 
 namespace door {
@@ -29,6 +32,22 @@ void RingConsoleBell() {
 bool HaveTerminal() {
   const char* term = std::getenv("TERM");
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0';
+}
+
+// The same open file or terminal: one inode, or one character device
+// (a terminal reached by two paths). /dev/tty is always the process's
+// own terminal.
+bool SameTerminal(int a, int b) {
+  struct stat x, y;
+  if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0) return false;
+  if (S_ISCHR(x.st_mode) && x.st_rdev == makedev(5, 0)) return true;
+  if (x.st_dev == y.st_dev && x.st_ino == y.st_ino) return true;
+  return S_ISCHR(x.st_mode) && S_ISCHR(y.st_mode) && x.st_rdev == y.st_rdev;
+}
+
+bool IsCallerLine(int callerLine) {
+  return callerLine >= 0 &&
+         (SameTerminal(callerLine, STDIN_FILENO) || SameTerminal(callerLine, STDOUT_FILENO));
 }
 
 }  // namespace
@@ -51,8 +70,8 @@ std::string LastLinesAsText(const LocalScreen& screen, bool colours) {
   return lines;
 }
 
-void OpenConsole(bool stdioIsCallerLine) {
-  if (Instance() || stdioIsCallerLine || !HaveTerminal()) return;
+void OpenConsole(int callerLine) {
+  if (Instance() || !HaveTerminal() || IsCallerLine(callerLine)) return;
   Instance() = OpenNcursesConsole(stdout, stdin);
   if (Instance()) {
     Screen().SetBell(&RingConsoleBell);
@@ -62,6 +81,10 @@ void OpenConsole(bool stdioIsCallerLine) {
 
 Console* TheConsole() {
   return Instance().get();
+}
+
+bool SysopAtConsole() {
+  return IsLocal() && TheConsole() != nullptr;
 }
 
 void CloseConsole() {

@@ -29,10 +29,15 @@ class Console {
 };
 
 // Opens the console on standard input and output when they are a terminal
-// and not the caller's line. Safe to call more than once.
-void OpenConsole(bool stdioIsCallerLine);
+// and neither is the caller's line: `callerLine` is a descriptor of that
+// line once it is open, -1 for a call without one. Safe to call more than
+// once.
+void OpenConsole(int callerLine);
 // nullptr when there is no console.
 Console* TheConsole();
+// A local call with the console open: the one case in which the person at
+// the keys is the sysop at his own terminal, to whom a shell may be given.
+bool SysopAtConsole();
 // Gives the terminal back for good (CloseDoor and fatal start-up exits).
 void CloseConsole();
 // Paints the local screen if there is a console.

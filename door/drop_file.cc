@@ -1,5 +1,6 @@
 #include "door/drop_file.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "door/door_clock.h"
@@ -32,6 +33,37 @@ const KindIo kKinds[] = {
     {DropKind::kDoor32, drop::ReadDoor32, drop::WriteDoor32},
 };
 
+// A line without a rate of its own (a socket, standard input and output)
+// still opens at a rate.
+constexpr std::int32_t kStandInRate = 38400;
+
+// The caller's name reaches the screens, the list's Owner field and the
+// log: a control byte in it (an escape sequence a host copied from the
+// caller's own answer) is dropped here, once, as the file is read.
+void CleanName(std::string* name) {
+  std::erase_if(*name, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 32 || byte == 127;
+  });
+}
+
+// A drop file that says "local" while the host names the caller's line in
+// DOOR_COM1 (as hosts that run doors on standard input and output do) is a
+// remote call on port 1: the person on that line is never the sysop at the
+// console.
+bool CallerLineNamed() {
+  const char* line = std::getenv("DOOR_COM1");
+  return line != nullptr && *line != '\0';
+}
+
+void TakeCallerLine(DoorState* state) {
+  state->Local = false;
+  state->PortNumber = 1;
+  state->CommPortName = "COM1:";
+  state->BaudRate = state->ConnectRate > 1 ? state->ConnectRate : kStandInRate;
+  state->ConnectRate = state->BaudRate;
+}
+
 const KindIo* FindKind(DropKind dropType) {
   for (const KindIo& kind : kKinds) {
     if (kind.kind == dropType) return &kind;
@@ -42,7 +74,11 @@ const KindIo* FindKind(DropKind dropType) {
 }  // namespace
 
 void ParseDropFile(DropKind dropType, const std::string& content, DoorState* state) {
-  if (const KindIo* kind = FindKind(dropType)) kind->read(content, state);
+  const KindIo* kind = FindKind(dropType);
+  if (kind == nullptr) return;
+  kind->read(content, state);
+  for (std::string* name : {&state->UserName, &state->FirstName, &state->LastName}) CleanName(name);
+  if ((state->Local || state->PortNumber == 0) && CallerLineNamed()) TakeCallerLine(state);
 }
 
 std::string DropFileWriteBack(DropKind dropType, const std::string& old, const DoorState& state,

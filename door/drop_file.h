@@ -14,6 +14,9 @@ namespace door {
 
 // Reads the drop file at `path` as `dropType` into *state. Values that cannot be read keep
 // what *state held. False with a message when the file cannot be opened.
+// Control bytes are dropped from the caller's name. A file that says
+// "local" (port COM0, a "Local" rate, CALLINFO's LOCAL, DOOR32 type 0) is
+// a remote call on port 1 when DOOR_COM1 names the caller's line.
 bool ReadDropFile(DropKind dropType, const std::string& path, DoorState* state, std::string* error);
 // Writes Door()'s values back into Door().DropFilePath for Door().DropType
 // (nothing for local mode); the old file is replaced whole, never cut.

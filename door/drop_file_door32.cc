@@ -7,9 +7,9 @@
 // from the host (a socket that speaks telnet for type 2, a descriptor for
 // type 1), reached as port 1. Hosts that run the door on its standard input
 // and output write no handle (-1), and some write type 0 for them: the line
-// is then port 1's DOOR_COM1. Type 0 without DOOR_COM1 is a caller at the
+// is then port 1's DOOR_COM1, as for every kind of drop file that says
+// "local" (ParseDropFile). Type 0 without DOOR_COM1 is a caller at the
 // console.
-#include <cstdlib>
 #include <optional>
 
 #include "door/drop_file_kinds.h"
@@ -36,11 +36,6 @@ int GraphicsFromEmulation(int emulation) {
   }
 }
 
-bool PortOneNamed() {
-  const char* line = std::getenv("DOOR_COM1");
-  return line != nullptr && *line != '\0';
-}
-
 }  // namespace
 
 void ReadDoor32(const std::string& content, DoorState* state) {
@@ -63,10 +58,10 @@ void ReadDoor32(const std::string& content, DoorState* state) {
   state->Graphics = GraphicsFromEmulation(emulation);
   SetWhole(&state->Node, lines[10]);
 
-  if (commType == kCommLocal && !PortOneNamed()) {
+  if (commType == kCommLocal) {
     state->Local = true;
     state->PortNumber = 0;
-    state->ConnectRate = 0;
+    state->ConnectRate = rate;
     state->CommPortName = "COM0:";
     return;
   }

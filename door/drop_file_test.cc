@@ -517,5 +517,30 @@ TEST_F(DropFileOnDiskTest, MissingFilesAreReported) {
   EXPECT_TRUE(WriteDropFile(&error));
 }
 
+// The caller's name goes to the screens, the list and the log: control
+// bytes a host copied into it are gone once the file is read.
+TEST(DropFileTest, ControlBytesLeaveTheCallersName) {
+  auto named = [](std::string text, const std::string& plain, const std::string& hostile) {
+    return text.replace(text.find(plain), plain.size(), hostile);
+  };
+  const struct {
+    DropKind kind;
+    std::string content;
+    std::string name;
+  } cases[] = {
+      {DropKind::kDoorSys, named(DoorSys(), "JOHN DOE", "JOHN\x1b[2J DOE\a"), "JOHN[2J DOE"},
+      {DropKind::kRbbs, named(named(DorInfo(), "JOHN", "JO\x1b[5mHN"), "DOE", "D\x7fOE\b"),
+       "JO[5mHN DOE"},
+      {DropKind::kWildcat, named(CallInfo(), "JOHN DOE", "JOHN \x1b]0;x\aDOE"), "JOHN ]0;xDOE"},
+      {DropKind::kPcb14, named(Pcb14(), "JANE ROE ", "JANE\x1b ROE"), "JANE ROE"},
+      {DropKind::kDoor32, "2\n5\n0\nX\n1\nJOHN\x1b[H DOE\nJ\n10\n20\n1\n1\n", "JOHN[H DOE"},
+  };
+  for (const auto& c : cases) {
+    DoorState s;
+    ParseDropFile(c.kind, c.content, &s);
+    EXPECT_EQ(s.UserName, c.name) << DropKindWord(c.kind);
+  }
+}
+
 }  // namespace
 }  // namespace door

@@ -156,7 +156,7 @@ void LocalLogon(DoorState& d) {
   d.DownloadKLimit = 999;
   d.DailyCount = 0;
   d.UserRecord = 0;
-  OpenConsole(false);
+  OpenConsole(-1);
   Screen().ClearWindow();
   d.UserName = Upper(AskAt(14, "Please enter your full complete name"));
   SplitName(d);
@@ -168,14 +168,6 @@ void LocalLogon(DoorState& d) {
   d.DisplayOn = d.PrinterOn = 0;
   d.Node = 1;
   d.Conference = 0;
-}
-
-// The caller is on our own standard input and output when the line is
-// "stdio" or one of those descriptors.
-bool StdioIsCallerLine(const LineRequest& request) {
-  std::string name = CallerLine::NameFor(request);
-  return name == "stdio" || name == "fd:0" || name == "fd:1" || name == "socket:0" ||
-         name == "socket:1";
 }
 
 void OpenCallerLine(DoorState& d) {
@@ -217,8 +209,10 @@ void FinishStartup(DoorState& d) {
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
-  OpenConsole(StdioIsCallerLine(LineRequestFrom(d)));
+  // The line first: the console may be opened only on a terminal that is
+  // not the caller's.
   OpenCallerLine(d);
+  OpenConsole(Line().IsLocal() ? -1 : Line().Descriptor());
   if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
   int startMinute = StartDoorClock();
   d.LogoffMinute = startMinute + d.MinutesAllowed;

@@ -6,6 +6,7 @@
 #include "common/bbs_record.h"
 #include "common/change_log.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "door/door_state.h"
 #include "door/file_lock.h"
 #include "door/input.h"
@@ -16,11 +17,6 @@
 
 namespace bfmain {
 namespace {
-
-void ReadOrEnd(bbs::ListFile& list, long n, bbs::BbsRecord* record) {
-  std::string error;
-  if (!list.Read(n, record, &error)) OnFailure({Failure::kOther, error});
-}
 
 // Says why the delete did not happen (or did not finish) rather than
 // pretend it did.
@@ -34,18 +30,17 @@ void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
 
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position) {
-  bbs::BbsRecord record;
-  // Taken once: the walk runs under the shared lock, so no board is added.
-  const double count = list.RecordCount();
-  for (long current = 1;; ++current) {
-    ReadOrEnd(list, current, &record);
-    if (bbs::NameMatches(typed, record)) {
-      *position = current;
-      return bbs::MayChange(typed, record, userName, sysopName) ? Found::kMayDelete
-                                                                : Found::kNotYours;
-    }
-    if (current > count) return Found::kNoSuchBoard;
-  }
+  Found found = Found::kNoSuchBoard;
+  const auto named = [&](long current, const bbs::BbsRecord& record) {
+    if (!bbs::NameMatches(typed, record)) return bbs::Walk::kGoOn;
+    *position = current;
+    found =
+        bbs::MayChange(typed, record, userName, sysopName) ? Found::kMayDelete : Found::kNotYours;
+    return bbs::Walk::kStop;
+  };
+  std::string error;
+  if (!bbs::ForEachBoard(list, named, &error)) OnFailure({Failure::kOther, error});
+  return found;
 }
 
 bool DeleteAt(long position, Fault* fault) {

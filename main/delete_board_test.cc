@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/list_file.h"
+#include "common/list_walk_fixture_for_test.h"
 #include "main/list_rebuild.h"
 #include "main/temp_door_dir.h"
 
@@ -136,6 +137,32 @@ TEST(DeleteAt, ListStaysWholeWhenNewListCannotBeBuilt) {
   std::vector<bbs::BbsRecord> after = ReadBoards("List.dat");
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(Name(after[1]), "Two");
+}
+
+// The list every reader is tested against: the delete finds each board
+// where it stands and not the hidden one, and its rebuild keeps every
+// board but the deleted one, renumbered.
+TEST(DeleteWalk, FindsAndKeepsEveryBoardTheWalkSees) {
+  TempDoorDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  std::vector<std::pair<long, std::string>> found;
+  for (const std::string& name : bbs::kWalkNames) {
+    long position = 0;
+    if (Find(name, "JOHN SMITH", &position) == Found::kMayDelete)
+      found.emplace_back(position, name);
+  }
+  EXPECT_EQ(found, bbs::kWalkBoards);
+
+  Fault fault;
+  ASSERT_TRUE(DeleteAt(1, &fault)) << fault.message;
+  std::vector<std::string> kept, expected;
+  for (const bbs::BbsRecord& r : ReadBoards("List.dat")) {
+    kept.push_back(Name(r));
+    EXPECT_EQ(r.RecordNumber, static_cast<int>(kept.size()));
+  }
+  for (std::size_t k = 1; k < bbs::kWalkBoards.size(); ++k)
+    expected.push_back(bbs::kWalkBoards[k].second);
+  EXPECT_EQ(kept, expected);
 }
 
 }  // namespace

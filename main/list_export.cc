@@ -2,7 +2,6 @@
 #include "main/list_export.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "common/frame.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "common/syncterm_list.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
@@ -81,16 +81,12 @@ bool ExportList(const std::string& listName, const std::string& textName,
   if (!out)
     return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
-  bbs::BbsRecord record;
-  // The whole file, holes passed over: no board after a record numbered 0
-  // is left out.
-  const long last = static_cast<long>(std::ceil(list.RecordCount()));
-  for (long n = 1; ok && n <= last; ++n) {
-    if (!list.Read(n, &record, &error)) return Fail(Failure::kOther, error, fault);
-    if (!bbs::HoldsBoard(record, n)) continue;
+  const auto write = [&](long, const bbs::BbsRecord& record) {
     std::string line = boardText(record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
-  }
+    return ok ? bbs::Walk::kGoOn : bbs::Walk::kStop;
+  };
+  if (ok && !bbs::ForEachBoard(list, write, &error)) return Fail(Failure::kOther, error, fault);
   if (std::fclose(out.release()) != 0) ok = false;
   if (!ok) return Fail(Failure::kOther, "Cannot write " + path, fault);
   return true;

@@ -6,6 +6,8 @@
 
 #include "common/bbs_address.h"
 #include "common/list_file.h"
+#include "common/list_walk_fixture_for_test.h"
+#include "door/text.h"
 #include "main/temp_door_dir.h"
 
 namespace bfmain {
@@ -80,6 +82,21 @@ TEST(ListExport, AddressesGoUnderTheNumberAndIntoTheSyncTermDirectory) {
                        "28800  \r\n");
   EXPECT_EQ(TempDoorDir::ReadFile("syncterm.lst").substr(0, 15), "[Telnet Only]\r\n");
   EXPECT_EQ(TempDoorDir::ReadFile("syncterm.lst").find("Phone Only"), std::string::npos);
+}
+
+// The list every reader is tested against, through the export every text
+// file of the door is made by.
+TEST(ListExport, ListsEveryBoardTheWalkSees) {
+  TempDoorDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  Fault fault;
+  ASSERT_TRUE(ExportList(
+      bbs::kListName, "Names.txt", "",
+      [](const bbs::BbsRecord& r) { return door::TrimText(r.BbsName.view()) + "\n"; }, &fault))
+      << fault.message;
+  std::string expected;
+  for (const auto& [position, name] : bbs::kWalkBoards) expected += name + "\n";
+  EXPECT_EQ(TempDoorDir::ReadFile("Names.txt"), expected);
 }
 
 }  // namespace

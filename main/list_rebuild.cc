@@ -18,6 +18,7 @@
 #include "common/bbs_record.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "door/hangup.h"
 #include "main/dos_files.h"
 
@@ -108,27 +109,34 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
   if (!oldList.Open(oldPath, error) || !newList.Open(newPath, error)) return false;
   walk->oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
   EarlyWriteback writeback(newPath);
-  bbs::BbsRecord record;
   long position = 0;
-  for (long current = 1; current <= walk->oldCount; ++current) {
+  bool failed = false;
+  const bbs::RecordVisit drop = [&](long current, const bbs::BbsRecord&) {
+    if (walk->firstDrop == 0) walk->firstDrop = current;
+    return bbs::Walk::kGoOn;
+  };
+  const auto copy = [&](long current, const bbs::BbsRecord& board) {
     if (current % kRecordsBetweenHangupTests == 0 && door::HangupSignalled()) {
       *error = "the line was hung up";
-      return false;
+      failed = true;
+      return bbs::Walk::kStop;
     }
-    if (!oldList.Read(current, &record, error)) return false;
-    if (current == deleted || !bbs::HoldsBoard(record, current)) {
-      if (walk->firstDrop == 0) walk->firstDrop = current;
-      continue;
-    }
+    if (current == deleted) return drop(current, board);
     ++position;
+    bbs::BbsRecord record = board;
     record.RecordNumber = static_cast<int>(position);
-    if (!newList.Write(position, record, error)) return false;
+    if (!newList.Write(position, record, error)) {
+      failed = true;
+      return bbs::Walk::kStop;
+    }
     writeback.Every(position);
     if (position != current) {
       walk->movedFrom.push_back(current);
       walk->movedTo.push_back(position);
     }
-  }
+    return bbs::Walk::kGoOn;
+  };
+  if (!bbs::ForEachBoard(oldList, copy, {.empty = &drop}, error) || failed) return false;
   // On the disk before the lock turns exclusive: the journal's own flush
   // would otherwise wait for these blocks while every other node waits.
   return newList.Flush(error);

@@ -1,11 +1,11 @@
 #include "search/search_session.h"
 
-#include <cmath>
 #include <string>
 
 #include "common/board_update.h"
 #include "common/key_wait.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "door/door_clock.h"
 #include "door/file_lock.h"
 #include "door/output.h"
@@ -16,17 +16,11 @@
 namespace search {
 namespace {
 
-// Reads a failure as the end of the list: the program reads nothing else.
-void ReadRecord(double cursor, bbs::BbsRecord* record) {
-  std::string error;
-  if (!SearchList().Read(static_cast<long>(cursor), record, &error)) record->Clear();
-}
-
 // The list is open only while its shared lock is held, and closed before
 // the lock goes: no rename comes between, so closing it never lets go of
 // the last reference to a list another node has replaced meanwhile (the
 // kernel would free the old list's pages there, inside the caller's wait).
-// The node that replaced it frees it.
+// A delete, which replaces the list and LIST.BAK, frees an old list.
 void OpenLocked(door::FileLock* lock) {
   bbs::LockListForReading(lock);
   std::string error;
@@ -38,7 +32,7 @@ void CloseLocked(door::FileLock* lock) {
   lock->Release();
 }
 
-// Its length in records, as the search menu shows it.
+// Its length in records, as the search menu finds it.
 double ListedRecords() {
   door::FileLock lock;
   OpenLocked(&lock);
@@ -47,51 +41,42 @@ double ListedRecords() {
   return count;
 }
 
-// Scans from the record after the cursor; returns when the caller is back
-// at the search menu. An empty list ends the program. Neither the lock nor
-// the list is held while a match or the end waits for the caller;
-// afterwards the scan goes on after that board, wherever another node's
-// delete has moved it meanwhile.
+// Scans the list from its first board; returns when the caller is back at
+// the search menu. An empty list ends the program. Neither the lock nor the
+// list is held while a match or the end waits for the caller; afterwards the scan goes on after
+// that board, wherever another node's delete has moved it meanwhile. The whole file is scanned,
+// holes passed over, so that no board after a record numbered 0 is out of the search's reach; a
+// record that cannot be read ends the scan.
 void Scan(const Criterion& criterion, double recordCount) {
-  double cursor = 0;
-  bbs::BbsRecord record;
+  if (recordCount == 0) {
+    EmptyListMessage(bbs::DoorWriter());
+    ReturnPath();
+  }
   door::FileLock lock;
   OpenLocked(&lock);
-  // The list's length is taken once per opening, not once per record: no
-  // board is appended while the shared lock is held, and the end is looked
-  // at again before the scan stops there.
-  long length = static_cast<long>(std::ceil(SearchList().RecordCount()));
+  long next = 1;
   for (;;) {
-    cursor += 1;
-    ReadRecord(cursor, &record);
-    if (recordCount == 0) {
+    bbs::BbsRecord record;
+    long at = 0;
+    const auto match = [&](long position, const bbs::BbsRecord& board) {
+      if (!Matches(criterion, board)) return bbs::Walk::kGoOn;
+      at = position;
+      record = board;
+      return bbs::Walk::kStop;
+    };
+    std::string error;
+    bbs::ForEachBoard(SearchList(), match, {.first = next}, &error);
+    if (at == 0) {
       CloseLocked(&lock);
-      EmptyListMessage(bbs::DoorWriter());
-      ReturnPath();
+      EndMessage(bbs::DoorWriter(), *criterion.kind);
+      return;
     }
-    // The whole file is scanned, holes passed over, so that no board after
-    // a record numbered 0 is out of the search's reach.
-    const long at = static_cast<long>(cursor);
-    if (at > length) length = static_cast<long>(std::ceil(SearchList().RecordCount()));
-    const bool past = at > length;
-    if (!past && bbs::HoldsBoard(record, at) && Matches(criterion, record)) {
-      CloseLocked(&lock);
-      const bbs::OpenedBoard shown{record, static_cast<long>(cursor)};
-      if (ShowMatch(&record) == MatchAction::kQuit) return;
-      OpenLocked(&lock);
-      length = static_cast<long>(std::ceil(SearchList().RecordCount()));
-      std::string error;
-      long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
-      if (found > 0)
-        cursor = static_cast<double>(found);
-      else
-        cursor -= 1;  // gone: the board now in its place is next
-      continue;
-    }
-    if (!past) continue;
     CloseLocked(&lock);
-    EndMessage(bbs::DoorWriter(), *criterion.kind);
-    return;
+    const bbs::OpenedBoard shown{record, at};
+    if (ShowMatch(&record) == MatchAction::kQuit) return;
+    OpenLocked(&lock);
+    const long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
+    next = found > 0 ? found + 1 : at;  // gone: the board now in its place is next
   }
 }
 

@@ -42,7 +42,7 @@ void ShowKey(door::LocalScreen& s, const std::string& key) {
 }  // namespace
 
 int main() {
-  door::OpenConsole(false);
+  door::OpenConsole(-1);
   door::Console* console = door::TheConsole();
   if (console == nullptr) {
     std::fputs("no console\n", stderr);

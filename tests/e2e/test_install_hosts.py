@@ -92,8 +92,9 @@ def test_local_mode_at_the_console(tmp_path):
     door, node = install(tmp_path, kind)
     (node / "DOOR.SYS").write_bytes(
         (node / "DOOR.SYS").read_bytes().replace(b"COM1:", b"COM0:", 1))
-    console = Terminal([door / "batrun", "BFOLIO.BAT"], door, encoding="utf-8",
-                       env={"DOOR_COM1": "/nonexistent"})
+    # No DOOR_COM1: a host that names a line makes a "local" drop file a
+    # remote call on it.
+    console = Terminal([door / "batrun", "BFOLIO.BAT"], door, encoding="utf-8")
     try:
         wait_until(lambda: "(PBA) " in row(console, 24), [console], what="status line")
         console.send(F3)  # the printer flag off, shown on the status line

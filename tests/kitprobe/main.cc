@@ -74,8 +74,6 @@ void SetUpDoor(const Options& options) {
   d.Local = options.local;
   d.ExitText1 = "Probe done.";
   door::WatchHangup();
-  const char* line = std::getenv("DOOR_COM1");
-  bool stdioIsLine = !options.local && line && std::string_view(line) == "stdio";
   if (!options.local) {
     std::string shown, reason;
     if (door::Line().Open({.local = false, .port = 1, .rate = d.BaudRate}, &shown, &reason) !=
@@ -84,7 +82,7 @@ void SetUpDoor(const Options& options) {
       std::exit(1);
     }
   }
-  door::OpenConsole(stdioIsLine);
+  door::OpenConsole(options.local ? -1 : door::serial::Descriptor(1));
 }
 
 // With "wait" it ends at a typed line, so that the screens can be read

@@ -1,0 +1,71 @@
+#include "admin/list_append.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "common/list_file.h"
+#include "common/list_journal.h"
+
+namespace admin {
+namespace {
+
+constexpr const char* kUnchanged = "List.dat is unchanged: ";
+
+// The old list's records, then the new boards, at newPath.
+bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<bbs::BbsRecord>& boards,
+                  std::string* error) {
+  // Made here under its own spelling, so that opening it is no case-blind
+  // search of the directory.
+  const int made = ::open(journal.newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (made < 0) {
+    *error = "Cannot write " + journal.newPath + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(made);
+  bbs::ListFile oldList, newList;
+  if (!oldList.Open(journal.listPath, error) || !newList.Open(journal.newPath, error)) return false;
+  const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
+  bbs::BbsRecord record;
+  for (long n = 1; n <= count; ++n)
+    if (!oldList.Read(n, &record, error) || !newList.Write(n, record, error)) return false;
+  long n = count;
+  for (bbs::BbsRecord board : boards) {
+    board.RecordNumber = static_cast<int>(++n);
+    if (!newList.Write(n, board, error)) return false;
+  }
+  return newList.Flush(error);
+}
+
+}  // namespace
+
+bool AppendBoards(const std::vector<bbs::BbsRecord>& boards, std::string* error) {
+  if (boards.empty()) return true;
+  bbs::RebuildJournal journal;
+  journal.deleted = 0;
+  if (!bbs::StartRebuild(&journal, error)) {
+    *error = kUnchanged + *error;
+    return false;
+  }
+  if (!WriteNewList(journal, boards, error)) {
+    ::unlink(journal.newPath.c_str());
+    *error = kUnchanged + *error;
+    return false;
+  }
+  switch (bbs::CommitRebuild(&journal, error)) {
+    case bbs::Commit::kUnchanged:
+      *error = kUnchanged + *error;
+      return false;
+    case bbs::Commit::kFilesPending:
+      *error = "The boards were added; the rebuild is finished at the next start: " + *error;
+      return false;
+    case bbs::Commit::kDone:
+      break;
+  }
+  return true;
+}
+
+}  // namespace admin
