@@ -14,6 +14,7 @@
 #include "door/console_ncurses.h"
 #include "door/cp437.h"
 #include "door/door_state.h"
+#include "door/line/caller_line.h"
 #include "door/output.h"
 
 namespace door {

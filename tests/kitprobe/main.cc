@@ -82,7 +82,7 @@ void SetUpDoor(const Options& options) {
       std::exit(1);
     }
   }
-  door::OpenConsole(options.local ? -1 : door::serial::Descriptor(1));
+  door::OpenConsole(options.local ? -1 : door::Line().Descriptor());
 }
 
 // With "wait" it ends at a typed line, so that the screens can be read
