@@ -11,12 +11,14 @@
 #include <iterator>
 
 #include "admin/board_formats.h"
+#include "admin/html_site.h"
 #include "admin/list_append.h"
 #include "admin/list_check.h"
 #include "admin/probe.h"
 #include "common/bbs_address.h"
 #include "common/bbs_record.h"
 #include "common/board_choices.h"
+#include "common/board_state.h"
 #include "common/change_log.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
@@ -29,6 +31,8 @@
 #include "door/replace_file.h"
 #include "door/text.h"
 #include "door/verbatim.h"
+#include "share/exchange.h"
+#include "share/ftn_config.h"
 
 namespace admin {
 namespace {
@@ -238,6 +242,27 @@ std::string ExportText(const std::string& format, const std::vector<Listed>& boa
   return text;
 }
 
+// The web site in `dir`, with the other formats beside it to download.
+int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string& dir) {
+  if (dir.empty())
+    return Fail(c, "export --format html needs -o DIR, the site's folder", kExitUsage);
+  SiteInput in;
+  door::ConfigLines lines;
+  std::string error;
+  if (door::OpenConfigFile(kConfigName, &lines, &error)) in.title = door::TrimText(lines.boardName);
+  door::CloseConfig();
+  in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
+  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards)},
+                  {"boards.csv", ExportText("csv", boards)},
+                  {"boards.json", ExportText("json", boards)}};
+  for (const Listed& b : boards) in.boards.push_back(b.record);
+  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), in.boards, &in.lastAnswered, &error))
+    return Fail(c, error);
+  SiteReport report;
+  if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
+  return kExitOk;
+}
+
 int Export(Context& c) {
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<std::string> plain;
@@ -246,15 +271,16 @@ int Export(Context& c) {
     return Fail(c, error, kExitUsage);
   if (!plain.empty()) return Fail(c, "export takes no \"" + plain[0] + "\"", kExitUsage);
   const std::string format = Option(options, {"--format"}, "syncterm");
-  if (format != "syncterm" && format != "csv" && format != "json")
-    return Fail(c, "Unknown format \"" + format + "\": syncterm, csv or json", kExitUsage);
+  if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
+    return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
   door::FileLock lock;
   std::vector<Listed> boards;
   if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
     return Fail(c, error);
   lock.Release();
-  const std::string text = ExportText(format, boards);
   const std::string file = Option(options, {"-o", "--output"}, "");
+  if (format == "html") return ExportSite(c, boards, file);
+  const std::string text = ExportText(format, boards);
   if (file.empty()) {
     c.out << text;
     return kExitOk;
@@ -466,6 +492,23 @@ int Probe(Context& c) {
   return silent == 0 ? kExitOk : kExitFailed;
 }
 
+// share ----------------------------------------------------------------------
+
+int Share(Context& c) {
+  if (!c.args.empty()) return Fail(c, "share takes no \"" + c.args[0] + "\"", kExitUsage);
+  share::FtnConfig config;
+  share::ExchangeReport report;
+  std::string error;
+  if (!share::ReadConfig(&config, &error)) return Fail(c, error);
+  const bool done = share::Exchange(config, std::time(nullptr), &report, &error);
+  for (const std::string& line : report.lines) c.out << door::Cp437ToUtf8(line) << "\n";
+  c.out << report.sent << " sent; " << report.packets << " packet(s) taken: " << report.added
+        << " added, " << report.changed << " changed, " << report.removed << " removed, "
+        << report.refused << " refused (see BFOLIO.LOG), " << report.badPackets
+        << " packet(s) kept in bad/; " << report.dropped << " dropped here\n";
+  return done ? kExitOk : Fail(c, error);
+}
+
 // the command line ---------------------------------------------------------
 
 struct Command {
@@ -478,8 +521,10 @@ struct Command {
 const Command kCommands[] = {
     {"list", "list", "one line per board: number, name, telephone, address", List},
     {"show", "show N", "every field of board N", Show},
-    {"export", "export [--format syncterm|csv|json] [-o FILE]",
-     "the list as SyncTERM's directory (the default), CSV or JSON; to standard output", Export},
+    {"export", "export [--format syncterm|csv|json|html] [-o FILE]",
+     "the list as SyncTERM's directory (the default), CSV or JSON; to standard output; "
+     "html: a web site in the folder -o names",
+     Export},
     {"import", "import FILE",
      "adds the boards of a syncterm.lst, CSV or JSON file that are not listed yet", Import},
     {"verify", "verify", "checks record numbers, empty and partial records, advertisements",
@@ -487,6 +532,8 @@ const Command kCommands[] = {
     {"repair", "repair", "mends what verify finds, after a dated backup", Repair},
     {"log", "log", "shows BFOLIO.LOG, who changed what", ShowLog},
     {"probe", "probe [--timeout S]", "tries a TCP connection to every board's address", Probe},
+    {"share", "share", "one exchange of the shared directory with the FTN tosser (BFOLIO.FTN)",
+     Share},
 };
 
 std::string Help() {

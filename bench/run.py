@@ -278,6 +278,40 @@ def stress_rows(work, seconds):
                 "under the lock's 5 s", bool(waits) and max(waits) < 5.0)]
 
 
+WEB_ADVERT = (b"\x1b[2J\x1b[1;33;44m" + b"\xdb" * 80 + b"\x1b[0m\r\n"
+              + b"\x1b[1;37;41m   A board of the benchmark   \x1b[0m\x1b[5;32m blinks\x1b[0m\r\n" * 20)
+
+
+def web_rows(bins, work, repetitions):
+    """The web site of 30,000 boards (one in ten with an advertisement),
+    written into an empty folder and again with nothing changed, against the
+    JSON export of the same list."""
+    progress("web site")
+    door = lists.door_dir(work / "web", 30000)
+    with open(door / "List.dat", "r+b") as listed:  # HasAdvert, the record's last field
+        for n in range(0, 30000, 10):
+            listed.seek(n * lists.RECORD.size + lists.RECORD.size - 2)
+            listed.write(b"\x01\x00")
+            (door / f"AD_{n + 1}").write_bytes(WEB_ADVERT)
+    admin = bins / "bfolio-admin"
+    site = work / "web-site"
+
+    def export(*args, fresh=False):
+        if fresh:
+            shutil.rmtree(site, ignore_errors=True)
+        start = time.monotonic()
+        subprocess.run([admin, "export", *args], cwd=door, check=True)
+        return time.monotonic() - start
+
+    base = median_of(repetitions, lambda: export("--format", "json", "-o", str(work / "web.json")))
+    fresh = median_of(repetitions, lambda: export("--format", "html", "-o", str(site), fresh=True))
+    again = median_of(repetitions, lambda: export("--format", "html", "-o", str(site)))
+    return [ratio_row("web site of 30,000 boards, written afresh", fresh, base,
+                      "at most 5x (JSON export)", most=5.0),
+            ratio_row("web site of 30,000 boards, nothing changed", again, base,
+                      "at most 5x (JSON export)", most=5.0)]
+
+
 def contention_rows(bins, work, repetitions):
     """A search on one node while another node deletes, against the same
     search undisturbed, in one door directory of 5,000 boards."""
@@ -347,6 +381,7 @@ def main():
         rows.append(memory_row("listedit", edit_peak(bins, work)))
         rows.append(memory_row("batrun", batrun_peak))
         rows += contention_rows(bins, work, repetitions)
+        rows += web_rows(bins, work, repetitions)
         rows += stress_rows(work, 20.0 if quick else 60.0)
     finally:
         shutil.rmtree(work, ignore_errors=True)

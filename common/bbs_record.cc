@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/board_state.h"
+#include "door/dos_name.h"
 #include "door/text.h"
 
 namespace bbs {
@@ -34,10 +36,17 @@ bool NameMatches(std::string_view typedName, const BbsRecord& record) {
 }
 
 bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_view userName,
-               std::string_view sysopName) {
+               std::string_view sysopName, Right right) {
   if (!NameMatches(typedName, record)) return false;
-  if (door::SameIgnoringCase(userName, sysopName)) return true;
-  return door::SameIgnoringCase(TrimRight(userName), TrimRight(record.Owner.view()));
+  const bool sysop = door::SameIgnoringCase(userName, sysopName);
+  if (!sysop && !door::SameIgnoringCase(TrimRight(userName), TrimRight(record.Owner.view())))
+    return false;
+  BoardState state;
+  bool found = false;
+  std::string error;
+  if (!FindState(door::ResolveName(kStateName), record, &state, &found, &error)) return false;
+  if (!found || !IsReceived(state)) return true;
+  return right == Right::kDelete && sysop;
 }
 
 bool NetworkSlotEmpty(const BbsRecord& record, int slot) {

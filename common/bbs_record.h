@@ -139,9 +139,14 @@ std::string AdvertName(int recordNumber);
 // upper-cased.
 bool NameMatches(std::string_view typedName, const BbsRecord& record);
 // NameMatches, and the caller is the sysop or the board's Owner (letter
-// case and trailing blanks ignored).
+// case and trailing blanks ignored). A board received from another system
+// (its line in LIST.STA names an origin, see board_state.h) is changed only
+// there: nobody here edits it, and only the sysop deletes it (it is then
+// dropped here). The state file is read only for a board that passed the
+// other checks; one that cannot be read refuses the change.
+enum class Right { kEdit, kDelete };
 bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_view userName,
-               std::string_view sysopName);
+               std::string_view sysopName, Right right = Right::kEdit);
 
 // A slot is empty when its name is all blanks or "No Network".
 bool NetworkSlotEmpty(const BbsRecord& record, int slot);  // slot 0-4

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/board_state.h"
+#include "common/scratch_dir_for_test.h"
+
 namespace bbs {
 namespace {
 
@@ -77,6 +80,35 @@ TEST(BbsRecordTest, OwnerOrSysopMayChange) {
   }
   // Even the sysop needs the board's name.
   EXPECT_FALSE(MayChange("THE HU", Board("The Hub", "x"), "Ann Sysop", "Ann Sysop"));
+}
+
+TEST(BbsRecordTest, AReceivedBoardIsEditedByNobodyHereAndDeletedOnlyByTheSysop) {
+  ScratchDir dir;
+  BoardState received;
+  received.name = "The Hub";
+  received.creator = "John Smith";
+  received.origin = "21:1/200.1";
+  std::string error;
+  ASSERT_TRUE(WriteStates(kStateName, {received}, &error)) << error;
+  const BbsRecord hub = Board("The Hub", "JOHN SMITH"), local = Board("Mine", "JOHN SMITH");
+  struct Case {
+    const char* user;
+    Right right;
+    bool may;
+  } cases[] = {
+      {"John Smith", Right::kEdit, false},
+      {"John Smith", Right::kDelete, false},
+      {"Ann Sysop", Right::kEdit, false},
+      {"Ann Sysop", Right::kDelete, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MayChange("the hub", hub, c.user, "Ann Sysop", c.right), c.may)
+        << c.user << " " << static_cast<int>(c.right);
+  EXPECT_TRUE(MayChange("mine", local, "John Smith", "Ann Sysop", Right::kEdit));
+  // A state file that cannot be read refuses rather than guesses.
+  std::filesystem::remove(kStateName);
+  std::filesystem::create_directory(kStateName);
+  EXPECT_FALSE(MayChange("mine", local, "John Smith", "Ann Sysop"));
 }
 
 TEST(BbsRecordTest, NetworkSlotEmptyWhenBlankOrNoNetwork) {

@@ -76,6 +76,8 @@ std::string StateLine(const BoardState& s) {
   v.Set("name", json::Value::String(door::Cp437ToUtf8(s.name)));
   v.Set("creator", json::Value::String(door::Cp437ToUtf8(s.creator)));
   v.Set("origin", json::Value::String(s.origin));
+  if (!s.originLine.empty())
+    v.Set("origin_line", json::Value::String(door::Cp437ToUtf8(s.originLine)));
   v.Set("digest", json::Value::String(s.digest));
   v.Set("created", json::Value::String(s.created));
   v.Set("updated", json::Value::String(s.updated));
@@ -101,6 +103,7 @@ bool ParseStateLine(std::string_view line, BoardState* s, std::string* why) {
   if (!ReadText(v, "name", &s->name, why) || !ReadText(v, "creator", &s->creator, why))
     return false;
   s->origin = v.StringAt("origin");
+  if (v.Find("origin_line") && !ReadText(v, "origin_line", &s->originLine, why)) return false;
   s->digest = v.StringAt("digest");
   s->created = v.StringAt("created");
   s->updated = v.StringAt("updated");
@@ -118,8 +121,12 @@ bool ParseStateLine(std::string_view line, BoardState* s, std::string* why) {
   return true;
 }
 
+std::string FieldText(std::string_view field) {
+  return door::TrimText(field.substr(0, field.find('\0')));
+}
+
 std::string IdentityKey(std::string_view text) {
-  return door::Upper(door::TrimText(text));
+  return door::Upper(FieldText(text));
 }
 
 bool StateMatches(const BoardState& state, const BbsRecord& record) {

@@ -16,6 +16,8 @@
 //                  creator sent from the origin. Trailing blanks trimmed.
 //   origin         the FTN address of the system the board comes from; ""
 //                  for a board made here.
+//   origin_line    that system's origin line text (only for a received
+//                  board; the key is left out when empty).
 //   digest         16 hex digits, RecordDigest of the record as last sent
 //                  (a local board) or as last merged (a received one).
 //   created, updated  ISO 8601 UTC times of the board's first and last
@@ -59,9 +61,10 @@ struct ProbeResult {
 enum class Standing { kListed, kDeleted, kDropped };
 
 struct BoardState {
-  std::string name;     // code page 437, as the record holds it, trimmed
-  std::string creator;  // code page 437, trimmed
-  std::string origin;   // "" for a board made here
+  std::string name;        // code page 437, as the record holds it, trimmed
+  std::string creator;     // code page 437, trimmed
+  std::string origin;      // "" for a board made here
+  std::string originLine;  // the origin system's own name for itself
   std::string digest;
   std::string created;
   std::string updated;
@@ -82,7 +85,10 @@ bool ParseStateLine(std::string_view line, BoardState* state, std::string* why);
 // Whether the line is the record's (see above): a listed line of the same
 // name and creator.
 bool StateMatches(const BoardState& state, const BbsRecord& record);
-// A name or creator as matching compares it: trimmed, upper-cased.
+// A record field's text: up to its first NUL (old lists hold zero bytes),
+// blanks trimmed.
+std::string FieldText(std::string_view field);
+// A name or creator as matching compares it: FieldText, upper-cased.
 std::string IdentityKey(std::string_view text);
 
 // A 64-bit FNV-1a hash (16 lower-case hex digits) of the record's bytes but

@@ -22,6 +22,7 @@ BoardState Received() {
   s.name = "Caf\x82 \xB0 BBS";  // code page 437: é and a shade
   s.creator = "Jane Doe";
   s.origin = "21:1/200";
+  s.originLine = "The Other Board";
   s.digest = "0123456789abcdef";
   s.created = "2026-12-24T10:00:00Z";
   s.updated = "2026-12-25T11:30:00Z";
@@ -33,14 +34,15 @@ BoardState Received() {
 TEST(BoardState, LineHasItsKeysInOrderAndReadsBackByteForByte) {
   const BoardState s = Received();
   const std::string line = StateLine(s);
-  EXPECT_EQ(line,
-            "{\"name\":\"Caf\xC3\xA9 \xE2\x96\x91 BBS\",\"creator\":\"Jane Doe\","
-            "\"origin\":\"21:1/200\",\"digest\":\"0123456789abcdef\","
-            "\"created\":\"2026-12-24T10:00:00Z\",\"updated\":\"2026-12-25T11:30:00Z\","
-            "\"state\":\"listed\",\"sbl\":{\"name\":\"Caf\xC3\xA9 \xE2\x96\x91 BBS\","
-            "\"service\":[{\"protocol\":\"telnet\",\"address\":\"x.org\"}]},"
-            "\"probe\":{\"last_answered\":\"2026-12-25T12:00:00Z\",\"last_failure\":null,"
-            "\"failure_reason\":\"\",\"attempts\":2,\"successes\":1}}");
+  EXPECT_EQ(
+      line,
+      "{\"name\":\"Caf\xC3\xA9 \xE2\x96\x91 BBS\",\"creator\":\"Jane Doe\","
+      "\"origin\":\"21:1/200\",\"origin_line\":\"The Other Board\",\"digest\":\"0123456789abcdef\","
+      "\"created\":\"2026-12-24T10:00:00Z\",\"updated\":\"2026-12-25T11:30:00Z\","
+      "\"state\":\"listed\",\"sbl\":{\"name\":\"Caf\xC3\xA9 \xE2\x96\x91 BBS\","
+      "\"service\":[{\"protocol\":\"telnet\",\"address\":\"x.org\"}]},"
+      "\"probe\":{\"last_answered\":\"2026-12-25T12:00:00Z\",\"last_failure\":null,"
+      "\"failure_reason\":\"\",\"attempts\":2,\"successes\":1}}");
   BoardState back;
   std::string why;
   ASSERT_TRUE(ParseStateLine(line, &back, &why)) << why;

@@ -20,7 +20,8 @@ namespace {
 // A log waits less than the list: it is never worth keeping a caller.
 constexpr std::chrono::milliseconds kLogWait{1000};
 
-constexpr const char* kChangeNames[] = {"add", "edit", "delete", "advert", "import", "repair"};
+constexpr const char* kChangeNames[] = {"add",    "edit", "delete",  "advert", "import",
+                                        "repair", "send", "receive", "refuse"};
 
 std::string Field(std::string_view text) {
   std::string out = door::TrimText(text);
@@ -54,6 +55,11 @@ std::string LogLine(const LogEntry& entry, std::time_t when) {
 }
 
 bool AppendLog(const LogEntry& entry, std::string* error) {
+  return AppendLogs({entry}, error);
+}
+
+bool AppendLogs(const std::vector<LogEntry>& entries, std::string* error) {
+  if (entries.empty()) return true;
   door::FileLock lock;
   if (!lock.Acquire(kLogName, door::LockKind::kExclusive, error, kLogWait)) return false;
   const std::string path = door::ResolveName(kLogName);
@@ -62,7 +68,10 @@ bool AppendLog(const LogEntry& entry, std::string* error) {
     *error = "Cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool ok = door::WriteAll(fd, LogLine(entry, std::time(nullptr)));
+  std::string text;
+  const std::time_t now = std::time(nullptr);
+  for (const LogEntry& entry : entries) text += LogLine(entry, now);
+  const bool ok = door::WriteAll(fd, text);
   if (!ok) *error = "Cannot write " + path + ": " + std::strerror(errno);
   return ::close(fd) == 0 && ok;
 }

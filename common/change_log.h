@@ -19,13 +19,16 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bbs {
 
 inline constexpr const char* kLogName = "BFOLIO.LOG";
 inline constexpr const char* kAdminNode = "admin";
 
-enum class Change { kAdd, kEdit, kDelete, kAdvert, kImport, kRepair };
+// kSend, kReceive and kRefuse are the shared directory's (bfolio-admin
+// share): what it sent, what it merged, and what it would not take.
+enum class Change { kAdd, kEdit, kDelete, kAdvert, kImport, kRepair, kSend, kReceive, kRefuse };
 
 struct LogEntry {
   Change what;
@@ -35,7 +38,8 @@ struct LogEntry {
   std::string node = "";  // "" for this process's node
 };
 
-// "add", "edit", "delete", "advert", "import" or "repair".
+// "add", "edit", "delete", "advert", "import", "repair", "send", "receive"
+// or "refuse".
 const char* ChangeName(Change what);
 
 // The line (with its LF) for an entry at `when`.
@@ -44,6 +48,8 @@ std::string LogLine(const LogEntry& entry, std::time_t when);
 // Appends the entry's line to BFOLIO.LOG in the current directory. False
 // with *error naming the log when it cannot; nothing else happens then.
 bool AppendLog(const LogEntry& entry, std::string* error);
+// Several entries under one lock, in one write.
+bool AppendLogs(const std::vector<LogEntry>& entries, std::string* error);
 // The same for callers that go on whatever happens.
 void Log(const LogEntry& entry);
 

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "common/frame.h"
 #include "door/cp437.h"
+#include "door/dos_name.h"
 
 namespace bbs {
 namespace {
@@ -59,6 +61,21 @@ const FieldCell kFieldCells[] = {
     {"BBS Location  :", kLightGreen, [](const BbsRecord& r) { return r.Location.view(); }, true},
 };
 
+// A board received from another system says which one, under the
+// address: the state file is read only here, a line at a time.
+void DrawListedBy(const BbsRecord& r, ScreenWriter& out) {
+  BoardState state;
+  bool found = false;
+  std::string ignored;
+  if (!FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) || !found ||
+      !IsReceived(state))
+    return;
+  out.Line("Listed by     :", kLightCyan, 0);
+  out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
+                   state.origin + ")",
+               kWhite);
+}
+
 // A board with an internet address gets a row of its own under the
 // location; the screen of a board without one is as it always was.
 void DrawFields(const BbsRecord& r, ScreenWriter& out) {
@@ -67,9 +84,11 @@ void DrawFields(const BbsRecord& r, ScreenWriter& out) {
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
   const std::string address = AddressText(r);
-  if (address.empty()) return;
-  out.Line("Internet Addr :", kLightRed, 0);
-  out.Verbatim(address, kWhite);
+  if (!address.empty()) {
+    out.Line("Internet Addr :", kLightRed, 0);
+    out.Verbatim(address, kWhite);
+  }
+  DrawListedBy(r, out);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/bbs_address.h"
+#include "common/board_state.h"
+#include "common/scratch_dir_for_test.h"
 #include "common/transcript_writer.h"
 
 namespace bbs {
@@ -160,6 +162,31 @@ TEST(RecordScreen, AddressGetsARowUnderTheLocationOnlyWhenSet) {
   const std::string row =
       Pad("Dayton, OH", 20) + "\n{12}Internet Addr :<15>telnet://bbs.example.net:2323\n{9}@X01";
   EXPECT_NE(with.out.find(row), std::string::npos) << with.out;
+}
+
+TEST(RecordScreen, AReceivedBoardSaysWhichSystemListedItAndALocalOneIsAsBefore) {
+  ScratchDir dir;
+  BbsRecord theirs = Board("Far Board"), mine = Board("Near Board");
+  theirs.Owner = "Jane Doe";
+  mine.Owner = "Sam";
+  TranscriptWriter before;
+  DrawRecordScreen(&mine, NoCarrierCheck, before);
+  BoardState far, near;
+  far.name = "Far Board";
+  far.creator = "JANE DOE";
+  far.origin = "21:1/200.1";
+  far.originLine = "The Far Side";
+  near.name = "Near Board";
+  near.creator = "Sam";
+  std::string error;
+  ASSERT_TRUE(WriteStates(kStateName, {near, far}, &error)) << error;
+  TranscriptWriter local, received;
+  DrawRecordScreen(&mine, NoCarrierCheck, local);
+  DrawRecordScreen(&theirs, NoCarrierCheck, received);
+  EXPECT_EQ(local.out, before.out);
+  const std::string row =
+      Pad("Dayton, OH", 20) + "\n{11}Listed by     :<15> The Far Side (21:1/200.1)\n{9}@X01";
+  EXPECT_NE(received.out.find(row), std::string::npos) << received.out;
 }
 
 }  // namespace

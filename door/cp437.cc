@@ -96,6 +96,12 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* ch) {
 
 }  // namespace
 
+std::string GlyphUtf8(std::uint8_t byte) {
+  std::string out;
+  AppendUtf8(Cp437ToUnicode(byte), &out);
+  return out;
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {

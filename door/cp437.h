@@ -31,6 +31,8 @@ inline constexpr char kBottomRight = '\xD9';  // ┘
 
 // The glyph of a screen byte; 0 shows as a blank.
 char32_t Cp437ToUnicode(std::uint8_t byte);
+// The same glyph as UTF-8, control bytes included ("\x01" is "☺").
+std::string GlyphUtf8(std::uint8_t byte);
 // The byte whose glyph is `ch`, or -1 when code page 437 has none.
 // Codes below 0x80 stand for themselves (ASCII and control keys).
 int UnicodeToCp437(char32_t ch);

@@ -106,6 +106,7 @@ void LocalScreen::Tab() {
 void LocalScreen::ScrollUp() {
   const Window& w = Current();
   std::uint8_t* base = cells_.data();
+  if (scrolledOff_) scrolledOff_(base + Offset(w.top, 1));
   std::memmove(base + Offset(w.top, 1), base + Offset(w.top + 1, 1),
                static_cast<std::size_t>(Offset(w.bottom, 1) - Offset(w.top, 1)));
   BlankRows(w.bottom, w.bottom);

@@ -14,8 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "door/local_ansi.h"
 
@@ -23,6 +25,9 @@ namespace door {
 
 // Rung for BEL (7) written into a window.
 using BellHook = void (*)();
+// Given the kColumns * 2 bytes of a row as it scrolls off the top of its
+// window, before they are lost.
+using ScrollHook = std::function<void(const std::uint8_t* row)>;
 
 struct Window {
   int top = 1, bottom = 23;  // screen rows, 1-based
@@ -63,6 +68,8 @@ class LocalScreen {
 
   // nullptr: BEL is silent.
   void SetBell(BellHook ring) { bell_ = ring; }
+  // Empty: scrolled rows go unseen.
+  void SetScrolledOff(ScrollHook hook) { scrolledOff_ = std::move(hook); }
 
  private:
   static int Offset(int row, int col) { return ((row - 1) * kColumns + (col - 1)) * 2; }
@@ -75,6 +82,7 @@ class LocalScreen {
 
   std::array<std::uint8_t, kBytes> cells_{};
   BellHook bell_ = nullptr;
+  ScrollHook scrolledOff_;
   std::array<Window, 2> windows_;
   int current_ = 1;
   SequenceFramer sequence_;

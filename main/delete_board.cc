@@ -34,8 +34,9 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
   const auto named = [&](long current, const bbs::BbsRecord& record) {
     if (!bbs::NameMatches(typed, record)) return bbs::Walk::kGoOn;
     *position = current;
-    found =
-        bbs::MayChange(typed, record, userName, sysopName) ? Found::kMayDelete : Found::kNotYours;
+    found = bbs::MayChange(typed, record, userName, sysopName, bbs::Right::kDelete)
+                ? Found::kMayDelete
+                : Found::kNotYours;
     return bbs::Walk::kStop;
   };
   std::string error;

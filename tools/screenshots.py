@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""Pictures of the door's main screens as a remote ANSI caller sees them.
+"""Pictures of the door's main screens as a remote ANSI caller sees them,
+and of the list's web site.
 
 Runs the built programs (build/bin, or BF_BIN) under `batrun BFOLIO.BAT` in
 a demo door directory, as a caller on a pseudo-terminal, cuts what the
 caller receives into one stream per screen and renders each with ansilove
-(Debian package ansilove) to docs/NAME.png. Run it as tools/screenshots.
+(Debian package ansilove) to docs/NAME.png. Then it exports the demo's web
+site (`bfolio-admin export --format html`) and photographs its index and
+one board's page in headless Chromium (packages chromium, chromium-driver,
+python3-selenium) as docs/web-index.png and docs/web-board.png. Run it as
+tools/screenshots; either half is left out, with the reason, where its
+programs are missing.
 """
 
 import pathlib
@@ -17,7 +23,9 @@ REPO = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 from conftest import doorsys_lines, write_lines  # noqa: E402
+from conftest import BIN, RECORD  # noqa: E402
 from door_helpers import MAIN_MENU, WAIT, press, start_door  # noqa: E402
+from web_browser import start_browser, why_no_browser  # noqa: E402
 
 DOCS = REPO / "docs"
 
@@ -35,10 +43,45 @@ def as_ansi(stream):
     return stream.replace(b"\x0c", b"\x1b[2J\x1b[1;1H")
 
 
+# Addresses for the demo's boards on the web pages (the record's Address
+# field, 40 bytes after RecordNumber and Owner).
+DEMO_ADDRESSES = ["telnet://pit.example.net:2323", "starbase.example.org",
+                  "ssh://comma.example.com:2222", "rlogin://nightowl.example.net"]
+
+
+def web_shots():
+    why = why_no_browser()
+    if why:
+        print(f"web pictures left out: {why}")
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        door = pathlib.Path(tmp) / "door"
+        demo_door(door)
+        listed = bytearray((door / "List.dat").read_bytes())
+        for n, address in enumerate(DEMO_ADDRESSES):
+            at = n * RECORD.size + 42
+            if at < len(listed):
+                listed[at:at + 40] = address.encode().ljust(40, b"\0")
+        (door / "List.dat").write_bytes(bytes(listed))
+        site = pathlib.Path(tmp) / "site"
+        subprocess.run([BIN.resolve() / "bfolio-admin", "export", "--format", "html", "-o", str(site)],
+                       cwd=door, check=True)
+        browser = start_browser(pathlib.Path(tmp) / "profile", width=1120, height=900)
+        try:
+            for name, page in [("web-index", "index.html"), ("web-board", "board/1.html")]:
+                browser.get((site / page).as_uri())
+                png = DOCS / f"{name}.png"
+                browser.save_screenshot(str(png))
+                print(png.relative_to(REPO))
+        finally:
+            browser.quit()
+
+
 def main():
-    if shutil.which("ansilove") is None:
-        sys.exit("ansilove is missing: sudo apt-get install ansilove")
     DOCS.mkdir(exist_ok=True)
+    web_shots()
+    if shutil.which("ansilove") is None:
+        sys.exit("door pictures left out: ansilove is missing (sudo apt-get install ansilove)")
     shots = []
     with tempfile.TemporaryDirectory() as tmp:
         door = pathlib.Path(tmp) / "door"

@@ -1,0 +1,381 @@
+// The site's pages and how they reach the disk.
+#include "admin/html_site.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+
+#include "admin/html_text.h"
+#include "admin/site_cache.h"
+#include "common/bbs_address.h"
+#include "common/board_state.h"
+#include "common/cell_screen.h"
+#include "common/record_screen.h"
+#include "door/dos_name.h"
+#include "door/file_lock.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+
+namespace admin {
+namespace {
+
+constexpr const char* kBoardFolder = "board";
+constexpr std::string_view kAdvertStart = "<!-- advertisement -->\n";
+constexpr std::string_view kAdvertEnd = "<!-- end of advertisement -->\n";
+
+void NoCarrierCheck() {}
+
+std::string Head(const std::string& title, const std::string& up, bool script) {
+  std::string head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'self'; script-src 'self'; base-uri 'none'; form-action 'none'\">\n"
+      "<meta name=\"referrer\" content=\"no-referrer\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width\">\n<title>" +
+      title + "</title>\n<link rel=\"stylesheet\" href=\"" + up + "site.css\">\n";
+  if (script) head += "<script src=\"" + up + "sort.js\" defer></script>\n";
+  return head + "</head>\n<body>\n";
+}
+
+std::string NameHtml(const bbs::BbsRecord& r) {
+  std::string name = FieldHtml(r.BbsName.view());
+  return name.empty() ? "(no name)" : name;
+}
+
+std::string NodesText(const bbs::BbsRecord& r) {
+  if (r.NodeKind == 1) return "Single node";
+  if (r.NodeKind == 2) return "Multi-node";
+  return "";
+}
+
+// "2026-12-24T11:00:00Z" as "2026-12-24 11:00 UTC", which sorts the same.
+std::string LastAnswered(const SiteInput& in, std::size_t index) {
+  if (index >= in.lastAnswered.size() || in.lastAnswered[index].empty()) return "";
+  const std::string& iso = in.lastAnswered[index];
+  const std::string shown = iso.size() == 20 && iso[10] == 'T'
+                                ? iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC"
+                                : iso;
+  return "<time datetime=\"" + Escaped(iso) + "\">" + Escaped(shown) + "</time>";
+}
+
+std::string IdentityOf(std::string_view name, std::string_view creator) {
+  return bbs::IdentityKey(name) + '\n' + bbs::IdentityKey(creator);
+}
+
+std::string PageName(std::size_t index) {
+  return std::to_string(index + 1) + ".html";
+}
+
+// The page without its advertisement: what comes before it and after it.
+struct PageParts {
+  std::string before, after;
+};
+
+PageParts BoardParts(const SiteInput& in, std::size_t index) {
+  bbs::BbsRecord record = in.boards[index];
+  const std::string name = NameHtml(record);
+  PageParts p;
+  p.before = Head(name + " - " + Escaped(in.title), "../", false) +
+             "<p><a href=\"../index.html\">All boards</a></p>\n<h1>" + name + "</h1>\n";
+  if (const std::string address = AddressHtml(record); !address.empty())
+    p.before += "<p class=\"connect\">Connect: " + address + "</p>\n";
+  if (const std::string last = LastAnswered(in, index); !last.empty())
+    p.before += "<p class=\"answered\">Last answered: " + last + "</p>\n";
+  bbs::CellScreen screen;
+  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen);
+  p.before += "<section class=\"record\">\n" + ScreenHtml(screen.Rows()) + "</section>\n";
+  p.after = "</body>\n</html>\n";
+  return p;
+}
+
+std::string AdvertSection(const std::string& raw) {
+  std::string section(kAdvertStart);
+  const std::vector<bbs::CellRow> rows = bbs::AdvertRows(raw);
+  if (!rows.empty())
+    section += "<section class=\"advertisement\">\n<h2>Advertisement</h2>\n" + ScreenHtml(rows) +
+               "</section>\n";
+  return section + std::string(kAdvertEnd);
+}
+
+// The advertisement section of a page this export wrote, "" when there is
+// none to be had.
+std::string AdvertSectionOf(std::string_view page) {
+  const std::size_t start = page.find(kAdvertStart);
+  const std::size_t end = page.find(kAdvertEnd);
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return "";
+  return std::string(page.substr(start, end + kAdvertEnd.size() - start));
+}
+
+std::string IndexRow(const SiteInput& in, std::size_t index) {
+  const bbs::BbsRecord& r = in.boards[index];
+  return "<tr><td><a href=\"" + std::string(kBoardFolder) + "/" + PageName(index) + "\">" +
+         NameHtml(r) + "</a></td><td>" + AddressHtml(r) + "</td><td>" +
+         FieldHtml(r.BbsNumber.view()) + "</td><td>" + FieldHtml(r.Software.view()) + "</td><td>" +
+         FieldHtml(r.Location.view()) + "</td><td>" + NodesText(r) + "</td><td>" +
+         LastAnswered(in, index) + "</td></tr>\n";
+}
+
+std::string IndexPage(const SiteInput& in) {
+  const std::string title = Escaped(in.title);
+  std::string page = Head(title, "", true) + "<h1>" + title + "</h1>\n";
+  page += "<aside class=\"download\">\n<h2>Download</h2>\n<ul>\n";
+  for (const SiteFile& f : in.downloads)
+    page += "<li><a href=\"" + Escaped(f.name) + "\" download>" + Escaped(f.name) + "</a></li>\n";
+  page += "</ul>\n</aside>\n<p>" + std::to_string(in.boards.size()) +
+          (in.boards.size() == 1 ? " board" : " boards") + ".</p>\n";
+  page +=
+      "<table class=\"sortable\">\n<thead><tr><th scope=\"col\">Name</th>"
+      "<th scope=\"col\">Internet address</th><th scope=\"col\">Telephone</th>"
+      "<th scope=\"col\">Software</th><th scope=\"col\">Location</th>"
+      "<th scope=\"col\">Nodes</th><th scope=\"col\">Last answered</th></tr></thead>\n<tbody>\n";
+  page.reserve(page.size() + in.boards.size() * 320);
+  for (std::size_t i = 0; i < in.boards.size(); ++i) page += IndexRow(in, i);
+  return page + "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bytes->clear();
+  if (::fstat(fd, &st) == 0) bytes->reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes->append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n == 0;
+}
+
+// Where board r's advertisement is, "" when the record says it has none.
+std::string AdvertPath(const bbs::BbsRecord& r) {
+  return r.HasAdvert == 1 ? door::ResolveName(bbs::AdvertName(r.RecordNumber)) : "";
+}
+
+// Shared files are few and read by many: door::ReplaceFile, and only when
+// their bytes change.
+bool PutShared(const std::string& path, std::string_view bytes, std::string* error) {
+  std::string old;
+  if (ReadFile(path, &old) && old == bytes) return true;
+  return door::ReplaceFile(path, bytes, error);
+}
+
+bool Failed(const std::string& path, std::string* error) {
+  *error = "Cannot write " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// A board page. One that is there already is replaced by rename, so that a
+// reader has the old page or the new one whole; a new one is written in
+// place, since no reader looks for it yet. Pages are not forced to the disk
+// one by one (tens of thousands of them would take minutes): a page the
+// cache vouches for is also checked by its size, and whatever a crash cut
+// short is written again by the next export.
+bool PutPage(const std::string& path, bool exists, std::string_view bytes, std::string* error) {
+  const std::string temp =
+      path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".tmp";
+  const std::string& target = exists ? temp : path;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Failed(path, error);
+  const bool written = door::WriteAll(fd, bytes);
+  const int saved = errno;
+  if (::close(fd) != 0 || !written || (exists && ::rename(temp.c_str(), path.c_str()) != 0)) {
+    if (written) errno = saved;
+    if (exists) ::unlink(temp.c_str());
+    return Failed(path, error);
+  }
+  return true;
+}
+
+// How screens are rendered, as a digest: the pages of a cache made by a
+// program that renders otherwise are all made again.
+std::string RenderDigest() {
+  static const std::string digest = [] {
+    const std::string sample =
+        "\x1b[2J\x1b[1;33;44m\xC9\xCD\xBB\x1b[0;5;31m<b>\x1b[2C@X1Fx\x1b[3;70H\xDB\r\nend\r\n";
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(Digest(AdvertSection(sample))));
+    return std::string(text);
+  }();
+  return digest;
+}
+
+// One thread's share of the pages: what it wrote, for the cache, and
+// what it did.
+struct Share {
+  std::map<long, PageRecord> pages;
+  SiteReport report;
+  std::string error;  // the first page that failed
+};
+
+struct Writer {
+  const SiteInput& in;
+  std::string dir;
+  const SiteCache& old;
+
+  bool Page(std::size_t index, Share* share) const;
+  void Pages(std::size_t first, std::size_t end, Share* share) const;
+  bool RemoveStale(SiteReport* report, std::string* error) const;
+};
+
+bool Writer::Page(std::size_t index, Share* share) const {
+  const long n = static_cast<long>(index) + 1;
+  const std::string path = dir + "/" + kBoardFolder + "/" + PageName(index);
+  const PageParts parts = BoardParts(in, index);
+  const std::string advertPath = AdvertPath(in.boards[index]);
+  PageRecord record;
+  record.part = Digest(parts.before) ^ (Digest(parts.after) * 31);
+  record.advert = advertPath.empty() ? "-" : FileStamp(advertPath);
+  struct stat st;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const auto was = old.pages.find(n);
+  const bool vouched = was != old.pages.end() && exists &&
+                       static_cast<std::uint64_t>(st.st_size) == was->second.size;
+  if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
+    share->pages[n] = was->second;
+    return true;
+  }
+  std::string section, oldPage;
+  if (vouched && was->second.advert == record.advert && ReadFile(path, &oldPage)) {
+    section = AdvertSectionOf(oldPage);
+    if (Digest(section) != was->second.section) section.clear();
+  }
+  if (section.empty()) {
+    std::string raw;
+    if (record.advert != "-") ReadFile(advertPath, &raw);
+    section = AdvertSection(raw);
+    share->report.advertsRendered += raw.empty() ? 0 : 1;
+  }
+  const std::string page = parts.before + section + parts.after;
+  record.section = Digest(section);
+  record.size = page.size();
+  share->pages[n] = record;
+  if (vouched && was->second == record) return true;  // only the file's stamp changed
+  ++share->report.pagesWritten;
+  return PutPage(path, exists, page, &share->error);
+}
+
+void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
+  for (std::size_t i = first; i < end; ++i)
+    if (!Page(i, share)) return;
+}
+
+// Pages are made on a few threads (most of the time goes in the system's
+// file calls, which run side by side).
+bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
+  const std::size_t count = w.in.boards.size();
+  constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPagesPerThread), 1,
+      kMostThreads);
+  std::vector<Share> shares(threads);
+  std::vector<std::thread> running;
+  for (std::size_t t = 1; t < threads; ++t)
+    running.emplace_back(&Writer::Pages, &w, count * t / threads, count * (t + 1) / threads,
+                         &shares[t]);
+  w.Pages(0, count / threads, &shares[0]);
+  for (std::thread& t : running) t.join();
+  for (Share& s : shares) {
+    now->pages.merge(s.pages);
+    report->pagesWritten += s.report.pagesWritten;
+    report->advertsRendered += s.report.advertsRendered;
+    if (!s.error.empty() && error->empty()) *error = s.error;
+  }
+  return error->empty();
+}
+
+// Numbered pages past the end of the list.
+bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
+  const std::string folder = dir + "/" + kBoardFolder;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(folder.c_str()), ::closedir);
+  if (!handle) return Failed(folder, error);
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(handle.get())) {
+    const std::string name = e->d_name;
+    const std::size_t dot = name.find(".html");
+    if (dot == 0 || dot == std::string::npos || dot + 5 != name.size() ||
+        name.find_first_not_of("0123456789") != dot)
+      continue;
+    if (name.size() > 15 || std::stol(name.substr(0, dot)) > static_cast<long>(in.boards.size()))
+      stale.push_back(folder + "/" + name);
+  }
+  for (const std::string& path : stale)
+    if (::unlink(path.c_str()) == 0) ++report->pagesRemoved;
+  return true;
+}
+
+bool MakeFolder(const std::string& path, std::string* error) {
+  if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
+  *error = "Cannot make the folder " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
+                      std::vector<std::string>* lastAnswered, std::string* error) {
+  std::unordered_map<std::string, std::string> answered;  // the first line of each board
+  const bool read = bbs::ForEachState(
+      statePath,
+      [&](const bbs::BoardState& s) {
+        if (s.standing == bbs::Standing::kListed)
+          answered.try_emplace(IdentityOf(s.name, s.creator),
+                               s.probe ? s.probe->lastAnswered : std::string());
+        return true;
+      },
+      error);
+  if (!read) return false;
+  lastAnswered->clear();
+  if (answered.empty()) return true;
+  for (const bbs::BbsRecord& r : boards) {
+    const auto it = answered.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
+    lastAnswered->push_back(it == answered.end() ? "" : it->second);
+  }
+  return true;
+}
+
+std::string BoardPage(const SiteInput& in, std::size_t index, const std::string& advert) {
+  const PageParts parts = BoardParts(in, index);
+  return parts.before + AdvertSection(advert) + parts.after;
+}
+
+bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
+               std::string* error) {
+  *report = {};
+  if (!MakeFolder(dir, error) || !MakeFolder(dir + "/" + kBoardFolder, error)) return false;
+  const std::string cachePath = dir + "/" + kSiteCacheName;
+  door::FileLock lock;
+  if (!lock.Acquire(cachePath, door::LockKind::kExclusive, error)) return false;
+  std::string cacheText;
+  ReadFile(cachePath, &cacheText);
+  const SiteCache old = ReadSiteCache(cacheText, RenderDigest());
+  SiteCache now;
+  now.render = old.render;
+  const Writer w{in, dir, old};
+  error->clear();
+  bool ok = MakePages(w, &now, report, error) && w.RemoveStale(report, error);
+  for (const SiteFile& f : in.downloads) ok = ok && PutShared(dir + "/" + f.name, f.bytes, error);
+  ok = ok && PutShared(dir + "/site.css", kSiteCss, error) &&
+       PutShared(dir + "/sort.js", kSortScript, error) &&
+       PutShared(dir + "/index.html", IndexPage(in), error);
+  // After a failure the cache vouches for the pages written before it;
+  // the next export makes the others again.
+  std::string cacheError;
+  if (!door::ReplaceFile(cachePath, SiteCacheText(now), &cacheError) && ok) {
+    *error = cacheError;
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace admin

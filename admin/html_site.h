@@ -1,0 +1,74 @@
+// The directory as a static web site in a folder of its own, made by
+// `bfolio-admin export --format html -o DIR` and served by any web server
+// (or read from the disk) with no program behind it:
+//
+//   index.html      every board in one table: its name (a link to its page),
+//                   internet address (a telnet://, ssh:// or rlogin://
+//                   link), telephone number, software, location, nodes and
+//                   when it last answered; sort.js sorts it by any column,
+//                   and it reads whole without script
+//   board/N.html    the N-th board of the list: its record screen as the
+//                   door draws it, and its advertisement as the caller's
+//                   terminal shows it (common/cell_screen.h)
+//   site.css, sort.js
+//   the downloads   written beside index.html and linked from its download
+//                   box (syncterm.lst, boards.csv, boards.json)
+//   .bfolio-site    what this export wrote (admin/site_cache.h), also the
+//                   lock that keeps two exports into DIR apart
+//
+// The same list gives the same bytes, and a file whose bytes would stay the
+// same is not written again, so its modification time stays and a copy by
+// rsync passes it by. An advertisement is rendered again only when its
+// file's stamp (size, modification time) has changed since the last export,
+// or the page it went into is not as that export left it. Pages of boards no
+// longer listed go. Every page forbids, by its Content-Security-Policy,
+// any script or style but the site's own files and any request elsewhere.
+#ifndef BOARDFOLIO_ADMIN_HTML_SITE_H_
+#define BOARDFOLIO_ADMIN_HTML_SITE_H_
+
+#include <string>
+#include <vector>
+
+#include "common/bbs_record.h"
+
+namespace admin {
+
+struct SiteFile {
+  std::string name;  // a plain file name
+  std::string bytes;
+};
+
+struct SiteInput {
+  std::string title;  // the page titles' first part: the list's name
+  std::vector<bbs::BbsRecord> boards;
+  // Per board, when it last answered (ISO 8601), "" for never; empty: no
+  // board has been tried.
+  std::vector<std::string> lastAnswered;
+  std::vector<SiteFile> downloads;
+};
+
+struct SiteReport {
+  int pagesWritten = 0;     // board pages whose bytes changed
+  int advertsRendered = 0;  // advertisements rendered afresh
+  int pagesRemoved = 0;
+};
+
+// Writes the site into `dir` (made when missing; its parent must exist).
+// Advertisement files are read as the door's DOS names, from the current
+// directory. False with a message naming the file when one cannot be
+// written; the cache then still vouches only for pages as they are.
+bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report, std::string* error);
+
+// Per board, when it last answered as the board-state file at `statePath`
+// has it ("" for a board without a line there, or never answered). A
+// missing file has no state; false with *error when it cannot be read.
+bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
+                      std::vector<std::string>* lastAnswered, std::string* error);
+
+// The page of one board (for the tests and the benchmark): `advert` is the
+// advertisement file's bytes, "" for none.
+std::string BoardPage(const SiteInput& in, std::size_t index, const std::string& advert);
+
+}  // namespace admin
+
+#endif  // BOARDFOLIO_ADMIN_HTML_SITE_H_

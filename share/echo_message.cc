@@ -1,0 +1,99 @@
+#include "share/echo_message.h"
+
+#include <cstdio>
+
+#include "door/text.h"
+#include "share/iso_time.h"
+
+namespace share {
+namespace {
+
+constexpr std::size_t kOriginLineWidth = 79;
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      lines.emplace_back();
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n' || c == '\x8D') {
+      if (c == '\n') lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void Kludge(const std::string& line, EchoText* echo) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return;
+  const std::string name = door::Upper(line.substr(1, colon - 1));
+  const std::string value = door::TrimText(line.substr(colon + 1));
+  if (name == "MSGID") echo->msgid = value;
+  if (name == "TZUTC") echo->tzutc = value;
+  if (name == "CHRS") echo->charset = door::Upper(value.substr(0, value.find(' ')));
+}
+
+// " * Origin: System Two (21:1/200.1)"
+void Origin(const std::string& line, EchoText* echo) {
+  std::string rest = door::TrimText(line.substr(line.find(':') + 1));
+  const std::size_t open = rest.rfind('(');
+  if (open != std::string::npos && rest.back() == ')') {
+    echo->originAddress = rest.substr(open + 1, rest.size() - open - 2);
+    rest = door::TrimText(rest.substr(0, open));
+  }
+  echo->originText = rest;
+}
+
+}  // namespace
+
+std::string FrameEcho(const std::string& area, const FtnAddress& from, unsigned serial,
+                      std::time_t now, const std::vector<std::string>& body,
+                      const std::string& originText) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%08x", serial);
+  std::string text = "AREA:" + area + "\r";
+  text += "\x01MSGID: " + from.Text() + " " + id + "\r";
+  text += "\x01TZUTC: " + TzUtc(now) + "\r";
+  text +=
+      "\x01"
+      "CHRS: CP437 2\r";
+  for (const std::string& line : body) text += line + "\r";
+  text += std::string(kTearLine) + "\r";
+  const std::string tail = " (" + from.Text() + ")";
+  const std::string head = " * Origin: ";
+  const std::size_t room = kOriginLineWidth - head.size() - tail.size();
+  text += head + originText.substr(0, room) + tail + "\r";
+  return text;
+}
+
+bool ReadEcho(std::string_view text, EchoText* echo) {
+  *echo = EchoText{};
+  const std::vector<std::string> lines = Lines(text);
+  if (lines.empty() || lines[0].rfind("AREA:", 0) != 0) return false;
+  echo->area = door::TrimText(lines[0].substr(5));
+  bool torn = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (!line.empty() && line[0] == '\x01') {
+      Kludge(line, echo);
+    } else if (line.rfind(" * Origin:", 0) == 0) {
+      Origin(line, echo);
+    } else if (line == "---" || line.rfind("--- ", 0) == 0) {
+      torn = true;
+    } else if (!torn && line.rfind("SEEN-BY:", 0) != 0) {
+      echo->body.push_back(line);
+    }
+  }
+  return true;
+}
+
+bool OriginOf(const EchoText& echo, FtnAddress* origin) {
+  const std::string fromMsgid = echo.msgid.substr(0, echo.msgid.find(' '));
+  return ParseAddress(fromMsgid, origin) || ParseAddress(echo.originAddress, origin);
+}
+
+}  // namespace share

@@ -1,0 +1,284 @@
+#include "share/exchange.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "common/board_state.h"
+#include "common/change_log.h"
+#include "common/list_file.h"
+#include "common/list_journal.h"
+#include "common/list_lock.h"
+#include "door/dos_name.h"
+#include "door/file_lock.h"
+#include "door/replace_file.h"
+#include "door/text.h"
+#include "share/bso.h"
+#include "share/merge.h"
+#include "share/packet.h"
+
+namespace share {
+namespace {
+
+using bbs::Change;
+
+struct Run {
+  const FtnConfig& config;
+  std::time_t now;
+  ExchangeReport* report;
+  std::vector<bbs::LogEntry> log;
+
+  void Note(Change what, const std::string& who, int record, const std::string& board) {
+    log.push_back({what, who, record, board, bbs::kAdminNode});
+  }
+};
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The boards up to the first empty slot; *sound when that is the whole file
+// (a list with boards past a hole is repaired before it is merged into).
+bool LoadList(std::vector<bbs::BbsRecord>* boards, bool* sound, std::string* error) {
+  bbs::ListFile list;
+  if (!list.Open(error)) return false;
+  for (long n = 1;; ++n) {
+    bbs::BbsRecord r;
+    if (!list.Read(n, &r, error)) return false;
+    if (r.RecordNumber == 0) break;
+    boards->push_back(r);
+  }
+  *sound = list.RecordCount() == static_cast<double>(boards->size());
+  return true;
+}
+
+void Send(Directory* d, Run* run) {
+  const std::vector<Outgoing> out = d->LocalChanges(run->now);
+  if (out.empty()) return;
+  Packet packet;
+  packet.from = run->config.address;
+  packet.to = run->config.host;
+  packet.password = run->config.password;
+  Sender s{run->config.address,
+           run->config.host,
+           run->config.echoTag,
+           run->config.origin,
+           run->now,
+           static_cast<unsigned>(run->now) * 64u ^ static_cast<unsigned>(::getpid())};
+  for (const Outgoing& o : out)
+    packet.messages.push_back(
+        o.kind == ChangeKind::kEntry
+            ? EntryMessage(d->BoardAt(o.board).record, o.created, o.updated, &s)
+            : RemoveMessage(o.name, o.creator, &s));
+  std::string name, error;
+  if (!LeavePacket(run->config.outbound, WritePacket(packet, run->now), &name, &error)) {
+    run->report->lines.push_back("not sent (queued for the next run): " + error);
+    return;
+  }
+  d->MarkSent(out);
+  run->report->sent = static_cast<int>(out.size());
+  run->report->lines.push_back("sent " + std::to_string(out.size()) + " change(s) in " + name);
+  for (const Outgoing& o : out)
+    run->Note(Change::kSend, o.creator,
+              o.kind == ChangeKind::kEntry ? static_cast<int>(o.board + 1) : 0,
+              (o.kind == ChangeKind::kRemove ? "delete " : "") + o.name);
+}
+
+// Why a packet is not for this door, or "".
+std::string Unfit(const Packet& p, const FtnConfig& config) {
+  if (!(p.to == config.address))
+    return "addressed to " + p.to.Text() + ", not to " + config.address.Text();
+  if (!door::SameIgnoringCase(p.password, config.password)) return "wrong packet password";
+  return "";
+}
+
+// Merges one packet's messages; false when anything in it was refused.
+bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* run) {
+  bool clean = p.refused.empty();
+  for (const std::string& why : p.refused)
+    run->Note(Change::kRefuse, "share", 0, file + ": " + why);
+  for (const PacketMessage& m : p.messages) {
+    BoardChange c;
+    std::string why;
+    const Reading reading = ReadChange(m, run->config.echoTag, &c, &why);
+    if (reading == Reading::kNotOurs) continue;
+    const std::string who =
+        door::TrimText(m.fromName) + (reading == Reading::kChange ? " at " + c.origin.Text() : "");
+    if (reading == Reading::kBad) {
+      clean = false;
+      ++run->report->refused;
+      run->Note(Change::kRefuse, who, 0, door::TrimText(m.subject) + ": " + why);
+      continue;
+    }
+    for (const std::string& note : c.notes)
+      run->Note(Change::kReceive, who, 0, c.name + ": " + note);
+    switch (d->Merge(c, run->config.address, &why)) {
+      case Outcome::kAdded:
+        ++run->report->added;
+        run->Note(Change::kReceive, who, 0, "add " + c.name);
+        break;
+      case Outcome::kChanged:
+        ++run->report->changed;
+        run->Note(Change::kReceive, who, 0, "edit " + c.name);
+        break;
+      case Outcome::kRemoved:
+        ++run->report->removed;
+        run->Note(Change::kReceive, who, 0, "delete " + c.name);
+        break;
+      case Outcome::kIgnored:
+        break;
+      case Outcome::kRefused:
+        clean = false;
+        ++run->report->refused;
+        run->Note(Change::kRefuse, who, 0, c.name + ": " + why);
+        break;
+    }
+  }
+  return clean;
+}
+
+bool ReadWhole(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+// Takes and merges what the tosser left; *bad gets the packets to keep.
+bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, std::string* error) {
+  if (!ListInbound(run->config.inbound, run->config.address.point, in, error)) return false;
+  for (const std::string& file : in->packets) {
+    std::string bytes, why;
+    if (!ReadWhole(file, &bytes)) continue;  // named by a list, but not there (sent before)
+    ++run->report->packets;
+    Packet p;
+    if (!ReadPacket(bytes, &p, &why) || !(why = Unfit(p, run->config)).empty()) {
+      run->Note(Change::kRefuse, "share", 0, file + ": " + why);
+      run->report->lines.push_back("refused " + file + ": " + why);
+      bad->push_back(file);
+      continue;
+    }
+    if (!MergePacket(file, p, d, run)) bad->push_back(file);
+  }
+  return true;
+}
+
+// The new list's bytes, and the moves of the advertisements of boards that
+// move down (received boards have none).
+std::string NewList(const Directory& d, bbs::RebuildJournal* journal) {
+  std::string bytes;
+  const std::vector<Board> boards = d.Boards();
+  bytes.reserve(boards.size() * sizeof(bbs::BbsRecord));
+  for (long i = 0; i < static_cast<long>(boards.size()); ++i) {
+    const Board& b = boards[i];
+    bytes.append(reinterpret_cast<const char*>(&b.record), sizeof b.record);
+    const long to = i + 1, from = b.oldPosition;
+    if (from == 0 || from == to || b.record.HasAdvert != 1 || !Exists(bbs::AdvertName(from)))
+      continue;
+    auto& moves = journal->moves;
+    if (!moves.empty() && moves.back().shift == from - to &&
+        moves.back().from + moves.back().count == from)
+      ++moves.back().count;
+    else
+      moves.push_back({from, 1, from - to, ""});
+  }
+  return bytes;
+}
+
+bool Commit(const Directory& d, Run* run, std::string* error) {
+  if (!d.ListChanged() && !d.StatesChanged()) return true;
+  const std::string states = bbs::StateText(d.States());
+  if (!d.ListChanged()) return door::ReplaceFile(bbs::StateTarget(), states, error);
+  bbs::RebuildJournal journal;
+  journal.deleted = 0;
+  if (!bbs::StartRebuild(&journal, error)) return false;
+  if (!door::ReplaceFile(journal.newPath, NewList(d, &journal), error) ||
+      !bbs::StageStateFile(&journal, states, error)) {
+    bbs::AbandonRebuild(journal);
+    ::unlink(journal.newPath.c_str());
+    return false;
+  }
+  switch (bbs::CommitRebuild(&journal, error)) {
+    case bbs::Commit::kUnchanged:
+      return false;
+    case bbs::Commit::kFilesPending:
+      run->report->lines.push_back("List.dat is merged; its AD_ files move at the next start: " +
+                                   *error);
+      return true;
+    case bbs::Commit::kDone:
+      return true;
+  }
+  return true;
+}
+
+// A refused packet goes to bad/ (a copy when it is not ours to move).
+void KeepBad(const std::string& file, const Inbound& in, Run* run) {
+  ::mkdir(kBadFolder, 0777);
+  const std::string base = file.substr(file.rfind('/') + 1);
+  std::string to = std::string(kBadFolder) + "/" + base;
+  for (int n = 1; Exists(to); ++n)
+    to = std::string(kBadFolder) + "/" + base + "." + std::to_string(n);
+  bool ours = false;
+  for (const std::string& r : in.removals) ours |= r == file;
+  std::string bytes, error;
+  if (ours && ::rename(file.c_str(), to.c_str()) == 0) return;
+  if (!ReadWhole(file, &bytes) || !door::ReplaceFile(to, bytes, &error))
+    run->report->lines.push_back("Cannot keep " + file + " in " + kBadFolder + "/: " + error);
+}
+
+}  // namespace
+
+bool Exchange(const FtnConfig& config, std::time_t now, ExchangeReport* report,
+              std::string* error) {
+  Run run{config, now, report, {}};
+  door::FileLock lock;
+  if (!bbs::RecoverListAtStart(error) || !bbs::LockList(door::LockKind::kExclusive, &lock, error))
+    return false;
+  std::vector<bbs::BbsRecord> records;
+  std::vector<bbs::BoardState> states;
+  std::vector<std::string> skipped;
+  bool sound = true;
+  if (!LoadList(&records, &sound, error) ||
+      !bbs::ReadStates(bbs::StateTarget(), &states, error, &skipped))
+    return false;
+  for (const std::string& line : skipped) run.Note(Change::kRefuse, "share", 0, line);
+  Directory d(std::move(records), std::move(states));
+  for (const std::string& name : d.DropDeleted()) {
+    ++report->dropped;
+    run.Note(Change::kReceive, "sysop", 0, "dropped here " + name);
+  }
+  Send(&d, &run);
+
+  Inbound in;
+  std::vector<std::string> bad;
+  BusyFlag flag;
+  bool busy = false, taken = false;
+  if (!sound) {
+    report->lines.push_back("nothing taken: List.dat is not sound; run bfolio-admin repair");
+  } else if (Exists(config.inbound) &&
+             !flag.Acquire(config.inbound, config.address.point, &busy, error)) {
+    if (!busy) return false;
+    report->lines.push_back("nothing taken this time: " + *error);
+  } else if (Exists(config.inbound)) {
+    if (!Take(&d, &run, &in, &bad, error)) return false;
+    taken = true;
+  }
+  if (!Commit(d, &run, error)) return false;
+  if (taken) {
+    for (const std::string& file : bad) KeepBad(file, in, &run);
+    report->badPackets = static_cast<int>(bad.size());
+    if (!FinishInbound(in, error)) return false;
+  }
+  flag.Release();
+  lock.Release();
+  std::string ignored;
+  bbs::AppendLogs(run.log, &ignored);
+  return true;
+}
+
+}  // namespace share
