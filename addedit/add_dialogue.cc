@@ -1,6 +1,8 @@
 // The add dialogue.
 #include "addedit/add_dialogue.h"
 
+#include <utility>
+
 #include "addedit/advert_upload.h"
 #include "addedit/board_store.h"
 #include "addedit/choice_dialogues.h"
@@ -33,7 +35,7 @@ using enum door::Colour;
 }
 
 [[noreturn]] void DuplicateMessage(EditRun& run) {
-  Refuse(run, "           The Information for that board already exists here!!", kLightCyan);
+  Refuse(run, kAlreadyListedText, kLightCyan);
 }
 
 // Refuses a board that is listed already, or that the list has no room
@@ -105,8 +107,10 @@ void AddDialogue(EditRun& run) {
   for (bool haveOne = false; !haveOne;) {
     door::ClearScreen();
     run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+    std::string typedAddress;  // an address typed at the number prompt moves on
+    if (IsPlainlyAddress(run.typedNumber)) typedAddress = std::exchange(run.typedNumber, "");
     door::ClearScreen();
-    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank());
+    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank(), typedAddress);
   }
   run.typedAddress = bbs::AddressText(run.record);
   door::ClearScreen();

@@ -116,8 +116,7 @@ Next UploadFailure(EditRun& run, const std::string& reason = "") {
     door::NewLines(1);
   }
   door::PrintText("@WAIT@", 1);
-  run.record.HasAdvert = 0;
-  return AfterUpload(run);
+  return AfterUpload(run);  // the board keeps the screen it had, and its flag
 }
 
 std::string SourcePath(const std::string& name, UploadFrom from) {
@@ -154,25 +153,18 @@ Read ReadUpload(const std::string& path, std::string* bytes) {
   return result;
 }
 
-// Given a screen, it becomes the board's advertisement file and the working
-// record is written with HasAdvert 1; without one, the board's file goes.
-// Both under the list's exclusive lock, at the place the board has now, so
-// that it reaches the board the caller opened. A viewer finds the old file
-// or the whole new one, and a screen that cannot be written (a full disk)
-// leaves the old one. True when a screen was installed. A board that is
-// gone, a list that cannot be had or a screen that cannot be written is
-// reported and ends the run.
-bool SetAdvert(EditRun& run, const std::string* screen) {
+// The screen becomes the board's advertisement file and the working record
+// is written with HasAdvert 1, both under the list's exclusive lock, at the
+// place the board has now, so that it reaches the board the caller opened.
+// The old screen stays until then: a viewer finds the old file or the whole
+// new one, and a screen that cannot be written (a full disk) leaves the old
+// one. True when the screen was installed. A board that is gone, a list
+// that cannot be had or a screen that cannot be written is reported and
+// ends the run.
+bool SetAdvert(EditRun& run, const std::string& screen) {
   run.list.Close();
-  auto remove = [](long at, bbs::BbsRecord*, std::string*) {
-    std::remove(door::ResolveName(bbs::AdvertName(static_cast<int>(at))).c_str());
-    return false;  // nothing to write, and no error
-  };
   std::string error;
-  bbs::Update update = screen == nullptr
-                           ? bbs::UpdateBoard(&run.opened, remove, &error)
-                           : bbs::InstallAdvert(&run.opened, run.record, *screen, &error);
-  switch (update) {
+  switch (bbs::InstallAdvert(&run.opened, run.record, screen, &error)) {
     case bbs::Update::kSaved:
       run.position = run.opened.position;
       run.record = run.opened.original;
@@ -251,7 +243,6 @@ Next AdvertOffer(EditRun& run) {
     if (run.editFlag) ReturnPath(run);
     return Next::kAddDialogue;
   }
-  SetAdvert(run, nullptr);
   DrawProtocolMenu(bbs::DoorWriter());
   char key = PollChoice(kProtocols).key;
   if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
@@ -282,12 +273,9 @@ Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   std::string raw;
   Read read =
       CheckUploadName(uploadName, FilesOf(run), &error) ? ReadUpload(source, &raw) : Read::kMissing;
-  std::string screen = bbs::SafeScreen(raw);
-  if (!SetAdvert(run, read == Read::kOk ? &screen : nullptr)) {
-    if (read == Read::kTooLarge)
-      return UploadFailure(run, "The screen may be at most 64 KiB; " + uploadName + " is larger.");
-    return UploadFailure(run);
-  }
+  if (read == Read::kTooLarge)
+    return UploadFailure(run, "The screen may be at most 64 KiB; " + uploadName + " is larger.");
+  if (read != Read::kOk || !SetAdvert(run, bbs::SafeScreen(raw))) return UploadFailure(run);
   std::remove(source.c_str());
   bbs::ClearUploadInbox();
   LogChange(run, bbs::Change::kAdvert);

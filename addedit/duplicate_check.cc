@@ -46,4 +46,25 @@ WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
   return WalkResult::kFreePosition;
 }
 
+WalkResult FindNameElsewhere(bbs::ListFile& list, std::string_view typedName, long ownPosition,
+                             long* position, std::string* error) {
+  *position = 0;
+  const auto board = [&](long at, const bbs::BbsRecord& listed) {
+    if (at == ownPosition || !IsDuplicate(listed, "", typedName)) return bbs::Walk::kGoOn;
+    *position = at;
+    return bbs::Walk::kStop;
+  };
+  if (!bbs::ForEachBoard(list, board, error)) return WalkResult::kError;
+  return *position != 0 ? WalkResult::kDuplicate : WalkResult::kFreePosition;
+}
+
+bool RenamedOntoAnother(bbs::ListFile& list, const bbs::BbsRecord& record,
+                        const bbs::BbsRecord& opened, long ownPosition, std::string* error) {
+  error->clear();
+  const std::string name = door::TrimText(record.BbsName.view());
+  if (door::SameIgnoringCase(name, door::TrimText(opened.BbsName.view()))) return false;
+  long at = 0;
+  return FindNameElsewhere(list, name, ownPosition, &at, error) == WalkResult::kDuplicate;
+}
+
 }  // namespace addedit

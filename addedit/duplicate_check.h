@@ -29,6 +29,26 @@ WalkResult FindNewPosition(bbs::ListFile& list, std::string_view typedNumber,
                            std::string_view typedName, bbs::BbsRecord* record, long* position,
                            std::string* error, std::string_view typedAddress = "");
 
+// The edit's rename takes the add's check on the name: kDuplicate, with
+// *position at that board, when a listed board other than the one at
+// `ownPosition` has a name the typed one occurs in (letter case ignored);
+// kFreePosition when none has; kError says why in *error.
+WalkResult FindNameElsewhere(bbs::ListFile& list, std::string_view typedName, long ownPosition,
+                             long* position, std::string* error);
+
+// The rename of the edit: true when `record` carries another name than
+// `opened` (letter case ignored) and a listed board other than the one at
+// `ownPosition` already has it, by FindNameElsewhere; false with *error
+// empty when the name is free or unchanged, false with *error when the
+// list cannot be read.
+bool RenamedOntoAnother(bbs::ListFile& list, const bbs::BbsRecord& record,
+                        const bbs::BbsRecord& opened, long ownPosition, std::string* error);
+
+// What a caller reads when the board he adds, or the name he renames his
+// board to, is listed already.
+inline constexpr const char* kAlreadyListedText =
+    "           The Information for that board already exists here!!";
+
 }  // namespace addedit
 
 #endif  // BOARDFOLIO_ADDEDIT_DUPLICATE_CHECK_H_

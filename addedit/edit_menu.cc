@@ -3,15 +3,16 @@
 
 #include "addedit/advert_upload.h"
 #include "addedit/choice_dialogues.h"
+#include "addedit/duplicate_check.h"
 #include "addedit/field_dialogues.h"
 #include "addedit/flow.h"
 #include "addedit/network_editor.h"
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
 #include "addedit/title_block.h"
+#include "common/board_rights.h"
 #include "common/frame.h"
 #include "common/list_lock.h"
-#include "common/list_walk.h"
 #include "common/screen_writer.h"
 #include "door/cp437.h"
 #include "door/door_clock.h"
@@ -39,6 +40,31 @@ After RunField(EditRun& run, Field field) {
   door::ClearScreen();
   RunFieldDialogue(run, field);
   return After::kNextKey;
+}
+
+// A new name that another listed board has is refused as the add refuses
+// it, and the old name stays; the save checks once more under the lock.
+After Rename(EditRun& run) {
+  const bbs::FixedText<30> before = run.record.BbsName;
+  RunField(run, Field::kName);
+  std::string error;
+  door::FileLock lock;
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) return After::kNextKey;
+  OpenList(run);
+  const long own = bbs::FindOpenedBoard(run.list, run.opened, &error);
+  const bool taken =
+      own >= 0 && RenamedOntoAnother(run.list, run.record, run.opened.original, own, &error);
+  run.list.Close();
+  lock.Release();
+  if (!error.empty()) StopWithError(error);
+  if (!taken) return After::kNextKey;
+  run.record.BbsName = before;
+  TitleBlock();
+  door::NewLines(2);
+  door::PrintLine(kAlreadyListedText, {.colour = kLightCyan});
+  door::NewLines(2);
+  door::PrintText("@WAIT@", 1);
+  return After::kRestart;
 }
 
 After RunChoice(EditRun& run, Choice choice) {
@@ -116,7 +142,7 @@ struct MenuKey {
 };
 
 const MenuKey kMenuKeys[] = {
-    {'A', [](EditRun& r) { return RunField(r, Field::kName); }},
+    {'A', Rename},
     {'B', [](EditRun& r) { return RunField(r, Field::kSysop); }},
     {'C', [](EditRun& r) { return RunField(r, Field::kCoSysop); }},
     {'D', [](EditRun& r) { return RunField(r, Field::kNumber); }},
@@ -203,17 +229,16 @@ std::string TimeLeftLine(int minutesLeft) {
 
 long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::string& userName,
                   const std::string& sysopName, bbs::BbsRecord* record, std::string* error) {
-  // The whole file, holes passed over, as the list views show it.
-  long found = 0;
-  const auto mine = [&](long position, const bbs::BbsRecord& listed) {
-    if (!bbs::MayChange(typedName, listed, userName, sysopName)) return bbs::Walk::kGoOn;
-    found = position;
-    *record = listed;
-    return bbs::Walk::kStop;
-  };
-  if (!bbs::ForEachBoard(list, mine, error)) return -1;
-  if (found == 0) record->Clear();
-  return found;
+  long position = 0;
+  switch (bbs::FindChangeable(list, typedName, userName, sysopName, bbs::Right::kEdit, record,
+                              &position, error)) {
+    case bbs::Reach::kMayChange:
+      return position;
+    case bbs::Reach::kFailed:
+      return -1;
+    default:
+      return 0;
+  }
 }
 
 void EditEntry(EditRun& run) {

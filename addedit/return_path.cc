@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "addedit/duplicate_check.h"
 #include "common/board_update.h"
 #include "common/handoff.h"
 #include "door/close_door.h"
@@ -12,6 +13,7 @@
 #include "door/input.h"
 #include "door/line/caller_line.h"
 #include "door/output.h"
+#include "door/text.h"
 
 namespace addedit {
 
@@ -61,7 +63,15 @@ void NotSaved(EditRun& run, const std::string& why) {
 void WriteWorkingRecord(EditRun& run) {
   run.list.Close();
   std::string error;
-  auto replace = [&run](long, bbs::BbsRecord* record, std::string*) {
+  // A name another board has taken meanwhile is refused here too.
+  auto replace = [&run](long at, bbs::BbsRecord* record, std::string* failure) {
+    bbs::ListFile list;
+    if (!list.Open(failure)) return false;
+    if (RenamedOntoAnother(list, run.record, run.opened.original, at, failure)) {
+      *failure = door::TrimText(kAlreadyListedText);
+      return false;
+    }
+    if (!failure->empty()) return false;
     *record = run.record;
     return true;
   };

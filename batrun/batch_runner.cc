@@ -8,7 +8,9 @@
 
 #include "batrun/batch_line.h"
 #include "batrun/child_run.h"
+#include "batrun/line_watch.h"
 #include "batrun/program_finder.h"
+#include "door/close_door.h"
 #include "door/dos_name.h"
 #include "door/text.h"
 
@@ -73,7 +75,7 @@ int Runner::Run(const std::string& batchName, const std::vector<std::string>& ar
     return kNotFound;
   }
   std::string line;
-  while (!ended_ && !HangupSeen() && NextLine(&line)) {
+  while (!ended_ && !HangupSeen() && !LineHungUp() && NextLine(&line)) {
     std::string_view label;
     if (LabelOf(line, &label)) continue;
     Execute(Substitute(StripLeading(line), args_));
@@ -206,6 +208,9 @@ void Runner::RunProgram(const std::string& path, std::string_view rest) {
   for (std::string& w : Words(rest)) argv.push_back(std::move(w));
   RunArgv(argv);
   ProgramRan();
+  // A door program that could not open the call has said why; the batch
+  // file would only start the next one into the same failure.
+  if (status_ == door::kExitCallNotOpened) ended_ = true;
 }
 
 void Runner::RunShell(std::string_view command, std::string_view word) {
@@ -231,7 +236,7 @@ void Runner::RunArgv(const std::vector<std::string>& argv) {
   visited_.clear();
   std::string error;
   status_ = RunChild(argv, &error);
-  if (HangupSeen()) {
+  if (HangupSeen() || LineHungUp()) {
     ended_ = true;  // the caller is gone: nothing more starts
     return;
   }

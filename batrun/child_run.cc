@@ -84,10 +84,11 @@ bool HangupSeen() {
   return hangupSignal != 0;
 }
 
-void BeginChain() {
-  if (std::getenv(kChain) != nullptr) return;
+bool BeginChain() {
+  if (std::getenv(kChain) != nullptr) return false;
   chainOwner = true;
   ::setenv(kChain, "first", 1);
+  return true;
 }
 
 void ProgramRan() {

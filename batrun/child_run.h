@@ -22,8 +22,9 @@ bool HangupSeen();
 int RunChild(const std::vector<std::string>& argv, std::string* error);
 
 // A batrun the host started (no BFOLIO_CHAIN yet) begins the call's chain:
-// its first door program sees "first".
-void BeginChain();
+// its first door program sees "first". True for that batrun, false for one
+// that a batch file of the call runs.
+bool BeginChain();
 // A door program of the chain has run: the later ones see "next".
 void ProgramRan();
 

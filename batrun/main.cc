@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "batrun/batch_runner.h"
+#include "batrun/call_group.h"
 #include "batrun/child_run.h"
 #include "batrun/program_finder.h"
 #include "door/node_env.h"
+#include "door/node_hold.h"
 #include "door/program_info.h"
 
 namespace {
@@ -33,8 +35,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  door::NodeHold node;  // held until batrun ends
+  if (batrun::BeginChain()) {
+    batrun::LeadCallGroup();
+    std::string notice;
+    if (!node.Take(&notice, &error)) {
+      door::LogLine(error);
+      return 2;
+    }
+    if (!notice.empty()) door::LogLine(notice);
+  }
   batrun::InstallSignalForwarding();
-  batrun::BeginChain();
   // The door's shell helpers find the programs beside batrun through this
   // (doordir/online.sh runs linerelay from here).
   setenv("BFOLIO_PROGRAMS", batrun::OwnDirectory().c_str(), 0);

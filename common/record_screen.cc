@@ -3,12 +3,14 @@
 // such as "@X0C@USER@" reaches other callers as those characters.
 #include "common/record_screen.h"
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
 #include "common/bbs_address.h"
 #include "common/board_state.h"
 #include "common/frame.h"
+#include "common/last_answered.h"
 #include "door/cp437.h"
 #include "door/dos_name.h"
 
@@ -76,19 +78,35 @@ void DrawListedBy(const BbsRecord& r, ScreenWriter& out) {
                kWhite);
 }
 
-// A board with an internet address gets a row of its own under the
-// location; the screen of a board without one is as it always was.
 void DrawFields(const BbsRecord& r, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, cell.colour, 0);
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
-  const std::string address = AddressText(r);
-  if (!address.empty()) {
-    out.Line("Internet Addr :", kLightRed, 0);
-    out.Verbatim(address, kWhite);
-  }
   DrawListedBy(r, out);
+}
+
+// A board with an internet address shows it on the row under the flags,
+// empty on a board without one, so both screens take the same rows.
+void DrawAddressRow(const BbsRecord& r, ScreenWriter& out) {
+  const std::string address = AddressText(r);
+  if (address.empty()) return out.NewLines(1);
+  out.Line("Internet Addr :", kLightRed, 0);
+  out.Verbatim(address, kWhite);
+}
+
+// A probed board with an address says when it last answered, on the row
+// above the description's rule, empty for every other board. The state
+// file is read only for a board with an address, a line at a time.
+void DrawLastAnsweredRow(const BbsRecord& r, ScreenWriter& out) {
+  BoardState state;
+  bool found = false;
+  std::string ignored;
+  if (!HasAddress(r) || !FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) ||
+      !found || !state.probe)
+    return out.NewLines(1);
+  out.Line("Last Answered :", kLightGreen, 0);
+  out.Verbatim(" " + LastAnsweredText(*state.probe, std::time(nullptr)), kWhite);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {
@@ -126,7 +144,7 @@ void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
 }
 
 void DrawDescription(const BbsRecord& r, ScreenWriter& out) {
-  out.NewLines(1);
+  DrawLastAnsweredRow(r, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, kLightBlue);
   out.NewLines(1);
   for (int i = 0; i < 3; ++i) {
@@ -156,7 +174,7 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   const std::string flags = FlagText(*record);
   out.Center(flags);
   out.Line(flags, kBlue);
-  out.NewLines(1);
+  DrawAddressRow(*record, out);
   DrawFields(*record, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, kLightBlue);
   DrawNetworks(record, out);

@@ -5,11 +5,19 @@
 // tab, padded to 15 characters. This module writes the boards of the list
 // that have an internet address and reads a directory back, for instance
 // the one the Telnet BBS Guide publishes, into addresses this list keeps.
+// It reads as SyncTERM does: "Key=value" or "Key: value" (a quoted value
+// unquoted), the first of '=' and ':' ending the key; a ConnectionType
+// given by name, a name it starts alike with, or its number in SyncTERM's
+// table; none at all (or one it cannot read) is SSH, with SSH's port.
+// Types without an internet address (Shell, Serial, NoRTS) and protocols
+// the list has no scheme for (Raw, TelnetS, ...) are skipped, saying so.
 #ifndef BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 #define BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/bbs_record.h"
@@ -28,7 +36,8 @@ class SyncTermWriter {
   int Written() const { return written_; }
 
  private:
-  std::vector<std::string> names_;
+  std::unordered_set<std::string> names_;            // those taken, in capitals
+  std::unordered_map<std::string, int> nextSuffix_;  // by base name, in capitals
   int written_ = 0;
 };
 

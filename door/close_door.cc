@@ -13,6 +13,7 @@
 #include "door/input.h"
 #include "door/line/caller_line.h"
 #include "door/local_screen.h"
+#include "door/node_hold.h"
 #include "door/output.h"
 #include "door/program_info.h"
 #include "door/wait_key.h"
@@ -31,18 +32,34 @@ Stage stage = Stage::kRunning;
 bool carrierWasLost = false;
 void (*endStep)() = nullptr;
 
+// A later call on this node has taken it (see node_hold.h): the node's
+// hand-off files and the drop file are that call's now, and stay as they are.
+bool NodeTakenOver() {
+  static const bool taken = [] {
+    const bool lost = !NodeIsOurs();
+    if (lost) LogLine("Another call has taken this node; its files are left as they are");
+    return lost;
+  }();
+  return taken;
+}
+
 [[noreturn]] void FinishAndExit() {
   stage = Stage::kFinishing;
   std::string error;
+  if (NodeTakenOver()) {
+    Line().Close();
+    CloseConsole();
+    std::exit(kExitFailed);
+  }
   bool written = WriteDropFile(&error);
   Line().Close();
   CloseConsole();
   if (!written) {
     // The host would otherwise read back a stale drop file as if all went well.
     LogLine("Drop file not written: " + error);
-    std::exit(1);
+    std::exit(kExitFailed);
   }
-  std::exit(0);
+  std::exit(kExitDone);
 }
 
 }  // namespace
@@ -66,7 +83,7 @@ bool CarrierWasLost() {
 }
 
 void ShowClosingLines() {
-  const DoorState& d = Door();
+  const CallerInfo& d = Door();
   if (d.ExitText1.find_last_not_of(' ') != std::string::npos) {
     PrintLine(d.ExitText1, {.colour = kLightGreen});
     PrintLine(d.ExitText2, {.colour = kLightMagenta});
@@ -103,7 +120,7 @@ void StopWithError(std::string_view reason, Audience audience) {
   CloseConsole();
   LogLine(reason);
   Line().Close();
-  std::exit(1);
+  std::exit(kExitFailed);
 }
 
 void SetEndStep(void (*step)()) {
@@ -111,7 +128,9 @@ void SetEndStep(void (*step)()) {
 }
 
 void CloseDoor() {
-  if (void (*step)() = std::exchange(endStep, nullptr); step && stage == Stage::kRunning) step();
+  if (void (*step)() = std::exchange(endStep, nullptr);
+      step && stage == Stage::kRunning && !NodeTakenOver())
+    step();
   if (stage == Stage::kRunning) {
     stage = Stage::kClosingLines;
     ShowClosingLines();

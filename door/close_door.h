@@ -7,13 +7,20 @@
 //                        written its hand-off files for the next program;
 //   StopWithError        a failure the program cannot go on from: the reason
 //                        shown, exit 1, the drop file not written back.
-// Below them are the steps CloseDoor takes.
+// A start-up failure inside OpenDoor (no drop file, a bad configuration, a
+// line that cannot be opened) exits with kExitCallNotOpened, on which batrun
+// stops the batch file. Below them are the steps CloseDoor takes.
 #ifndef BOARDFOLIO_DOOR_CLOSE_DOOR_H_
 #define BOARDFOLIO_DOOR_CLOSE_DOOR_H_
 
 #include <string_view>
 
 namespace door {
+
+// The programs' exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitCallNotOpened = 78;  // EX_CONFIG in sysexits.h
 
 // Closing lines, drop-file write-back, line and console given back, exit 0.
 // Runs once whatever called it; never returns.

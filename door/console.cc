@@ -13,17 +13,16 @@
 
 #include "door/console_ncurses.h"
 #include "door/cp437.h"
-#include "door/door_state.h"
 #include "door/line/caller_line.h"
 #include "door/output.h"
+#include "door/session.h"
 
 namespace door {
 
 namespace {
 
 std::unique_ptr<Console>& Instance() {
-  static std::unique_ptr<Console> console;
-  return console;
+  return CurrentSession().console;
 }
 
 void RingConsoleBell() {

@@ -79,6 +79,8 @@ void ParseDropFile(DropKind dropType, const std::string& content, DoorState* sta
   kind->read(content, state);
   for (std::string* name : {&state->UserName, &state->FirstName, &state->LastName}) CleanName(name);
   if ((state->Local || state->PortNumber == 0) && CallerLineNamed()) TakeCallerLine(state);
+  // The line the sysop names wins over one the drop file hands over.
+  if (CallerLineNamed()) state->HandedLine.clear();
 }
 
 std::string DropFileWriteBack(DropKind dropType, const std::string& old, const DoorState& state,
@@ -99,7 +101,7 @@ bool ReadDropFile(DropKind dropType, const std::string& path, DoorState* state,
 }
 
 bool WriteDropFile(std::string* error) {
-  const DoorState& state = Door();
+  const DoorState state = GatherDoorState();
   if (!FindKind(state.DropType)) return true;  // LOCAL: nothing to write
   std::string old;
   if (!ReadWholeFile(ResolveName(state.DropFilePath), &old)) {

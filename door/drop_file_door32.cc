@@ -5,11 +5,13 @@
 //
 // The line: a handle of 0 or more is the caller's line itself, inherited
 // from the host (a socket that speaks telnet for type 2, a descriptor for
-// type 1), reached as port 1. Hosts that run the door on its standard input
-// and output write no handle (-1), and some write type 0 for them: the line
-// is then port 1's DOOR_COM1, as for every kind of drop file that says
-// "local" (ParseDropFile). Type 0 without DOOR_COM1 is a caller at the
-// console.
+// type 1), reached as port 1. A DOOR_COM1 the sysop sets wins over both the
+// type and the handle (ParseDropFile): a host whose type-2 socket has had
+// telnet taken off already (Synchronet's pass-through socket) is run with
+// DOOR_COM1=fd:N. Hosts that run the door on its standard input and output
+// write no handle (-1), and some write type 0 for them: the line is then
+// port 1's DOOR_COM1, as for every kind of drop file that says "local".
+// Type 0 without DOOR_COM1 is a caller at the console.
 #include <optional>
 
 #include "door/drop_file_kinds.h"

@@ -38,6 +38,9 @@ TEST(Door32Test, ReadAsEachHostWritesIt) {
   const Door32Case cases[] = {
       {"Synchronet socket", kSynchronetSocket, false, 1, 38400, "socket:7", "John Doe", 12, 50, 45,
        3},
+      // The recipe's DOOR_COM1=fd:%h: the named line, not the type's telnet.
+      {"Synchronet socket, line named", kSynchronetSocket, true, 1, 38400, "", "John Doe", 12, 50,
+       45, 3},
       {"Synchronet stdio", kSynchronetStdio, true, 1, 38400, "", "John Doe", 12, 50, 45, 3},
       {"Synchronet stdio, no line named", kSynchronetStdio, false, 0, 0, "", "John Doe", 12, 50, 45,
        3},

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/board_rights.h"
 #include "common/change_log.h"
 #include "common/list_lock.h"
-#include "common/list_walk.h"
 #include "door/door_state.h"
 #include "door/file_lock.h"
 #include "door/input.h"
@@ -30,18 +30,21 @@ void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
 
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position) {
-  Found found = Found::kNoSuchBoard;
-  const auto named = [&](long current, const bbs::BbsRecord& record) {
-    if (!bbs::NameMatches(typed, record)) return bbs::Walk::kGoOn;
-    *position = current;
-    found = bbs::MayChange(typed, record, userName, sysopName, bbs::Right::kDelete)
-                ? Found::kMayDelete
-                : Found::kNotYours;
-    return bbs::Walk::kStop;
-  };
+  bbs::BbsRecord record;
   std::string error;
-  if (!bbs::ForEachBoard(list, named, &error)) OnFailure({Failure::kOther, error});
-  return found;
+  switch (bbs::FindChangeable(list, typed, userName, sysopName, bbs::Right::kDelete, &record,
+                              position, &error)) {
+    case bbs::Reach::kMayChange:
+      return Found::kMayDelete;
+    case bbs::Reach::kNotYours:
+      return Found::kNotYours;
+    case bbs::Reach::kNoSuchBoard:
+      return Found::kNoSuchBoard;
+    case bbs::Reach::kFailed:
+      break;
+  }
+  OnFailure({Failure::kOther, error});
+  return Found::kNoSuchBoard;
 }
 
 bool DeleteAt(long position, Fault* fault) {

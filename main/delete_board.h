@@ -1,5 +1,6 @@
 // Main menu key 5: the caller names a board; the first board of that name
-// is deleted when he added it or is the sysop, else he is refused.
+// that he added (any, for the sysop) is deleted; when none of that name is
+// his, he is refused (bbs::FindChangeable).
 #ifndef BOARDFOLIO_MAIN_DELETE_BOARD_H_
 #define BOARDFOLIO_MAIN_DELETE_BOARD_H_
 
@@ -13,8 +14,9 @@ namespace bfmain {
 
 enum class Found { kMayDelete, kNotYours, kNoSuchBoard };
 
-// Walks the open list for the first board named `typed`; *position is its
-// record number when one is found.
+// Walks the open list for the board named `typed` that the caller may
+// delete; *position is its record number for kMayDelete. A list that
+// cannot be read goes to the failure policy.
 Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view userName,
                 std::string_view sysopName, long* position);
 

@@ -40,7 +40,7 @@ Found Find(std::string_view typed, std::string_view user, long* position) {
   return FindBoard(list, typed, user, "Sam Sysop", position);
 }
 
-TEST(FindBoard, AppliesOwnershipToFirstBoardOfTheName) {
+TEST(FindBoard, FindsTheCallersOwnBoardAmongThoseOfTheName) {
   TempDoorDir dir;
   WriteBoards({TempDoorDir::Board(1, "The Pit", "ANN ODE"),
                TempDoorDir::Board(2, "Twin", "ANN ODE"),
@@ -52,8 +52,8 @@ TEST(FindBoard, AppliesOwnershipToFirstBoardOfTheName) {
   } cases[] = {
       {"the pit", "ann ode", Found::kMayDelete, 1},    // letter case ignored
       {"The Pit", "SAM SYSOP", Found::kMayDelete, 1},  // the sysop may delete any board
-      {"The Pit", "JOHN SMITH", Found::kNotYours, 1},
-      {"Twin", "JOHN SMITH", Found::kNotYours, 2},    // the first Twin is not his
+      {"The Pit", "JOHN SMITH", Found::kNotYours, 0},
+      {"Twin", "JOHN SMITH", Found::kMayDelete, 3},   // the first Twin is not his: his own one
       {"The Pi", "ANN ODE", Found::kNoSuchBoard, 0},  // a prefix is no match
       {"Nowhere", "ANN ODE", Found::kNoSuchBoard, 0},
   };

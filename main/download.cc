@@ -141,11 +141,13 @@ void Download(bbs::ScreenWriter& out) {
   }
   if (protocol == nullptr) return;
   if (door::IsLocal()) return LocalDownload(file);
-  // The node's own copy: the batch file's sender finds it by this path.
-  door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(FileName(file))});
+  // The node's own copy: the batch file's sender finds it by this path. The
+  // batch file ends with the sender's status: 0 once the file has gone.
+  const int status =
+      door::RunOnLine({BatrunPath(), protocol->batchFile, door::ResolveName(FileName(file))});
   CarrierCheck();
   DropTransferLeftovers();
-  ShowNotice(Notice::kDownloadComplete, out);
+  ShowNotice(status == 0 ? Notice::kDownloadComplete : Notice::kDownloadFailed, out);
 }
 
 }  // namespace bfmain

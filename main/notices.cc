@@ -24,6 +24,7 @@ constexpr NoticeRow kNotices[] = {
     {Notice::kNoSuchAccount, "                    No such account exists. (Check spelling)",
      kYellow, 1, 0},
     {Notice::kDownloadComplete, "                              DownLoad Complete", kLightRed, 2, 1},
+    {Notice::kDownloadFailed, "                               DownLoad Failed", kLightRed, 2, 1},
 };
 
 }  // namespace

@@ -7,7 +7,13 @@
 
 namespace bfmain {
 
-enum class Notice { kNoMoreAccounts, kNotYours, kNoSuchAccount, kDownloadComplete };
+enum class Notice {
+  kNoMoreAccounts,
+  kNotYours,
+  kNoSuchAccount,
+  kDownloadComplete,
+  kDownloadFailed,
+};
 
 void ShowNotice(Notice notice, bbs::ScreenWriter& out);
 

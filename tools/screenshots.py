@@ -38,9 +38,9 @@ def demo_door(where):
 
 
 def as_ansi(stream):
-    # The door clears the caller's screen with a form feed; ansilove wants
-    # the ANSI sequence.
-    return stream.replace(b"\x0c", b"\x1b[2J\x1b[1;1H")
+    # The door clears the caller's screen with a form feed and ESC[2J ESC[H;
+    # ansilove wants the sequence alone.
+    return stream.replace(b"\x0c", b"")
 
 
 # Addresses for the demo's boards on the web pages (the record's Address

@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr char kFormFeed = '\f';
-constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 
 // Controls a terminal acts on; the other C0 bytes show as the PC's glyphs.
 bool PassesAsControl(std::uint8_t byte) {
@@ -72,8 +71,7 @@ std::string Utf8Encoder::Encode(std::string_view cp437) {
       out.push_back(c);
       step_ = Step::kEscape;
     } else if (c == kFormFeed) {
-      out.push_back(c);
-      out.append(kClearAndHome);
+      out.push_back(c);  // the door's clear screen adds ESC[2J ESC[H itself
     } else if (PassesAsControl(byte) || (byte >= 0x20 && byte < 0x7F)) {
       out.push_back(c);
     } else {

@@ -9,8 +9,8 @@
 // to 0xFF, a C1 control among them, reaches the terminal raw. Escape
 // sequences pass unchanged, and so do the controls terminals act on (NUL,
 // BEL, BS, HT, LF, CR, ESC); the other C0 bytes and 0x7F are the PC's
-// glyphs for them. A form feed is followed by ESC[2J ESC[H, as VT-style
-// terminals do not clear on it.
+// glyphs for them. A form feed stays a form feed (the door's clear screen
+// follows it with ESC[2J ESC[H for every ANSI caller).
 //
 // In: a character with a code-page-437 form gives that byte; one without
 // (and a glyph that stands for a control byte) is refused. Invalid or cut

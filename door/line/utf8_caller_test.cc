@@ -21,7 +21,7 @@ TEST(Utf8EncoderTest, Cp437BecomesUtf8AndSequencesPass) {
        "7\x1B[?25h"},
       {"\a\b\t\x1B", "\a\b\t\x1B"},
       {"\x01\x03\x7F", "\xE2\x98\xBA\xE2\x99\xA5\xE2\x8C\x82"},  // ☺ ♥ ⌂
-      {"\f", "\f\x1B[2J\x1B[H"},
+      {"\f", "\f"},
       {std::string("\0", 1), std::string("\0", 1)},
   };
   for (const auto& [in, want] : cases) {

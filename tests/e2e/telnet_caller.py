@@ -199,7 +199,20 @@ class TelnetCaller(Terminal):
         self.net.shutdown(socket.SHUT_RDWR)
 
 
-def call_door(start, cwd):
+class PlainCaller(Terminal):
+    """A caller whose program speaks no telnet: every byte as it is, both
+    ways (a host that owns the telnet layer hands the door such a line)."""
+
+    def __init__(self, net, process=None, cwd=".", encoding="cp437", cols=80, rows=25):
+        self.screen = LenientScreen(cols, rows)
+        self.stream = pyte.Stream(self.screen)
+        self.encoding = encoding
+        self.raw = bytearray()
+        self.cwd = cwd
+        self.child = _Line(net, process)
+
+
+def call_door(start, cwd, caller=TelnetCaller):
     """Calls in to a host that hands its end to `start(host_socket)`, which
     starts the door and returns its Popen."""
     listener = socket.create_server(("127.0.0.1", 0))
@@ -208,7 +221,7 @@ def call_door(start, cwd):
     listener.close()
     process = start(host_end)
     host_end.close()
-    return TelnetCaller(net, process, cwd)
+    return caller(net, process, cwd)
 
 
 def spawn_door(door_dir, argv, env=None, keep_fd=None):

@@ -49,6 +49,47 @@ def test_edit_entry_finds_or_refuses(run, door_dir, user, typed, edited):
     assert (door_dir / "Active.dat").read_bytes() == b"RETURN\r\n"
 
 
+ALREADY = "The Information for that board already exists here!!"
+
+
+@pytest.mark.parametrize("new_name,refused", [
+    ("The Pit", True),        # another board's name
+    ("the pit", True),        # in another letter case
+    ("Pit", True),            # inside another board's name, as the add refuses it
+    ("STARBASE BBS", False),  # his own name in another case
+    ("Starbase Two", False),
+])
+def test_a_rename_takes_the_adds_duplicate_check(run, door_dir, new_name, refused):
+    write_list(door_dir, BOARDS)
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("A")
+    term.wait_for("What is the BBS name?").enter(new_name)
+    if refused:
+        term.wait_for(ALREADY)
+        term.send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    kept = "Starbase BBS" if refused else new_name
+    assert [r["BbsName"] for r in read_list(door_dir)][2] == fit(kept, 30)
+
+
+def test_a_name_another_node_took_meanwhile_is_refused_at_the_save(run, door_dir):
+    write_list(door_dir, BOARDS)
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("A")
+    term.wait_for("What is the BBS name?").enter("Starbase Two")
+    term.wait_for("Choose thy Fate")
+    write_list(door_dir, BOARDS + [board(4, "Starbase Two", Owner="MARY JONES")])
+    before = (door_dir / "List.dat").read_bytes()
+    term.send("Q")
+    term.wait_for(ALREADY)
+    term.send(" ")
+    assert term.wait_exit() == 0
+    assert (door_dir / "List.dat").read_bytes() == before
+
+
 def test_quit_at_once_writes_the_record_back_unchanged(run, door_dir):
     write_list(door_dir, BOARDS)
     before = (door_dir / "List.dat").read_bytes()

@@ -40,7 +40,7 @@ def test_remote_hand_off_writes_the_upload_files(run, door_dir, protocol):
     assert (door_dir / "Temp1.bat").read_bytes() == (
         protocol.upper().encode() + b"u_modem.bat\r\nTemp.bat\r\n")
     assert (door_dir / "End.Dat").exists()
-    assert not (door_dir / "AD_12").exists()
+    assert (door_dir / "AD_12").read_bytes() == b"old"  # until the new one is installed
 
 
 MY_AD = b"\x1b[1;33mMy board\r\n"
@@ -76,6 +76,25 @@ def test_resume_in_edit_mode_installs_what_the_transfer_brought(run, door_dir, w
     if where == "MYAD.ANS":
         assert (door_dir / where).read_bytes() == content  # the sysop's file stays
     assert not (door_dir / ".upload").exists()
+
+
+@pytest.mark.parametrize("content,shown", [
+    (None, "Upload Failed"),  # the transfer failed, or the caller hung up in it
+    (b"x" * (64 * 1024 + 1), "The screen may be at most 64 KiB; MYAD.ANS is larger."),
+])
+def test_an_upload_that_fails_keeps_the_old_advertisement(run, door_dir, content, shown):
+    write_list(door_dir, BOARDS[:11] + [board(12, "Board 12", HasAdvert=1)])
+    (door_dir / "AD_12").write_bytes(b"old")
+    write_lines(door_dir / "Temp.dat", [" 12 ", " 1 ", " 0 ", "MYAD.ANS"])
+    (door_dir / ".upload").mkdir()
+    if content:
+        (door_dir / ".upload" / "MYAD.ANS").write_bytes(content)
+    term = start(run, door_dir, "PROT")
+    term.wait_for(shown).send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    assert read_list(door_dir)[11]["HasAdvert"] == 1
+    assert (door_dir / "AD_12").read_bytes() == b"old"
 
 
 def test_remote_names_already_in_the_door_directory_are_refused(run, door_dir):
@@ -206,7 +225,7 @@ def test_resume_refuses_a_door_file_or_a_directory(run, door_dir, name):
 
 @pytest.mark.parametrize("quit_at_protocols,kept,has_advert", [
     (False, True, 0),  # N to the offer: the file stays, the save writes 0
-    (True, False, 1),  # Q at the protocol menu: the file is gone, the flag kept
+    (True, True, 1),  # Q at the protocol menu: the board keeps its screen
 ])
 def test_leaving_the_offer_before_a_transfer(run, door_dir, quit_at_protocols, kept,
                                              has_advert):

@@ -3,6 +3,7 @@ runs goes on to that program, and then nothing more starts; a program that
 will not end is killed, so that the host has its line back within 2 s."""
 
 import signal
+import socket
 import subprocess
 import time
 
@@ -53,3 +54,21 @@ def test_help_and_version_on_every_program(tmp_path):
             assert done.returncode == 0, (program, word)
             assert done.stdout.decode().startswith(start), (program, word, done.stdout)
         assert list(tmp_path.iterdir()) == [], program  # nothing touched
+
+
+def test_a_line_that_hangs_up_ends_the_chain_without_a_signal(tmp_path):
+    """The host closes the caller's socket but signals nobody: what runs
+    ends by itself, and batrun starts nothing more."""
+    write_lines(tmp_path / "RUN.BAT", ["echo off", "sh -c 'touch started; sleep 0.3; touch first'",
+                                       "touch second"])
+    line, door_end = socket.socketpair()
+    runner = subprocess.Popen([BIN / "batrun", "RUN.BAT"], cwd=tmp_path, stdin=door_end,
+                              stdout=door_end)
+    door_end.close()
+    deadline = time.monotonic() + 10
+    while not (tmp_path / "started").exists() and time.monotonic() < deadline:
+        time.sleep(0.02)
+    line.close()
+    assert runner.wait(timeout=10) == 0
+    assert (tmp_path / "first").exists()
+    assert not (tmp_path / "second").exists()

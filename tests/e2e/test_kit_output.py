@@ -24,7 +24,7 @@ def test_colour_codes_and_macros_reach_an_ansi_caller(door_dir, run):
     assert " " * 35 + "Centred" in [l.rstrip() for l in lines]
     # Typed text shows its codes as typed and never sends its controls.
     assert "typed: @X1F?[2J@USER@" in term.text()
-    assert b"\x1b[2J" not in raw
+    assert raw.count(b"\x1b[2J") == 1  # the probe's one clear screen, not the typed one
 
 
 def test_a_plain_text_caller_gets_no_sequences(door_dir, run):

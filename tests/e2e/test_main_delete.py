@@ -60,12 +60,25 @@ def test_sysop_and_aliased_owner_may_delete(run, door_dir, caller, owner):
     assert names(door_dir) == ["Keep"]
 
 
+@pytest.mark.parametrize("owners,left", [
+    (["ANN ODE", "JOHN SMITH", "BOB ROE"], ["ANN ODE", "BOB ROE"]),  # his own, not the first
+    (["JOHN SMITH", "ANN ODE", "JOHN SMITH"], ["ANN ODE", "JOHN SMITH"]),  # the first of his
+])
+def test_a_delete_by_name_takes_the_callers_own_board(run, door_dir, owners, left):
+    write_list(door_dir, [board(n, "Twin", Owner=o) for n, o in enumerate(owners, 1)])
+    term = start_main(run, door_dir)
+    delete(term, "twin")
+    back_at_menu(term)
+    assert [r["Owner"].rstrip().decode() for r in read_list(door_dir)] == left
+
+
 @pytest.mark.parametrize("typed,message", [
     ("Twin", "You can not EDIT or DELETE entries you did not add..."),
     ("Nowhere", "No such account exists. (Check spelling)"),
 ])
 def test_refusal_and_not_found_change_nothing(run, door_dir, typed, message):
-    write_list(door_dir, [board(1, "Twin", Owner="ANN ODE"), board(2, "Twin")])
+    # Two boards of the name, neither the caller's.
+    write_list(door_dir, [board(1, "Twin", Owner="ANN ODE"), board(2, "Twin", Owner="BOB ROE")])
     before = (door_dir / "List.dat").read_bytes()
     term = start_main(run, door_dir)
     delete(term, typed)

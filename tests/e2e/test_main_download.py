@@ -72,6 +72,24 @@ def test_download_delivers_dlist_byte_for_byte_and_ends_cleanly(run, door_dir, t
     back_at_menu(term)
 
 
+@pytest.mark.skipif(shutil.which("sx") is None, reason="lrzsz is not installed")
+@pytest.mark.parametrize("protocol", ["x", "y", "z"])
+def test_a_download_the_caller_cancels_is_reported_failed(run, door_dir, protocol):
+    three_boards(door_dir)
+    for name in (protocol.upper() + "_MODEM.BAT", "send.sh", "dosname.sh"):
+        shutil.copy(DOORDIR / name, door_dir / name)
+    term = start_main(run, door_dir)
+    term.send("7")
+    term.wait_for("Choose a Transfer Protocal..")
+    term.send(protocol)
+    term.settle(0.5)
+    term.send("\x18" * 10 + "\b" * 10)  # the caller's program cancels the transfer
+    term.wait_for("DownLoad Failed", timeout=30).wait_for(WAIT)
+    assert not term.shows("DownLoad Complete")
+    term.send(" ")
+    back_at_menu(term)
+
+
 def test_s_switches_the_download_to_the_syncterm_directory(run, door_dir):
     write_list(door_dir, [board(1, "Telnet Board", BbsNumber="",
                                 Address=b"bbs.example.net:2323".ljust(40, b"\0")),

@@ -164,7 +164,7 @@ def test_caller_typed_fields_reach_the_caller_verbatim(door_dir, run):
     write_list(door_dir, [board(1, "Evil\x1b[2J@X1FBoard", BbsSysop="joe@example.com")])
     term = run("listseek", door_dir, "DOORSYS").wait_for(MENU)
     term.send("a").wait_for("BBS name").enter("evil").wait_for("joe@example.com")
-    assert b"\x1b[2J" not in term.raw
+    assert b"Evil\x1b[2J" not in term.raw  # the door's own clear screens send it
     assert "@X1FBoard" in term.text()
 
 

@@ -11,7 +11,7 @@ import pytest
 from conftest import BIN, Terminal, board, write_config
 from door_helpers import KIND, MAIN_MENU, WAIT, end_of_run_files, install_door, press
 from door_helpers import sample_boards, start_door
-from telnet_caller import BINARY, DO, ECHO, SGA, WILL, call_door, door32, spawn_door
+from telnet_caller import BINARY, DO, ECHO, SGA, WILL, PlainCaller, call_door, door32, spawn_door
 import test_door_chain as chain
 
 needs_lrzsz = pytest.mark.skipif(shutil.which("sz") is None, reason="lrzsz is not installed")
@@ -71,6 +71,48 @@ def test_whole_call_on_a_door32_socket(tmp_path_factory):
     end_of_run_files(door_dir)
     written = (door_dir / "door32.sys").read_bytes().split(b"\n")
     assert written[8] in (b"59", b"60") and written[1] != b""
+
+
+@needs_lrzsz
+def test_a_named_line_wins_over_the_door32_socket(tmp_path_factory):
+    """DOOR32.SYS names a telnet socket (type 2), but the host has taken the
+    telnet layer off already, and the sysop names the line DOOR_COM1=fd:N:
+    the door sends no negotiation, and 0xFF passes unchanged both ways, on
+    the screen, in what is typed and in both transfers."""
+    door_dir = door32_door(tmp_path_factory.mktemp("door"))
+    caller_dir = tmp_path_factory.mktemp("caller")
+    advert = caller_dir / "owl.ans"
+    advert.write_bytes(ADVERT)
+
+    def start(host_end):
+        fd = host_end.fileno()
+        (door_dir / "door32.sys").write_bytes(door32(fd))
+        return spawn_door(door_dir, [BIN / "batrun", "BFOLIO.BAT"],
+                          env={"DOOR_COM1": f"fd:{fd}"}, keep_fd=fd)
+
+    term = call_door(start, door_dir, caller=PlainCaller)
+    try:
+        term.wait_for(WAIT, timeout=15)
+        assert b"\xff" not in term.raw  # no telnet negotiation
+        press(term, " ", MAIN_MENU)
+        press(term, "1", WAIT)
+        assert b"The\xffPit" in term.raw and b"\xff\xff" not in term.raw
+        press(term, " ", MAIN_MENU)
+        press(term, "3", "Search Menu")
+        term.send("a").wait_for("Full or Partial BBS name to search for:")
+        term.enter("\xa0").wait_for(IAC_NAME).wait_for("Continue Search")  # a lone 0xFF typed
+        term.send("c").wait_for("No more matches found")
+        press(term, " ", "Search Menu")
+        press(term, "q", MAIN_MENU)
+        chain.add_with_advert(term, door_dir, "DOOR32", advert)
+        assert chain.file_of(door_dir, "AD_3") == ADVERT
+        chain.download(term, door_dir, caller_dir)
+        assert IAC_NAME.encode("cp437") in (caller_dir / "DList.txt").read_bytes()
+        term.settle(0.1)
+        term.send("Q")
+        assert term.wait_exit(timeout=15) == 0
+    finally:
+        term.close()
 
 
 def test_telnet_client_sees_the_stdio_callers_screens(tmp_path_factory):
