@@ -264,7 +264,7 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
                   {"boards.csv", ExportText("csv", boards)},
                   {"boards.json", ExportText("json", boards)}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), in.boards, &in.lastAnswered, &error))
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
     return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
