@@ -149,10 +149,11 @@ bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* ru
 }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  bytes->resize(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes->data(), static_cast<std::streamsize>(bytes->size())));
 }
 
 // Takes and merges what the tosser left; *bad gets the packets to keep.
@@ -169,6 +170,7 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
       bad->push_back(file);
       continue;
     }
+    d->Reserve(p.messages.size());
     if (!MergePacket(file, p, d, run)) bad->push_back(file);
   }
   return true;

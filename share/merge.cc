@@ -71,6 +71,14 @@ Directory::Directory(std::vector<bbs::BbsRecord> records, std::vector<BoardState
         localAddresses_.emplace(key, i);
 }
 
+void Directory::Reserve(std::size_t more) {
+  boards_.reserve(boards_.size() + more);
+  states_.reserve(states_.size() + more);
+  lineBoard_.reserve(lineBoard_.size() + more);
+  boardsByName_.reserve(boardsByName_.size() + more);
+  statesByName_.reserve(statesByName_.size() + more);
+}
+
 bool Directory::IsReceivedBoard(long i) const {
   return boards_[i].state >= 0 && bbs::IsReceived(states_[boards_[i].state]);
 }

@@ -57,6 +57,8 @@ class Directory {
   // Takes List.dat's boards (in order) and LIST.STA's lines, and pairs them.
   Directory(std::vector<bbs::BbsRecord> boards, std::vector<bbs::BoardState> states);
 
+  // Room for `more` boards and lines, before many merges.
+  void Reserve(std::size_t more);
   // Received boards the sysop deleted here become dropped; their names.
   std::vector<std::string> DropDeleted();
   // What was changed here since the last exchange, with its times (`now`).
