@@ -232,8 +232,14 @@ bool FindState(const std::string& path, const BbsRecord& record, BoardState* sta
 }
 
 std::string StateText(const std::vector<BoardState>& states) {
+  std::size_t size = 0;
+  for (const BoardState& s : states) size += 256 + s.sbl.size();
   std::string text;
-  for (const BoardState& s : states) text += StateLine(s) + "\n";
+  text.reserve(size);
+  for (const BoardState& s : states) {
+    text += StateLine(s);
+    text += '\n';
+  }
   return text;
 }
 

@@ -259,6 +259,25 @@ void Directory::PutState(long line, const BoardChange& c, Standing standing) {
   statesChanged_ = true;
 }
 
+void Directory::ForEachKept(const std::function<void(long, const Board&)>& each) const {
+  long position = 0;
+  for (const Board& b : boards_)
+    if (!b.removed) each(++position, b);
+}
+
+std::string Directory::StateText() const {
+  std::size_t size = 0;
+  for (const BoardState& s : states_) size += 256 + s.sbl.size();
+  std::string text;
+  text.reserve(size);
+  for (const BoardState& s : states_) {
+    if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
+    text += bbs::StateLine(s);
+    text += '\n';
+  }
+  return text;
+}
+
 std::vector<Board> Directory::Boards() const {
   std::vector<Board> out;
   out.reserve(count_);

@@ -80,7 +80,7 @@ bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* ra
   return true;
 }
 
-std::string Body(const std::string& text, const std::string& charset) {
+std::string Body(std::string text, const std::string& charset) {
   bool ascii = true;
   for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
   return charset == "UTF-8" || ascii ? text : door::Cp437ToUtf8(text);
@@ -125,8 +125,8 @@ Reading ReadChange(const PacketMessage& m, const std::string& echoTag, BoardChan
   if (c->name.empty()) return *why = "no board name in its subject", Reading::kBad;
   if (!OriginOf(echo, &c->origin)) return *why = "no origin address", Reading::kBad;
   Value json = Value::Object();
-  std::vector<std::string> lines;
-  for (const std::string& line : echo.body) lines.push_back(Body(line, echo.charset));
+  std::vector<std::string>& lines = echo.body;
+  for (std::string& line : lines) line = Body(std::move(line), echo.charset);
   std::string raw;
   bool oneLine = false;
   if (entry && !EntryOf(lines, &json, &raw, &oneLine, why)) return Reading::kBad;
