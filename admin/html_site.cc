@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -275,9 +276,12 @@ void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
 bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
   const std::size_t count = w.in.boards.size();
   constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  cpu_set_t cpus;
+  const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                 ? static_cast<std::size_t>(CPU_COUNT(&cpus))
+                                 : std::thread::hardware_concurrency();
   const std::size_t threads = std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPagesPerThread), 1,
-      kMostThreads);
+      std::min<std::size_t>(usable, count / kPagesPerThread), 1, kMostThreads);
   std::vector<Share> shares(threads);
   std::vector<std::thread> running;
   for (std::size_t t = 1; t < threads; ++t)
@@ -312,6 +316,15 @@ bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
   for (const std::string& path : stale)
     if (::unlink(path.c_str()) == 0) ++report->pagesRemoved;
   return true;
+}
+
+// The index, its stylesheet and script, and the downloads.
+bool PutSharedFiles(const std::string& dir, const SiteInput& in, std::string* error) {
+  for (const SiteFile& f : in.downloads)
+    if (!PutShared(dir + "/" + f.name, f.bytes, error)) return false;
+  return PutShared(dir + "/site.css", kSiteCss, error) &&
+         PutShared(dir + "/sort.js", kSortScript, error) &&
+         PutShared(dir + "/index.html", IndexPage(in), error);
 }
 
 bool MakeFolder(const std::string& path, std::string* error) {
@@ -363,11 +376,15 @@ bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
   now.render = old.render;
   const Writer w{in, dir, old};
   error->clear();
+  // The shared files go out beside the pages, on a thread of their own.
+  std::string sharedError;
+  std::thread shared([&] { PutSharedFiles(dir, in, &sharedError); });
   bool ok = MakePages(w, &now, report, error) && w.RemoveStale(report, error);
-  for (const SiteFile& f : in.downloads) ok = ok && PutShared(dir + "/" + f.name, f.bytes, error);
-  ok = ok && PutShared(dir + "/site.css", kSiteCss, error) &&
-       PutShared(dir + "/sort.js", kSortScript, error) &&
-       PutShared(dir + "/index.html", IndexPage(in), error);
+  shared.join();
+  if (ok && !sharedError.empty()) {
+    *error = sharedError;
+    ok = false;
+  }
   // After a failure the cache vouches for the pages written before it;
   // the next export makes the others again.
   std::string cacheError;
