@@ -51,7 +51,8 @@ bool ReadBsaveImage(const std::vector<std::uint8_t>& image, ScreenCells* cells,
 }
 
 bool SaveScreen(const std::string& path, std::string* error) {
-  std::vector<std::uint8_t> image = BsaveImage(Door().VideoSegment, Screen().Cells());
+  std::vector<std::uint8_t> image =
+      BsaveImage(Door().Monochrome ? kMonochromeSegment : kColourSegment, Screen().Cells());
   std::string name = ResolveName(path);
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(image.data()),
