@@ -183,12 +183,16 @@ bool Failed(const std::string& path, std::string* error) {
 // place, since no reader looks for it yet. Pages are not forced to the disk
 // one by one (tens of thousands of them would take minutes): a page the
 // cache vouches for is also checked by its size, and whatever a crash cut
-// short is written again by the next export.
+// short is written again by the next export. `exists` is false when the
+// page is not known to be there: then it is made, unless it is there.
 bool PutPage(const std::string& path, bool exists, std::string_view bytes, std::string* error) {
   const std::string temp =
       path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".tmp";
-  const std::string& target = exists ? temp : path;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = exists ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && (exists || errno == EEXIST)) {
+    exists = true;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
   if (fd < 0) return Failed(path, error);
   const bool written = door::WriteAll(fd, bytes);
   const int saved = errno;
@@ -240,11 +244,11 @@ bool Writer::Page(std::size_t index, Share* share) const {
   PageRecord record;
   record.part = Digest(parts.before) ^ (Digest(parts.after) * 31);
   record.advert = advertPath.empty() ? "-" : FileStamp(advertPath);
-  struct stat st;
-  const bool exists = ::stat(path.c_str(), &st) == 0;
+  // A page the cache does not know is seldom there: PutPage finds out.
   const auto was = old.pages.find(n);
-  const bool vouched = was != old.pages.end() && exists &&
-                       static_cast<std::uint64_t>(st.st_size) == was->second.size;
+  struct stat st;
+  const bool exists = was != old.pages.end() && ::stat(path.c_str(), &st) == 0;
+  const bool vouched = exists && static_cast<std::uint64_t>(st.st_size) == was->second.size;
   if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
     share->pages[n] = was->second;
     return true;
