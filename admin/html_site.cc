@@ -278,11 +278,12 @@ void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
     if (!Page(i, share)) return;
 }
 
-// Pages are made on a few threads (most of the time goes in the system's
-// file calls, which run side by side).
+// Pages are made on two threads, the shared files on a third: most of the
+// time goes in the system's file calls, and more threads than two making
+// files in one folder only wait on each other there.
 bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
   const std::size_t count = w.in.boards.size();
-  constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  constexpr std::size_t kMostThreads = 2, kPagesPerThread = 256;
   cpu_set_t cpus;
   const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                                  ? static_cast<std::size_t>(CPU_COUNT(&cpus))
