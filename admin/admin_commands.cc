@@ -260,12 +260,14 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
   if (door::OpenConfigFile(kConfigName, &lines, &error)) in.title = door::TrimText(lines.boardName);
   door::CloseConfig();
   in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
-  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards)},
-                  {"boards.csv", ExportText("csv", boards)},
-                  {"boards.json", ExportText("json", boards)}};
+  const auto text = [&boards](const char* format) {
+    return [&boards, format] { return ExportText(format, boards); };
+  };
+  in.downloads = {{bbs::kSyncTermListName, "", text("syncterm")},
+                  {"boards.csv", "", text("csv")},
+                  {"boards.json", "", text("json")}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
-    return Fail(c, error);
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;

@@ -329,7 +329,7 @@ bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
 // The index, its stylesheet and script, and the downloads.
 bool PutSharedFiles(const std::string& dir, const SiteInput& in, std::string* error) {
   for (const SiteFile& f : in.downloads)
-    if (!PutShared(dir + "/" + f.name, f.bytes, error)) return false;
+    if (!PutShared(dir + "/" + f.name, f.make ? f.make() : f.bytes, error)) return false;
   return PutShared(dir + "/site.css", kSiteCss, error) &&
          PutShared(dir + "/sort.js", kSortScript, error) &&
          PutShared(dir + "/index.html", IndexPage(in), error);
