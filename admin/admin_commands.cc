@@ -285,7 +285,8 @@ int Export(Context& c) {
     c.out << text;
     return kExitOk;
   }
-  if (!door::ReplaceFile(Given(c, file), text, &error)) return Fail(c, error);
+  // The sysop's own file, wherever his link leads.
+  if (!door::ReplaceFile(Given(c, file), text, &error, door::Links::kFollow)) return Fail(c, error);
   return kExitOk;
 }
 
