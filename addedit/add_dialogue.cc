@@ -1,6 +1,8 @@
 // The add dialogue.
 #include "addedit/add_dialogue.h"
 
+#include <utility>
+
 #include "addedit/advert_upload.h"
 #include "addedit/board_store.h"
 #include "addedit/choice_dialogues.h"
@@ -105,8 +107,10 @@ void AddDialogue(EditRun& run) {
   for (bool haveOne = false; !haveOne;) {
     door::ClearScreen();
     run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+    std::string typedAddress;  // an address typed at the number prompt moves on
+    if (IsPlainlyAddress(run.typedNumber)) typedAddress = std::exchange(run.typedNumber, "");
     door::ClearScreen();
-    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank());
+    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank(), typedAddress);
   }
   run.typedAddress = bbs::AddressText(run.record);
   door::ClearScreen();

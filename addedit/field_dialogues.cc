@@ -125,12 +125,25 @@ void Complain(std::string_view text) {
 
 }  // namespace
 
+bool IsPlainlyAddress(std::string_view answer) {
+  if (answer.find("://") != std::string_view::npos) return true;
+  bool letter = false;
+  for (char c : answer) letter = letter || (door::UpperChar(c) >= 'A' && door::UpperChar(c) <= 'Z');
+  return letter && answer.find('.') != std::string_view::npos;
+}
+
 std::string RunFieldDialogue(EditRun& run, Field field) {
   const FieldDialogue& d = DialogueFor(field);
+  // While adding, the number prompt takes an address typed there whole.
+  const int maxLen = field == Field::kNumber && run.addFlag ? bbs::kAddressWidth : d.maxLen;
   for (;;) {
     TitleBlock();
     if (run.editFlag) ShowCurrentValue(d.ref(run.record).Str());
-    std::string answer = AskLine(d.prompt, d.maxLen, d.colour);
+    std::string answer = AskLine(d.prompt, maxLen, d.colour);
+    if (field == Field::kNumber && run.addFlag && IsPlainlyAddress(answer)) {
+      d.ref(run.record).Assign("");
+      return answer;
+    }
     switch (StoreAnswer(RuleFor(run, d), answer, run.editFlag, d.ref(run.record))) {
       case Outcome::kStored:
         return answer;
@@ -142,11 +155,15 @@ std::string RunFieldDialogue(EditRun& run, Field field) {
   }
 }
 
-bool AddressDialogue(EditRun& run, bool haveNumber) {
+bool AddressDialogue(EditRun& run, bool haveNumber, const std::string& suggested) {
+  // An address typed at the number prompt is shown as the value Enter keeps.
+  std::string offered = door::TrimText(suggested);
   for (;;) {
     TitleBlock();
-    if (run.editFlag) ShowCurrentValue(bbs::AddressText(run.record));
-    const std::string answer = door::TrimText(AskLine(kAddressPrompt, bbs::kAddressWidth, 3));
+    if (run.editFlag || !offered.empty())
+      ShowCurrentValue(offered.empty() ? bbs::AddressText(run.record) : offered);
+    std::string answer = door::TrimText(AskLine(kAddressPrompt, bbs::kAddressWidth, 3));
+    if (answer.empty()) answer = offered;
     if (answer.empty() && !haveNumber) {
       Complain("A board needs a telephone number or an internet address.");
       return false;
@@ -155,6 +172,7 @@ bool AddressDialogue(EditRun& run, bool haveNumber) {
     std::string error;
     if (!answer.empty() && !bbs::ParseAddress(answer, &address, &error)) {
       Complain(error);
+      offered.clear();
       continue;
     }
     bbs::SetAddress(run.record, answer);

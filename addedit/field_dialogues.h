@@ -72,7 +72,13 @@ std::string RunFieldDialogue(EditRun& run, Field field);
 // address is shown with what is wrong and asked again. Returns false, with
 // a word to the caller, when the board would be left with neither a
 // telephone number (haveNumber) nor an address.
-bool AddressDialogue(EditRun& run, bool haveNumber);
+bool AddressDialogue(EditRun& run, bool haveNumber, const std::string& suggested = "");
+
+// An answer to "What is the BBS number?" that is plainly an internet
+// address: it has a scheme ("telnet://"), or letters and a dot. While
+// adding, such an answer goes to the address prompt (shown there for the
+// caller to confirm or change) and the number stays empty.
+bool IsPlainlyAddress(std::string_view answer);
 inline constexpr const char* kAddressPrompt =
     "What is the BBS internet address? (Enter=None) :@X07";
 

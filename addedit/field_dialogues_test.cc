@@ -67,5 +67,21 @@ TEST(NetworkPromptTest, OnlyTheFirstHasTheBlankBeforeTheColon) {
   EXPECT_EQ(NetworkPrompt(4), "Network #5 Name? (Enter=None):@X07");
 }
 
+TEST(IsPlainlyAddress, TakesSchemesAndDottedNamesButNoTelephoneNumber) {
+  const std::pair<const char*, bool> cases[] = {
+      {"bbs.example.net", true},
+      {"bbs.example.net:2323", true},
+      {"telnet://10.0.0.1", true},
+      {"ssh://bbs", true},
+      {"(217)555-0100", false},
+      {"217.555.0100", false},
+      {"1-800-FLOWERS", false},
+      {"10.0.0.1", false},  // digits and dots: a number
+      {"", false},
+  };
+  for (const auto& [answer, plainly] : cases)
+    EXPECT_EQ(IsPlainlyAddress(answer), plainly) << answer;
+}
+
 }  // namespace
 }  // namespace addedit

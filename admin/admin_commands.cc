@@ -1,6 +1,7 @@
 // The subcommands of bfolio-admin.
 #include "admin/admin_commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,13 +9,19 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <map>
 
 #include "admin/board_formats.h"
+#include "admin/board_index.h"
+#include "admin/command_line.h"
 #include "admin/html_site.h"
+#include "admin/import_read.h"
 #include "admin/list_append.h"
 #include "admin/list_check.h"
-#include "admin/probe.h"
+#include "admin/listed_board.h"
+#include "admin/probe_command.h"
 #include "common/bbs_address.h"
 #include "common/bbs_record.h"
 #include "common/board_choices.h"
@@ -38,18 +45,21 @@ namespace admin {
 namespace {
 
 constexpr const char* kConfigName = "BFOLIO.CFG";
+constexpr const char* kVersion = "2.1a";
+constexpr const char* kStandardStream = "-";
 
 struct Context {
-  std::vector<std::string> args;  // after the subcommand's name
+  const CommandLine& line;
+  const std::vector<std::string>& args;  // the operands after the subcommand's name
   std::ostream& out;
   std::ostream& err;
   std::string startDir;  // where the tool was started, before -d
 };
 
 // A file named on the command line is where the sysop started the tool,
-// not in the door directory -d moved to.
+// not in the door directory -d moved to; "-" is standard input or output.
 std::string Given(const Context& c, const std::string& path) {
-  if (path.empty() || path[0] == '/' || c.startDir.empty()) return path;
+  if (path.empty() || path[0] == '/' || path == kStandardStream || c.startDir.empty()) return path;
   return c.startDir + "/" + path;
 }
 
@@ -78,16 +88,12 @@ std::string Padded(std::string_view cp437, std::size_t width) {
 
 // The list's lock, a rebuild cut short finished or undone first, as every
 // program of the door does at its start: also one killed before it wrote
-// its journal, which leaves only LIST.NEW or LIST.OLD behind.
+// its journal, which leaves only LIST.NEW or LIST.OLD behind. A List.dat
+// that is no regular file is refused before anything waits on it.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
-  return bbs::RecoverListAtStart(error) && bbs::LockList(kind, lock, error);
+  return bbs::CheckListFile(bbs::kListName, error) && bbs::RecoverListAtStart(error) &&
+         bbs::LockList(kind, lock, error);
 }
-
-// A board of the list and where it stands.
-struct Listed {
-  long position;
-  bbs::BbsRecord record;
-};
 
 // The boards as the door sees them: the whole list, empty slots passed over.
 bool LoadBoards(std::vector<Listed>* boards, std::string* error) {
@@ -103,6 +109,11 @@ bool LoadBoards(std::vector<Listed>* boards, std::string* error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+  if (path == kStandardStream) {
+    bytes->assign(std::istreambuf_iterator<char>(std::cin), {});
+    if (std::cin.bad()) *error = std::string("Cannot read standard input: ") + std::strerror(errno);
+    return !std::cin.bad();
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "Cannot read " + path + ": " + std::strerror(errno);
@@ -123,49 +134,49 @@ bool SysopName(std::string* name, std::string* error) {
   return !name->empty();
 }
 
-// Options of the form "--name value" (or "-o value"); the rest in *plain.
-bool TakeOptions(Context& c, const std::vector<std::string>& known,
-                 std::vector<std::pair<std::string, std::string>>* options,
-                 std::vector<std::string>* plain, std::string* error) {
-  for (std::size_t i = 0; i < c.args.size(); ++i) {
-    const std::string& a = c.args[i];
-    if (a.size() < 2 || a[0] != '-') {
-      plain->push_back(a);
-      continue;
-    }
-    bool isKnown = false;
-    for (const std::string& k : known) isKnown = isKnown || k == a;
-    if (!isKnown) {
-      *error = "Unknown option \"" + a + "\"";
-      return false;
-    }
-    if (i + 1 >= c.args.size()) {
-      *error = "Option " + a + " needs a value";
-      return false;
-    }
-    options->emplace_back(a, c.args[++i]);
-  }
-  return true;
+// Commands that only read never make an empty List.dat where there is
+// none (the list's lock would).
+bool ListExists(std::string* error) {
+  struct stat st;
+  if (::stat(door::ResolveName(bbs::kListName).c_str(), &st) == 0) return true;
+  char here[4096];
+  *error = std::string("There is no list in ") + (::getcwd(here, sizeof here) ? here : ".") + ": " +
+           bbs::kListName + " is missing";
+  return false;
 }
 
-std::string Option(const std::vector<std::pair<std::string, std::string>>& options,
-                   std::initializer_list<const char*> names, const std::string& fallback) {
-  std::string value = fallback;
-  for (const auto& [name, v] : options)
-    for (const char* n : names)
-      if (name == n) value = v;
-  return value;
+// The boards for a command that only reads, under the shared lock.
+bool ReadBoards(std::vector<Listed>* boards, std::string* error) {
+  door::FileLock lock;
+  return ListExists(error) && LockList(door::LockKind::kShared, &lock, error) &&
+         LoadBoards(boards, error);
+}
+
+// Text for -o FILE, or standard output for "-" or no -o. Only a regular
+// file (or none) is replaced: never a device, a pipe or a directory.
+bool WriteOutput(Context& c, const std::string& text, std::string* error) {
+  const std::string file = c.line.Value("--output", "");
+  if (file.empty() || file == kStandardStream) {
+    c.out << text;
+    return true;
+  }
+  const std::string path = Given(c, file);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *error = "Will not replace \"" + file + "\": it is not a regular file";
+    return false;
+  }
+  // The sysop's own file, wherever his link leads.
+  return door::ReplaceFile(path, text, error, door::Links::kFollow);
 }
 
 // list ---------------------------------------------------------------------
 
 int List(Context& c) {
   if (!c.args.empty()) return Fail(c, "list takes no arguments: \"" + c.args[0] + "\"", kExitUsage);
-  door::FileLock lock;
   std::vector<Listed> boards;
   std::string error;
-  if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
-    return Fail(c, error);
+  if (!ReadBoards(&boards, &error)) return Fail(c, error);
   for (const auto& [position, r] : boards) {
     std::string n = std::to_string(position);
     c.out << std::string(n.size() < 5 ? 5 - n.size() : 0, ' ') << n << "  "
@@ -186,11 +197,9 @@ int Show(Context& c) {
   for (char ch : typed) digits = digits && ch >= '0' && ch <= '9';
   if (digits) n = std::stol(typed);
   if (!digits || n < 1) return Fail(c, "\"" + typed + "\" is not a record number");
-  door::FileLock lock;
   std::vector<Listed> boards;
   std::string error;
-  if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
-    return Fail(c, error);
+  if (!ReadBoards(&boards, &error)) return Fail(c, error);
   const auto at =
       std::find_if(boards.begin(), boards.end(), [n](const Listed& b) { return b.position == n; });
   if (at == boards.end())
@@ -256,100 +265,69 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
                   {"boards.csv", ExportText("csv", boards)},
                   {"boards.json", ExportText("json", boards)}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), in.boards, &in.lastAnswered, &error))
-    return Fail(c, error);
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;
 }
 
 int Export(Context& c) {
-  std::vector<std::pair<std::string, std::string>> options;
-  std::vector<std::string> plain;
-  std::string error;
-  if (!TakeOptions(c, {"--format", "-o", "--output"}, &options, &plain, &error))
-    return Fail(c, error, kExitUsage);
-  if (!plain.empty()) return Fail(c, "export takes no \"" + plain[0] + "\"", kExitUsage);
-  const std::string format = Option(options, {"--format"}, "syncterm");
+  if (!c.args.empty()) return Fail(c, "export takes no \"" + c.args[0] + "\"", kExitUsage);
+  const std::string format = c.line.Value("--format", "syncterm");
   if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
-  door::FileLock lock;
   std::vector<Listed> boards;
-  if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
-    return Fail(c, error);
-  lock.Release();
-  const std::string file = Option(options, {"-o", "--output"}, "");
-  if (format == "html") return ExportSite(c, boards, file);
-  const std::string text = ExportText(format, boards);
-  if (file.empty()) {
-    c.out << text;
-    return kExitOk;
-  }
-  // The sysop's own file, wherever his link leads.
-  if (!door::ReplaceFile(Given(c, file), text, &error, door::Links::kFollow)) return Fail(c, error);
+  std::string error;
+  if (!ReadBoards(&boards, &error)) return Fail(c, error);
+  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
+  if (!WriteOutput(c, ExportText(format, boards), &error)) return Fail(c, error);
   return kExitOk;
 }
 
 // import FILE --------------------------------------------------------------
 
-enum class Format { kSyncTerm, kCsv, kJson };
+// What an import makes of its boards against the list.
+struct ImportPlan {
+  std::vector<bbs::BbsRecord> added;
+  std::vector<Listed> changed;  // --update: ascending by position
+  std::vector<std::string> skipped;
+};
 
-// JSON starts with "[" and then "{" or "]"; CSV's first line names its
-// columns, "name" among them; anything else is read as syncterm.lst.
-Format Detect(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string_view::npos && text[first] == '[') {
-    std::size_t next = text.find_first_not_of(" \t\r\n", first + 1);
-    if (next != std::string_view::npos && (text[next] == '{' || text[next] == ']'))
-      return Format::kJson;
+void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
+                const std::string& sysop, ImportPlan* plan) {
+  BoardIndex index;
+  std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
+  for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
+  std::vector<bbs::BbsRecord> added;
+  added.reserve(read.boards.size());  // `known` points into it
+  std::map<long, bbs::BbsRecord> changed;
+  plan->skipped = read.skipped;
+  for (std::size_t k = 0; k < read.boards.size(); ++k) {
+    bbs::BbsRecord board = read.boards[k];
+    std::size_t id = 0;
+    if (index.Find(board, &id)) {
+      const bool isListed = id < listed.size();
+      const long position = isListed ? listed[id].position : 0;
+      if (update && isListed) {
+        auto [at, fresh] = changed.emplace(position, listed[id].record);
+        CopyColumns(board, read.given[k], &at->second);
+        continue;
+      }
+      plan->skipped.push_back(
+          std::string(door::TrimText(board.BbsName.view())) + ": same " +
+          SameAs(board, *known[id]) + " as " +
+          (isListed ? "record " + std::to_string(position) : std::string("a board above")) + " (" +
+          door::TrimText(known[id]->BbsName.view()) + ")");
+      continue;
+    }
+    board.Owner = sysop;
+    board.RecordNumber = 0;  // numbered by its place when it is written
+    added.push_back(board);
+    index.Add(known.size(), added.back());
+    known.push_back(&added.back());
   }
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (line.find(',') != std::string_view::npos && door::ContainsIgnoringCase(line, "name"))
-    return Format::kCsv;
-  return Format::kSyncTerm;
-}
-
-bool ReadImport(std::string_view text, TableRead* read, std::string* error) {
-  switch (Detect(text)) {
-    case Format::kCsv:
-      return ReadCsv(text, read, error);
-    case Format::kJson:
-      return ReadJson(text, read, error);
-    case Format::kSyncTerm:
-      break;
-  }
-  bbs::DirectoryRead directory = bbs::ReadSyncTermList(text);
-  read->skipped = directory.skipped;
-  for (const bbs::DirectoryEntry& e : directory.entries) {
-    bbs::BbsRecord r = BlankBoard();
-    r.BbsName = e.name;
-    r.BbsNumber = e.number;
-    bbs::SetAddress(r, e.address);
-    // A short comment is where the directory writes the location; a longer
-    // one describes the board.
-    if (e.comment.size() <= 20)
-      r.Location = e.comment;
-    else
-      r.Description[0] = e.comment;
-    // A board reached over the internet only has no modem speed.
-    r.MaxBaud = e.address.empty() ? "" : bbs::kInternetBaud;
-    read->boards.push_back(r);
-  }
-  return true;
-}
-
-// Why `board` duplicates `listed`, "" when it does not: the same telephone
-// number, the same name (letter case and trailing blanks ignored) or the
-// same address (host without regard to case, same port).
-std::string SameAs(const bbs::BbsRecord& board, const bbs::BbsRecord& listed) {
-  const std::string number = door::TrimText(board.BbsNumber.view());
-  if (!number.empty() && number == door::TrimText(listed.BbsNumber.view())) return "number";
-  if (door::SameIgnoringCase(door::TrimText(board.BbsName.view()),
-                             door::TrimText(listed.BbsName.view())))
-    return "name";
-  const std::string address = bbs::AddressText(board);
-  if (!address.empty() && bbs::SameAddressText(address, bbs::AddressText(listed))) return "address";
-  return "";
+  plan->added = std::move(added);
+  for (auto& [position, record] : changed) plan->changed.push_back({position, record});
 }
 
 int Import(Context& c) {
@@ -359,7 +337,7 @@ int Import(Context& c) {
   if (!ReadWholeFile(Given(c, file), &text, &error) || !SysopName(&sysop, &error))
     return Fail(c, error);
   TableRead read;
-  if (!ReadImport(text, &read, &error)) return Fail(c, file + ": " + error);
+  if (!ReadImport(text, &read, &error)) return Fail(c, file + " " + error);
 
   door::FileLock lock;
   if (!LockList(door::LockKind::kExclusive, &lock, &error)) return Fail(c, error);
@@ -370,29 +348,18 @@ int Import(Context& c) {
         c, "List.dat is not sound (" + findings[0] + "): run bfolio-admin repair before an import");
   std::vector<Listed> listed;
   if (!LoadBoards(&listed, &error)) return Fail(c, error);
-  std::vector<bbs::BbsRecord> added;
-  std::vector<std::string> skipped = read.skipped;
-  for (bbs::BbsRecord board : read.boards) {
-    std::string why;
-    for (std::size_t k = 0; k < listed.size() && why.empty(); ++k)
-      if (std::string same = SameAs(board, listed[k].record); !same.empty())
-        why = std::string(door::TrimText(board.BbsName.view())) + ": same " + same + " as record " +
-              std::to_string(listed[k].position) + " (" +
-              door::TrimText(listed[k].record.BbsName.view()) + ")";
-    if (!why.empty()) {
-      skipped.push_back(why);
-      continue;
-    }
-    board.Owner = sysop;
-    board.RecordNumber = 0;  // numbered by its place when it is written
-    added.push_back(board);
-    listed.push_back({(listed.empty() ? 0 : listed.back().position) + 1, board});
-  }
-  if (!AppendBoards(added, &error)) return Fail(c, error);
+  const bool update = c.line.Has("--update");
+  ImportPlan plan;
+  PlanImport(read, listed, update, sysop, &plan);
+  if (!ChangeAndAppendBoards(plan.changed, plan.added, &error)) return Fail(c, error);
   lock.Release();
-  for (const std::string& line : skipped) c.out << "skipped " << Safe(line) << "\n";
-  c.out << added.size() << " added, " << skipped.size() << " skipped\n";
-  bbs::Log({bbs::Change::kImport, sysop, 0, std::to_string(added.size()) + " boards from " + file,
+  for (const std::string& line : plan.skipped) c.out << "skipped " << Safe(line) << "\n";
+  c.out << plan.added.size() << " added, "
+        << (update ? std::to_string(plan.changed.size()) + " updated, " : "") << plan.skipped.size()
+        << " skipped\n";
+  bbs::Log({bbs::Change::kImport, sysop, 0,
+            std::to_string(plan.added.size()) + " boards from " + file +
+                (update ? ", " + std::to_string(plan.changed.size()) + " updated" : ""),
             bbs::kAdminNode});
   return kExitOk;
 }
@@ -404,7 +371,8 @@ int Verify(Context& c) {
   door::FileLock lock;
   std::vector<std::string> findings;
   std::string error;
-  if (!LockList(door::LockKind::kShared, &lock, &error) || !VerifyList(&findings, &error))
+  if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
+      !VerifyList(&findings, &error))
     return Fail(c, error);
   for (const std::string& f : findings) c.out << Safe(f) << "\n";
   if (findings.empty()) c.out << "List.dat is sound.\n";
@@ -463,34 +431,16 @@ int ShowLog(Context& c) {
 // probe --------------------------------------------------------------------
 
 int Probe(Context& c) {
-  std::vector<std::pair<std::string, std::string>> options;
-  std::vector<std::string> plain;
   std::string error;
-  if (!TakeOptions(c, {"--timeout"}, &options, &plain, &error)) return Fail(c, error, kExitUsage);
-  if (!plain.empty()) return Fail(c, "probe takes no \"" + plain[0] + "\"", kExitUsage);
-  const std::string typed = Option(options, {"--timeout"}, "5");
-  char* end = nullptr;
-  const double seconds = std::strtod(typed.c_str(), &end);
-  if (typed.empty() || *end != '\0' || !(seconds > 0) || seconds > 300)
-    return Fail(c, "Timeout \"" + typed + "\" is not a number of seconds from 0 to 300",
-                kExitUsage);
-  const auto timeout = std::chrono::milliseconds(static_cast<long>(seconds * 1000 + 0.5));
-  door::FileLock lock;
+  if (!c.args.empty()) return Fail(c, "probe takes no \"" + c.args[0] + "\"", kExitUsage);
+  ProbeRun run;
+  if (!ReadProbeOptions(c.line, &run, &error)) return Fail(c, error, kExitUsage);
   std::vector<Listed> boards;
-  if (!LockList(door::LockKind::kShared, &lock, &error) || !LoadBoards(&boards, &error))
-    return Fail(c, error);
-  lock.Release();
-  int silent = 0;
-  for (const auto& [position, r] : boards) {
-    bbs::InternetAddress address;
-    if (!bbs::ParseAddress(bbs::AddressText(r), &address, &error)) continue;
-    std::string why;
-    const bool answers = ProbeAddress(address.host, address.EffectivePort(), timeout, &why);
-    silent += answers ? 0 : 1;
-    c.out << std::to_string(position) << "  " << Shown(r.BbsName.view()) << "  " << address.host
-          << ":" << address.EffectivePort() << "  " << (answers ? "answers" : why) << "\n";
-  }
-  return silent == 0 ? kExitOk : kExitFailed;
+  if (!ReadBoards(&boards, &error)) return Fail(c, error);
+  bool allAnswer = true;
+  for (const BoardProbe& p : ProbeBoards(boards, run, c.out))
+    allAnswer = allAnswer && p.outcome.result == ProbeResult::kAnswers;
+  return allAnswer ? kExitOk : kExitFailed;
 }
 
 // share ----------------------------------------------------------------------
@@ -514,77 +464,148 @@ int Share(Context& c) {
 
 struct Command {
   const char* name;
-  const char* usage;
-  const char* summary;
+  const char* operands;  // after the name and options in the usage line
+  const char* summary;   // at most 56 columns, for the command table
+  std::vector<OptionSpec> options;
   int (*run)(Context&);
 };
 
-const Command kCommands[] = {
-    {"list", "list", "one line per board: number, name, telephone, address", List},
-    {"show", "show N", "every field of board N", Show},
-    {"export", "export [--format syncterm|csv|json|html] [-o FILE]",
-     "the list as SyncTERM's directory (the default), CSV or JSON; to standard output; "
-     "html: a web site in the folder -o names",
-     Export},
-    {"import", "import FILE",
-     "adds the boards of a syncterm.lst, CSV or JSON file that are not listed yet", Import},
-    {"verify", "verify", "checks record numbers, empty and partial records, advertisements",
-     Verify},
-    {"repair", "repair", "mends what verify finds, after a dated backup", Repair},
-    {"log", "log", "shows BFOLIO.LOG, who changed what", ShowLog},
-    {"probe", "probe [--timeout S]", "tries a TCP connection to every board's address", Probe},
-    {"share", "share", "one exchange of the shared directory with the FTN tosser (BFOLIO.FTN)",
-     Share},
-};
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"list", "", "one line per board: number, name, telephone, address", {}, List},
+      {"show", "N", "every field of board N", {}, Show},
+      {"export",
+       "",
+       "the list as syncterm.lst (the default), CSV, JSON or a web site",
+       {{"--format", nullptr, "FORMAT", "syncterm (the default), csv, json or html"},
+        {"--output", "-o", "PATH", "write PATH (- stdout); for html the site's folder"}},
+       Export},
+      {"import",
+       "FILE",
+       "adds the boards of a syncterm.lst, CSV or JSON file (- stdin)",
+       {{"--update", nullptr, nullptr, "change the boards already listed, not skip them"}},
+       Import},
+      {"verify", "", "checks numbers, empty and partial records, adverts", {}, Verify},
+      {"repair", "", "mends what verify finds, after a dated backup", {}, Repair},
+      {"log", "", "shows BFOLIO.LOG, who changed what", {}, ShowLog},
+      {"probe",
+       "",
+       "which boards answer at their internet address",
+       {{"--timeout", nullptr, "S", "seconds each board has to answer (5)"},
+        {"--parallel", nullptr, "N", "boards probed at once (32)"},
+        {"--format", nullptr, "FORMAT", "text (the default), tsv or json"}},
+       Probe},
+      {"share", "", "one exchange of the shared directory (BFOLIO.FTN)", {}, Share},
+      {"help", "[COMMAND]", "this help, or a command's", {}, nullptr},
+  };
+  return commands;
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& k : Commands())
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+const std::vector<OptionSpec>* OptionsOfCommand(std::string_view name) {
+  const Command* k = FindCommand(name);
+  return k ? &k->options : nullptr;
+}
+
+// "  -o, --output FILE   what it does", the help column at 26.
+std::string OptionLine(const OptionSpec& o) {
+  std::string left = std::string("  ") + (o.shortName ? std::string(o.shortName) + ", " : "    ") +
+                     o.longName + (o.value ? std::string(" ") + o.value : "");
+  left.resize(std::max<std::size_t>(left.size() + 2, 26), ' ');
+  return left + o.help + "\n";
+}
+
+// "export [--format FORMAT] [-o FILE]", or "[OPTIONS]" where they would
+// not fit the line.
+std::string UsageOf(const Command& k) {
+  std::string usage = k.name;
+  for (const OptionSpec& o : k.options)
+    usage += std::string(" [") + (o.shortName ? o.shortName : o.longName) +
+             (o.value ? std::string(" ") + o.value : "") + "]";
+  if (usage.size() + std::strlen(k.operands) > 48) usage = k.name + std::string(" [OPTIONS]");
+  return *k.operands ? usage + " " + k.operands : usage;
+}
 
 std::string Help() {
   std::string text =
-      "Usage: bfolio-admin [-d DIR] COMMAND [ARGUMENTS]\n"
+      "Usage: bfolio-admin [-d DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
       "The sysop's tool for a Boardfolio door directory (DIR, else the current one).\n\n"
       "Commands:\n";
-  for (const Command& c : kCommands) {
-    std::string usage = c.usage;
-    usage.resize(std::max<std::size_t>(usage.size() + 2, 50), ' ');
-    text += "  " + usage + c.summary + "\n";
+  for (const Command& k : Commands()) {
+    std::string name = std::string("  ") + k.name;
+    name.resize(12, ' ');
+    text += name + k.summary + "\n";
   }
+  text += "\nOptions:\n";
+  for (const OptionSpec& o : GlobalOptions()) text += OptionLine(o);
   return text +
-         "\nimport and repair hold the list's lock; every error names the bad value.\n"
+         "\n\"bfolio-admin COMMAND --help\" tells a command's options. Options and\n"
+         "arguments go in any order; \"--\" ends the options. import and repair hold\n"
+         "the list's lock; every error names the bad value.\n"
          "Exit status: 0 done, 1 an error or a finding, 2 a bad command line.\n";
+}
+
+std::string CommandHelp(const Command& k) {
+  std::string text = "Usage: bfolio-admin [-d DIR] " + UsageOf(k) + "\n";
+  text += std::string(1, door::UpperChar(k.summary[0])) + (k.summary + 1) + ".\n";
+  if (!k.options.empty()) text += "\nOptions:\n";
+  for (const OptionSpec& o : k.options) text += OptionLine(o);
+  return text;
+}
+
+// help [COMMAND]: the tool's help or a command's.
+int HelpCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  if (line.operands.empty()) {
+    out << Help();
+    return kExitOk;
+  }
+  const Command* k = FindCommand(line.operands[0]);
+  if (!k) {
+    err << "bfolio-admin: Unknown command \"" << line.operands[0]
+        << "\"; see bfolio-admin --help\n";
+    return kExitUsage;
+  }
+  out << CommandHelp(*k);
+  return kExitOk;
 }
 
 }  // namespace
 
 int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Context c{{}, out, err, ""};
-  std::string dir;
-  const Command* command = nullptr;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (command) {
-      c.args.push_back(a);
-    } else if (a == "--help" || a == "-h" || a == "help") {
-      out << Help();
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(args, OptionsOfCommand, &line, &error)) {
+    err << "bfolio-admin: " << error << "\n";
+    return kExitUsage;
+  }
+  if (line.version) {
+    out << "bfolio-admin (Boardfolio) " << kVersion << "\n";
+    return kExitOk;
+  }
+  const Command* command = line.command.empty() ? nullptr : FindCommand(line.command);
+  if (line.help || (command && !command->run)) {
+    if (line.help && command && command->run) {
+      out << CommandHelp(*command);
       return kExitOk;
-    } else if (a == "-d") {
-      if (i + 1 >= args.size()) return Fail(c, "-d needs a directory", kExitUsage);
-      dir = args[++i];
-    } else {
-      for (const Command& k : kCommands)
-        if (a == k.name) command = &k;
-      if (!command)
-        return Fail(c, "Unknown command \"" + a + "\"; see bfolio-admin --help", kExitUsage);
     }
+    return HelpCommand(line, out, err);
   }
   if (!command) {
     err << Help();
     return kExitUsage;
   }
-  if (!dir.empty()) {
+  Context c{line, line.operands, out, err, ""};
+  if (!line.dir.empty()) {
     char here[4096];
     if (::getcwd(here, sizeof here)) c.startDir = here;
   }
-  if (!dir.empty() && ::chdir(dir.c_str()) != 0)
-    return Fail(c, "Cannot use the door directory \"" + dir + "\": " + std::strerror(errno));
+  if (!line.dir.empty() && ::chdir(line.dir.c_str()) != 0)
+    return Fail(c, "Cannot use the door directory \"" + line.dir + "\": " + std::strerror(errno));
   const int status = command->run(c);
   if (!c.startDir.empty() && ::chdir(c.startDir.c_str()) != 0) c.startDir.clear();
   return status;

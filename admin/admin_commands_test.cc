@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
+#include "admin/probe_board_for_test.h"
 #include "common/bbs_address.h"
 #include "common/list_file.h"
 #include "common/list_walk_fixture_for_test.h"
@@ -70,13 +75,15 @@ TEST(AdminTest, ImportsTheTelnetGuidesDirectoryWithoutDuplicates) {
       {Board(1, "Starbase BBS", "(217)555-0100"), Board(2, "The Pit", "", "pit.example.net:2323")});
   Result r = Admin({"import", kGuide});
   EXPECT_EQ(r.status, kExitOk) << r.err;
-  EXPECT_EQ(r.out,
-            "skipped Web Only Board: connection type \"Raw\" has no internet address\n"
-            "skipped Mistyped Board: \"bad_host.example.org\" in \"bad_host.example.org\" is not "
-            "a host name or IP address\n"
-            "skipped Starbase BBS: same name as record 1 (Starbase BBS)\n"
-            "skipped The Pit II: same address as record 2 (The Pit)\n"
-            "4 added, 4 skipped\n");
+  EXPECT_EQ(
+      r.out,
+      "skipped Web Only Board: connection type \"Raw\" is not one this list keeps (Telnet, SSH or "
+      "RLogin)\n"
+      "skipped Mistyped Board: \"bad_host.example.org\" in \"bad_host.example.org\" is not "
+      "a host name or IP address\n"
+      "skipped Starbase BBS: same name as record 1 (Starbase BBS)\n"
+      "skipped The Pit II: same address as record 2 (The Pit)\n"
+      "4 added, 4 skipped\n");
   const auto boards = ReadList();
   ASSERT_EQ(boards.size(), 6u);
   const std::pair<const char*, const char*> added[] = {
@@ -163,11 +170,10 @@ TEST(AdminTest, VerifyReportsAndRepairMendsAfterADatedBackup) {
   EXPECT_EQ(v.status, kExitFailed);
   EXPECT_EQ(v.out,
             "record 2 (Wrong Number): RecordNumber is 5\n"
-            "record 3 is 746 zero bytes: the list ends there for the door\n"
+            "record 3 is an empty slot (zero bytes): the door passes over it\n"
             "record 4 (Flag Only): HasAdvert is 1 but AD_4 is missing\n"
             "record 5 (File Only): AD_5 is there but HasAdvert is 0\n"
             "List.dat ends in a partial record: 5 bytes after record 5\n"
-            "record 6 (): RecordNumber is 0\n"
             "AD_9 belongs to no board\n");
 
   Result r = Admin({"repair"});
@@ -175,7 +181,7 @@ TEST(AdminTest, VerifyReportsAndRepairMendsAfterADatedBackup) {
   Result again = Admin({"verify"});
   EXPECT_EQ(again.status, kExitOk) << again.out;
   const auto boards = ReadList();
-  ASSERT_EQ(boards.size(), 5u);
+  ASSERT_EQ(boards.size(), 4u);
   EXPECT_EQ(door::TrimText(boards[3].BbsName.view()), "File Only");
   EXPECT_EQ(boards[3].RecordNumber, 4);
   EXPECT_EQ(boards[3].HasAdvert, 1);
@@ -208,7 +214,14 @@ TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
       {{"export", "--format", "html"},
        kExitUsage,
        "export --format html needs -o DIR, the site's folder"},
-      {{"export", "--colour", "red"}, kExitUsage, "Unknown option \"--colour\""},
+      {{"export", "--colour", "red"},
+       kExitUsage,
+       "Unknown option \"--colour\" for export; see bfolio-admin export --help"},
+      {{"probe", "--timeout"}, kExitUsage, "Option --timeout needs S"},
+      {{"list", "--dir"}, kExitUsage, "Option --dir needs DIR"},
+      {{"list", "--help=yes"}, kExitUsage, "Option --help takes no value: \"--help=yes\""},
+      {{"export", "--", "-o", "x"}, kExitUsage, "export takes no \"-o\""},
+      {{"export", "-o", "."}, kExitFailed, "Will not replace \".\": it is not a regular file"},
       {{"probe", "--timeout", "-1"},
        kExitUsage,
        "Timeout \"-1\" is not a number of seconds from 0 to 300"},
@@ -229,6 +242,7 @@ TEST(AdminTest, ErrorsNameTheBadValueAndExitNonZero) {
   EXPECT_EQ(noConfig.status, kExitFailed);
   EXPECT_NE(noConfig.err.find("BFOLIO.CFG"), std::string::npos) << noConfig.err;
   EXPECT_EQ(Admin({"--help"}).out.find("Usage: bfolio-admin [-d DIR] COMMAND"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("List.dat"), sizeof(bbs::BbsRecord));
 }
 
 TEST(AdminTest, FilesNamedOnTheCommandLineAreWhereTheToolStarted) {
@@ -318,33 +332,179 @@ TEST(AdminTest, EveryCommandClearsAnUnfinishedRebuildFirst) {
   }
 }
 
+// A command run in a child that may take at most a few seconds: a hang is
+// a failure, not a stuck test.
+Result AdminWithin(std::vector<std::string> args) {
+  int pipes[2];
+  if (::pipe(pipes) != 0) return {-1, "", "no pipe"};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    const Result r = Admin(args);
+    const std::string text = std::to_string(r.status) + "\n" + r.err;
+    (void)!::write(pipes[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(pipes[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipes[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return {-1, "", "killed by signal " + std::to_string(WTERMSIG(status))};
+  const std::size_t line = text.find('\n');
+  return {std::stoi(text.substr(0, line)), "", text.substr(line + 1)};
+}
+
+// A List.dat that no record can be read from is refused at once by every
+// command that reads the list, with what it is.
+TEST(AdminTest, AListThatIsNoRegularFileIsRefusedAtOnce) {
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+  } kinds[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("List.dat", 0666), 0); }},
+      {"a socket",
+       [] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un at{};
+         at.sun_family = AF_UNIX;
+         std::strcpy(at.sun_path, "List.dat");
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+         ::close(fd);
+       }},
+      {"a device", [] { ASSERT_EQ(::symlink("/dev/null", "List.dat"), 0); }},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"list"}, {"show", "1"}, {"export"}, {"verify"}, {"repair"}, {"import", "board.lst"}};
+  for (const auto& k : kinds) {
+    ScratchDir dir;
+    WriteConfig();
+    ScratchDir::Put("board.lst", "[New]\nAddress=new.example.net\n");
+    k.make();
+    for (const auto& command : commands) {
+      const Result r = AdminWithin(command);
+      EXPECT_EQ(r.status, kExitFailed) << k.kind << ", " << command[0] << ": " << r.err;
+      EXPECT_EQ(r.err,
+                std::string("bfolio-admin: List.dat is ") + k.kind + ", not a regular file\n")
+          << command[0];
+    }
+  }
+}
+
+// Control bytes in the list, the log or a drop file's name never reach the
+// sysop's terminal as controls: each shows as the door's screens show it.
+TEST(AdminTest, ControlBytesReachTheTerminalAsTheDoorShowsThem) {
+  ScratchDir dir;
+  WriteConfig();
+  bbs::BbsRecord evil = Board(1, "Evil\x1b]2;owned\x07", "555\x1b[2J", "evil.example.net");
+  evil.BbsSysop = "Mal\rlory";
+  evil.Description[0] = "\x1b[31mred\x9b";
+  WriteList({evil});
+  ScratchDir::Put("BFOLIO.LOG", "2026-12-24 07:15:02\t3\tJO\x1b[5mHN\tadd\t#1 Evil\x1b]2;x\x07\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;  // a line the command prints
+  } cases[] = {
+      {{"list"}, "    1  Evil?]2;owned?" + std::string(16, ' ') + "  555?[2J      "},
+      {{"show", "1"}, "Name          : Evil?]2;owned?\n"},
+      {{"show", "1"}, "SysOp         : Mal?lory\n"},
+      {{"show", "1"}, "Description   : ?[31mred\xC2\xA2\n"},
+      {{"log"}, "2026-12-24 07:15:02\t3\tJO?[5mHN\tadd\t#1 Evil?]2;x?\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Admin(c.args);
+    EXPECT_EQ(r.status, kExitOk) << c.args[0] << r.err;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.args[0] << ":\n" << r.out;
+    for (char ch : r.out)
+      EXPECT_FALSE((ch > 0 && ch < 32 && ch != '\n' && ch != '\t') || ch == 127)
+          << c.args[0] << " printed control " << int(ch);
+  }
+}
+
+TEST(AdminTest, ImportRefusesWhatItCannotReadSayingWhatItSaw) {
+  ScratchDir dir;
+  WriteConfig();
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "is empty"},
+      {std::string("PK\x03\x04\0\0", 6),
+       "holds binary data (byte 0x03 at offset 2), not a syncterm.lst, CSV or JSON file"},
+      {"Dear sysop,\nhere are my boards.\n",
+       "begins \"Dear sysop,\" and has no [section] line, not a syncterm.lst, CSV or JSON file"},
+  };
+  for (const auto& [bytes, said] : cases) {
+    ScratchDir::Put("in.lst", bytes);
+    Result r = Admin({"import", "in.lst"});
+    EXPECT_EQ(r.status, kExitFailed);
+    EXPECT_EQ(r.err, "bfolio-admin: in.lst " + said + "\n");
+  }
+  EXPECT_EQ(ScratchDir::Slurp("List.dat"), "");
+}
+
+TEST(AdminTest, ImportUpdateChangesOnlyTheColumnsGiven) {
+  ScratchDir dir;
+  WriteConfig();
+  bbs::BbsRecord listed = Board(1, "Starbase", "(217)555-0100", "starbase.example.net");
+  listed.Location = "Dayton, OH";
+  listed.HasAdvert = 1;
+  WriteList({listed, Board(2, "The Pit", "", "pit.example.net")});
+  ScratchDir::Put("AD_1", "advert");
+  ScratchDir::Put("in.csv",
+                  "name,number,location\r\n"
+                  "STARBASE,,Kettering OH\r\n"          // by name
+                  "Renamed,(217)555-0100,Xenia OH\r\n"  // by number: the same board again
+                  "New One,(217)555-0199,Troy OH\r\n"
+                  "new one,,Piqua OH\r\n");  // a board above, not the list's
+  Result r = Admin({"import", "--update", "in.csv"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "skipped new one: same name as a board above (New One)\n"
+            "1 added, 1 updated, 1 skipped\n");
+  const auto boards = ReadList();
+  ASSERT_EQ(boards.size(), 3u);
+  EXPECT_EQ(door::TrimText(boards[0].BbsName.view()), "Renamed");
+  EXPECT_EQ(door::TrimText(boards[0].Location.view()), "Xenia OH");
+  EXPECT_EQ(bbs::AddressText(boards[0]), "starbase.example.net");  // not a column given
+  EXPECT_EQ(door::TrimText(boards[0].Owner.view()), "JOHN SMITH");
+  EXPECT_EQ(boards[0].HasAdvert, 1);
+  EXPECT_EQ(boards[0].RecordNumber, 1);
+  EXPECT_EQ(door::TrimText(boards[2].Owner.view()), "Sam Sysop");
+  // Without --update they are skipped; STARBASE no longer names a listed board.
+  EXPECT_EQ(Admin({"import", "in.csv"}).out,
+            "skipped Renamed: same number as record 1 (Renamed)\n"
+            "skipped New One: same number as record 3 (New One)\n"
+            "skipped new one: same name as record 3 (New One)\n"
+            "1 added, 3 skipped\n");
+}
+
 TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {
   ScratchDir dir;
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  socklen_t len = sizeof at;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
-  const int open = ntohs(at.sin_port);
-  // A port nobody listens on: bound, then closed.
-  const int gone = ::socket(AF_INET, SOCK_STREAM, 0);
-  at.sin_port = 0;
-  ::bind(gone, reinterpret_cast<sockaddr*>(&at), sizeof at);
-  len = sizeof at;
-  ::getsockname(gone, reinterpret_cast<sockaddr*>(&at), &len);
-  const int closed = ntohs(at.sin_port);
-  ::close(gone);
-  const std::string up = "127.0.0.1:" + std::to_string(open);
-  const std::string down = "127.0.0.1:" + std::to_string(closed);
+  LoopbackBoard board("\xff\xfb\x01", milliseconds(0));
+  const int closed = BoundSocket(-1);
+  const std::string up = "127.0.0.1:" + std::to_string(board.port());
+  const std::string down = "127.0.0.1:" + std::to_string(PortOf(closed));
   WriteList({Board(1, "Up", "", up.c_str()), Board(2, "Phone", "555"),
-             Board(3, "Down", "", down.c_str())});
-  Result r = Admin({"probe", "--timeout", "2"});
-  ::close(listener);
-  EXPECT_EQ(r.status, kExitFailed);
-  EXPECT_EQ(r.out, "1  Up  " + up + "  answers\n3  Down  " + down + "  Connection refused\n");
+             Board(3, "Down\tTab", "", down.c_str())});
+  const struct {
+    const char* format;
+    std::string out;
+  } cases[] = {
+      {"text", "1  Up  " + up + "  answers\n3  Down Tab  " + down + "  connection refused\n"},
+      {"tsv", "record\tname\taddress\tresult\treason\n1\tUp\t" + up + "\tanswers\t\n3\tDown Tab\t" +
+                  down + "\tfails\tconnection refused\n"},
+      {"json", "[\n  {\"record\": 1, \"name\": \"Up\", \"address\": \"" + up +
+                   "\", \"answers\": true, \"reason\": null},\n  {\"record\": 3, \"name\": "
+                   "\"Down Tab\", \"address\": \"" +
+                   down + "\", \"answers\": false, \"reason\": \"connection refused\"}\n]\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = Admin({"probe", "--timeout=2", "--format", c.format});
+    EXPECT_EQ(r.status, kExitFailed) << c.format;
+    EXPECT_EQ(r.out, c.out) << c.format;
+  }
+  ::close(closed);
 }
 
 }  // namespace

@@ -100,6 +100,11 @@ const Column* FindColumn(std::string_view name) {
   return nullptr;
 }
 
+ColumnSet BitOf(const Column& c) {
+  return ColumnSet{1} << (&c - kColumns);
+}
+static_assert(std::size(kColumns) <= 32, "a ColumnSet has a bit for each column");
+
 // The value of a column as UTF-8 text (numbers in decimal).
 std::string ValueOf(const bbs::BbsRecord& record, const Column& c) {
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
@@ -161,6 +166,26 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
   return true;
 }
 
+// A cell a spreadsheet would take for a formula (OWASP's CSV injection
+// advice): one that begins with =, +, -, @, a tab or a CR. Such a cell is
+// written with a "'" in front, and so is one that would read as so marked
+// ("'=x" becomes "''=x"), so that reading the mark off gives back exactly
+// the value written.
+bool TakenForFormula(std::string_view cell) {
+  return !cell.empty() && cell[0] != '\0' && std::strchr("=+-@\t\r", cell[0]) != nullptr;
+}
+bool NeedsMark(std::string_view cell) {
+  return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
+}
+std::string Marked(const std::string& value) {
+  return NeedsMark(value) ? "'" + value : value;
+}
+std::string Unmarked(const std::string& cell) {
+  return !cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))
+             ? cell.substr(1)
+             : cell;
+}
+
 std::string CsvField(const std::string& value) {
   if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
   std::string out = "\"";
@@ -168,31 +193,16 @@ std::string CsvField(const std::string& value) {
   return out + "\"";
 }
 
-std::string JsonString(const std::string& value) {
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // One row of named values into a board; false with *why.
 using Row = std::vector<std::pair<std::string, std::string>>;
-bool BoardOf(const Row& row, bbs::BbsRecord* board, std::string* why) {
+bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::string* why) {
   *board = BlankBoard();
+  *given = 0;
   bool named = false;
   for (const auto& [name, value] : row) {
     const Column* c = FindColumn(name);
     if (!c || !c->readBack) continue;
+    *given |= BitOf(*c);
     // An empty node number stays as a new board's: zero bytes.
     if (c->kind == Kind::kText && c->index >= 11 && (c->index - 11) % 2 == 1 && value.empty())
       continue;
@@ -371,6 +381,23 @@ class JsonReader {
 
 }  // namespace
 
+std::string JsonString(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 bbs::BbsRecord BlankBoard() {
   bbs::BbsRecord r;
   r.Clear();
@@ -387,6 +414,32 @@ bbs::BbsRecord BlankBoard() {
   return r;
 }
 
+ColumnSet ColumnsNamed(std::initializer_list<const char*> names) {
+  ColumnSet set = 0;
+  for (const char* name : names)
+    if (const Column* c = FindColumn(name)) set |= BitOf(*c);
+  return set;
+}
+
+void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to) {
+  auto& source = const_cast<bbs::BbsRecord&>(from);  // read only
+  for (const Column& c : kColumns) {
+    if (!(given & BitOf(c))) continue;
+    switch (c.kind) {
+      case Kind::kNumber:
+        NumberOf(*to, c.index) = static_cast<int>(NumberOf(source, c.index));
+        break;
+      case Kind::kAddress:
+        std::memcpy(to->Address, from.Address, sizeof to->Address);
+        break;
+      case Kind::kText:
+        std::memcpy(FieldOf(*to, c.index).data, FieldOf(source, c.index).data,
+                    FieldOf(source, c.index).width);
+        break;
+    }
+  }
+}
+
 std::string CsvHeader() {
   std::string line;
   for (const Column& c : kColumns) line += (line.empty() ? "" : ",") + std::string(c.name);
@@ -399,7 +452,7 @@ std::string CsvRow(const bbs::BbsRecord& record) {
   for (const Column& c : kColumns) {
     if (!first) line += ',';
     first = false;
-    line += CsvField(ValueOf(record, c));
+    line += CsvField(Marked(ValueOf(record, c)));
   }
   return line + "\r\n";
 }
@@ -433,13 +486,16 @@ bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
     if (fields.size() == 1 && door::TrimText(fields[0]).empty()) continue;
     Row row;
     for (std::size_t k = 0; k < fields.size() && k < header.size(); ++k)
-      row.emplace_back(door::TrimText(header[k]), fields[k]);
+      row.emplace_back(door::TrimText(header[k]), Unmarked(fields[k]));
     bbs::BbsRecord board;
+    ColumnSet given = 0;
     std::string why;
-    if (BoardOf(row, &board, &why))
+    if (BoardOf(row, &board, &given, &why)) {
       read->boards.push_back(board);
-    else
+      read->given.push_back(given);
+    } else {
       read->skipped.push_back("row " + std::to_string(line) + ": " + why);
+    }
   }
   return true;
 }
@@ -449,11 +505,14 @@ bool ReadJson(std::string_view text, TableRead* read, std::string* error) {
   if (!JsonReader(text).Rows(&rows, error)) return false;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     bbs::BbsRecord board;
+    ColumnSet given = 0;
     std::string why;
-    if (BoardOf(rows[k], &board, &why))
+    if (BoardOf(rows[k], &board, &given, &why)) {
       read->boards.push_back(board);
-    else
+      read->given.push_back(given);
+    } else {
       read->skipped.push_back("object " + std::to_string(k + 1) + ": " + why);
+    }
   }
   return true;
 }

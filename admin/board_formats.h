@@ -5,7 +5,10 @@
 //   hours access cost audience nodes description1 description2
 //   description3 network1 node1 ... network5 node5 owner hasadvert
 //
-// Text columns are the fields trimmed, converted from code page 437; the
+// Text columns are the fields trimmed, converted from code page 437 (in
+// CSV, a cell that a spreadsheet would take for a formula, one beginning
+// with =, +, -, @, a tab or a CR, gets a "'" in front, which reading takes
+// off again); the
 // address is "" for a board without one; access, cost, audience, nodes,
 // record and hasadvert are numbers. Reading takes any of the columns in any
 // order (CSV by its header, letter case ignored) and needs "name"; record,
@@ -14,6 +17,8 @@
 #ifndef BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
 #define BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +26,12 @@
 #include "common/bbs_record.h"
 
 namespace admin {
+
+// A set of the columns above, by name: which ones a table gave for a board.
+using ColumnSet = std::uint32_t;
+ColumnSet ColumnsNamed(std::initializer_list<const char*> names);
+// Copies the fields of the columns in `given` from one record to another.
+void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to);
 
 std::string CsvHeader();
 std::string CsvRow(const bbs::BbsRecord& record);
@@ -33,9 +44,13 @@ std::string JsonObject(const bbs::BbsRecord& record);
 struct TableRead {
   std::vector<bbs::BbsRecord> boards;
   std::vector<std::string> skipped;  // a line each: the row and why
+  std::vector<ColumnSet> given;      // for each board, the columns the table gave
 };
 bool ReadCsv(std::string_view text, TableRead* read, std::string* error);
 bool ReadJson(std::string_view text, TableRead* read, std::string* error);
+
+// A JSON string of UTF-8 text, quotes and control characters escaped.
+std::string JsonString(const std::string& value);
 
 // A record as an import starts it (see TableRead).
 bbs::BbsRecord BlankBoard();

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "common/bbs_address.h"
 #include "common/board_state.h"
 #include "common/cell_screen.h"
+#include "common/last_answered.h"
 #include "common/record_screen.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
@@ -59,8 +61,10 @@ std::string NodesText(const bbs::BbsRecord& r) {
 
 // "2026-12-24T11:00:00Z" as "2026-12-24 11:00 UTC", which sorts the same.
 std::string LastAnswered(const SiteInput& in, std::size_t index) {
-  if (index >= in.lastAnswered.size() || in.lastAnswered[index].empty()) return "";
-  const std::string& iso = in.lastAnswered[index];
+  if (index >= in.states.size() || !in.states[index] || !in.states[index]->probe ||
+      in.states[index]->probe->lastAnswered.empty())
+    return "";
+  const std::string& iso = in.states[index]->probe->lastAnswered;
   const std::string shown = iso.size() == 20 && iso[10] == 'T'
                                 ? iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC"
                                 : iso;
@@ -88,10 +92,10 @@ PageParts BoardParts(const SiteInput& in, std::size_t index) {
              "<p><a href=\"../index.html\">All boards</a></p>\n<h1>" + name + "</h1>\n";
   if (const std::string address = AddressHtml(record); !address.empty())
     p.before += "<p class=\"connect\">Connect: " + address + "</p>\n";
-  if (const std::string last = LastAnswered(in, index); !last.empty())
-    p.before += "<p class=\"answered\">Last answered: " + last + "</p>\n";
+  const bbs::BoardState* state =
+      index < in.states.size() && in.states[index] ? &*in.states[index] : nullptr;
   bbs::CellScreen screen;
-  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen);
+  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen, {state, in.probedAt});
   p.before += "<section class=\"record\">\n" + ScreenHtml(screen.Rows()) + "</section>\n";
   p.after = "</body>\n</html>\n";
   return p;
@@ -275,9 +279,12 @@ void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
 bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
   const std::size_t count = w.in.boards.size();
   constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  cpu_set_t cpus;
+  const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                 ? static_cast<std::size_t>(CPU_COUNT(&cpus))
+                                 : std::thread::hardware_concurrency();
   const std::size_t threads = std::clamp<std::size_t>(
-      std::min<std::size_t>(std::thread::hardware_concurrency(), count / kPagesPerThread), 1,
-      kMostThreads);
+      std::min<std::size_t>(usable, count / kPagesPerThread), 1, kMostThreads);
   std::vector<Share> shares(threads);
   std::vector<std::thread> running;
   for (std::size_t t = 1; t < threads; ++t)
@@ -314,6 +321,15 @@ bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
   return true;
 }
 
+// The index, its stylesheet and script, and the downloads.
+bool PutSharedFiles(const std::string& dir, const SiteInput& in, std::string* error) {
+  for (const SiteFile& f : in.downloads)
+    if (!PutShared(dir + "/" + f.name, f.bytes, error)) return false;
+  return PutShared(dir + "/site.css", kSiteCss, error) &&
+         PutShared(dir + "/sort.js", kSortScript, error) &&
+         PutShared(dir + "/index.html", IndexPage(in), error);
+}
+
 bool MakeFolder(const std::string& path, std::string* error) {
   if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
   *error = "Cannot make the folder " + path + ": " + std::strerror(errno);
@@ -322,24 +338,31 @@ bool MakeFolder(const std::string& path, std::string* error) {
 
 }  // namespace
 
-bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
-                      std::vector<std::string>* lastAnswered, std::string* error) {
-  std::unordered_map<std::string, std::string> answered;  // the first line of each board
+bool ReadBoardStates(const std::string& statePath, SiteInput* in, std::string* error) {
+  std::vector<bbs::BoardState> lines;
+  std::unordered_map<std::string, std::size_t> first;  // the first listed line of each board
+  in->probedAt = 0;
   const bool read = bbs::ForEachState(
       statePath,
       [&](const bbs::BoardState& s) {
-        if (s.standing == bbs::Standing::kListed)
-          answered.try_emplace(IdentityOf(s.name, s.creator),
-                               s.probe ? s.probe->lastAnswered : std::string());
+        if (s.standing != bbs::Standing::kListed) return true;
+        if (first.try_emplace(IdentityOf(s.name, s.creator), lines.size()).second)
+          lines.push_back(s);
+        for (const std::string* iso : {s.probe ? &s.probe->lastAnswered : nullptr,
+                                       s.probe ? &s.probe->lastFailure : nullptr}) {
+          std::time_t at = 0;
+          if (iso && bbs::ParseIsoTime(*iso, &at)) in->probedAt = std::max(in->probedAt, at);
+        }
         return true;
       },
       error);
   if (!read) return false;
-  lastAnswered->clear();
-  if (answered.empty()) return true;
-  for (const bbs::BbsRecord& r : boards) {
-    const auto it = answered.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
-    lastAnswered->push_back(it == answered.end() ? "" : it->second);
+  in->states.clear();
+  if (lines.empty()) return true;
+  for (const bbs::BbsRecord& r : in->boards) {
+    const auto it = first.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
+    in->states.push_back(it == first.end() ? std::nullopt
+                                           : std::optional<bbs::BoardState>(lines[it->second]));
   }
   return true;
 }
@@ -363,11 +386,15 @@ bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
   now.render = old.render;
   const Writer w{in, dir, old};
   error->clear();
+  // The shared files go out beside the pages, on a thread of their own.
+  std::string sharedError;
+  std::thread shared([&] { PutSharedFiles(dir, in, &sharedError); });
   bool ok = MakePages(w, &now, report, error) && w.RemoveStale(report, error);
-  for (const SiteFile& f : in.downloads) ok = ok && PutShared(dir + "/" + f.name, f.bytes, error);
-  ok = ok && PutShared(dir + "/site.css", kSiteCss, error) &&
-       PutShared(dir + "/sort.js", kSortScript, error) &&
-       PutShared(dir + "/index.html", IndexPage(in), error);
+  shared.join();
+  if (ok && !sharedError.empty()) {
+    *error = sharedError;
+    ok = false;
+  }
   // After a failure the cache vouches for the pages written before it;
   // the next export makes the others again.
   std::string cacheError;

@@ -15,9 +15,10 @@ namespace {
 
 constexpr const char* kUnchanged = "List.dat is unchanged: ";
 
-// The old list's records, then the new boards, at newPath.
-bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<bbs::BbsRecord>& boards,
-                  std::string* error) {
+// The old list's records (the changed ones changed), then the new boards,
+// at newPath.
+bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<Listed>& changed,
+                  const std::vector<bbs::BbsRecord>& boards, std::string* error) {
   // Made here under its own spelling, so that opening it is no case-blind
   // search of the directory, and never through a link.
   bbs::ListFile oldList, newList;
@@ -25,8 +26,12 @@ bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<bbs::Bbs
     return false;
   const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
   bbs::BbsRecord record;
-  for (long n = 1; n <= count; ++n)
-    if (!oldList.Read(n, &record, error) || !newList.Write(n, record, error)) return false;
+  auto next = changed.begin();
+  for (long n = 1; n <= count; ++n) {
+    if (!oldList.Read(n, &record, error)) return false;
+    if (next != changed.end() && next->position == n) record = (next++)->record;
+    if (!newList.Write(n, record, error)) return false;
+  }
   long n = count;
   for (bbs::BbsRecord board : boards) {
     board.RecordNumber = static_cast<int>(++n);
@@ -38,14 +43,19 @@ bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<bbs::Bbs
 }  // namespace
 
 bool AppendBoards(const std::vector<bbs::BbsRecord>& boards, std::string* error) {
-  if (boards.empty()) return true;
+  return ChangeAndAppendBoards({}, boards, error);
+}
+
+bool ChangeAndAppendBoards(const std::vector<Listed>& changed,
+                           const std::vector<bbs::BbsRecord>& boards, std::string* error) {
+  if (boards.empty() && changed.empty()) return true;
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) {
     *error = kUnchanged + *error;
     return false;
   }
-  if (!WriteNewList(journal, boards, error)) {
+  if (!WriteNewList(journal, changed, boards, error)) {
     ::unlink(journal.newPath.c_str());
     *error = kUnchanged + *error;
     return false;

@@ -23,6 +23,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 if len(sys.argv) > 1:  # the end-to-end harness, used by the stress rows, runs this build
     os.environ.setdefault("BF_BIN", str(pathlib.Path(sys.argv[1]).resolve() / "bin"))
 
+import admin as admin_bench  # noqa: E402
 import caller  # noqa: E402
 import lists  # noqa: E402
 
@@ -383,6 +384,7 @@ def main():
         rows += contention_rows(bins, work, repetitions)
         rows += web_rows(bins, work, repetitions)
         rows += stress_rows(work, 20.0 if quick else 60.0)
+        rows += admin_bench.admin_rows(bins, work, repetitions)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print_table(rows)

@@ -7,6 +7,7 @@
 #include "common/record_screen.h"
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/session.h"
 
 namespace bbs {
 namespace {
@@ -48,16 +49,14 @@ BbsRecord Board() {
 // as the sysop's console shows it, holds the same cells as the cell
 // screen's rows.
 TEST(CellScreen, DrawsTheRecordScreenCellForCellAsTheDoorDoes) {
-  const door::DoorState saved = door::Door();
-  door::Door().BaudRate = 1;           // local mode
-  door::Door().LogoffMinute = 100000;  // no time warnings
-  door::Door().PauseMode = 0;
+  door::StartFreshSession();           // local mode: no line is open
+  door::Time().LogoffMinute = 100000;  // no time warnings
   door::Screen().SelectWindow(1);
   door::Screen().SetAttribute(7, 0);  // what earlier tests left: blanks take it
   BbsRecord forDoor = Board();
   DrawRecordScreen(&forDoor, NoCarrierCheck);
   std::array<std::uint8_t, door::LocalScreen::kBytes> shown = door::Screen().Cells();
-  door::Door() = saved;
+  door::StartFreshSession();
 
   CellScreen cells;
   BbsRecord forCells = Board();

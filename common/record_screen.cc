@@ -3,12 +3,14 @@
 // such as "@X0C@USER@" reaches other callers as those characters.
 #include "common/record_screen.h"
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
 #include "common/bbs_address.h"
 #include "common/board_state.h"
 #include "common/frame.h"
+#include "common/last_answered.h"
 #include "door/cp437.h"
 #include "door/dos_name.h"
 
@@ -62,33 +64,39 @@ const FieldCell kFieldCells[] = {
 };
 
 // A board received from another system says which one, under the
-// address: the state file is read only here, a line at a time.
-void DrawListedBy(const BbsRecord& r, ScreenWriter& out) {
-  BoardState state;
-  bool found = false;
-  std::string ignored;
-  if (!FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) || !found ||
-      !IsReceived(state))
-    return;
+// address.
+void DrawListedBy(const RecordState& s, ScreenWriter& out) {
+  if (!s.state || !IsReceived(*s.state)) return;
+  const BoardState& state = *s.state;
   out.Line("Listed by     :", kLightCyan, 0);
   out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
                    state.origin + ")",
                kWhite);
 }
 
-// A board with an internet address gets a row of its own under the
-// location; the screen of a board without one is as it always was.
-void DrawFields(const BbsRecord& r, ScreenWriter& out) {
+void DrawFields(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, cell.colour, 0);
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
+  DrawListedBy(s, out);
+}
+
+// A board with an internet address shows it on the row under the flags,
+// empty on a board without one, so both screens take the same rows.
+void DrawAddressRow(const BbsRecord& r, ScreenWriter& out) {
   const std::string address = AddressText(r);
-  if (!address.empty()) {
-    out.Line("Internet Addr :", kLightRed, 0);
-    out.Verbatim(address, kWhite);
-  }
-  DrawListedBy(r, out);
+  if (address.empty()) return out.NewLines(1);
+  out.Line("Internet Addr :", kLightRed, 0);
+  out.Verbatim(address, kWhite);
+}
+
+// A probed board with an address says when it last answered, on the row
+// above the description's rule, empty for every other board.
+void DrawLastAnsweredRow(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
+  if (!HasAddress(r) || !s.state || !s.state->probe) return out.NewLines(1);
+  out.Line("Last Answered :", kLightGreen, 0);
+  out.Verbatim(" " + LastAnsweredText(*s.state->probe, s.now), kWhite);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {
@@ -125,8 +133,8 @@ void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
   }
 }
 
-void DrawDescription(const BbsRecord& r, ScreenWriter& out) {
-  out.NewLines(1);
+void DrawDescription(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
+  DrawLastAnsweredRow(r, s, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, kLightBlue);
   out.NewLines(1);
   for (int i = 0; i < 3; ++i) {
@@ -147,6 +155,15 @@ std::string RecordHeading(const BbsRecord& record) {
 }
 
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out) {
+  BoardState state;
+  bool found = false;
+  std::string ignored;  // an unreadable state file shows as none
+  FindState(door::ResolveName(kStateName), *record, &state, &found, &ignored);
+  DrawRecordScreen(record, carrierCheck, out, {found ? &state : nullptr, std::time(nullptr)});
+}
+
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out,
+                      const RecordState& state) {
   carrierCheck();
   out.Clear();
   const std::string heading = RecordHeading(*record);
@@ -156,11 +173,11 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   const std::string flags = FlagText(*record);
   out.Center(flags);
   out.Line(flags, kBlue);
-  out.NewLines(1);
-  DrawFields(*record, out);
+  DrawAddressRow(*record, out);
+  DrawFields(*record, state, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, kLightBlue);
   DrawNetworks(record, out);
-  DrawDescription(*record, out);
+  DrawDescription(*record, state, out);
 }
 
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)()) {

@@ -151,17 +151,47 @@ TEST(RecordScreen, StopsAtFirstEmptySlotAndDropsUnlabelledFlags) {
             std::string::npos);
 }
 
-TEST(RecordScreen, AddressGetsARowUnderTheLocationOnlyWhenSet) {
+// The rows of a screen: its line ends.
+std::size_t Rows(const std::string& screen) {
+  std::size_t rows = 0;
+  for (char c : screen) rows += c == '\n';
+  return rows;
+}
+
+TEST(RecordScreen, AddressAndLastAnsweredTakeRowsThatAreEmptyWithoutThem) {
+  ScratchDir dir;
   BbsRecord r = Board("Net Board");
+  r.Owner = "ANN ODE";
   TranscriptWriter without;
   DrawRecordScreen(&r, NoCarrierCheck, without);
-  EXPECT_EQ(without.out.find("Internet Addr"), std::string::npos);
   SetAddress(r, "telnet://bbs.example.net:2323");
   TranscriptWriter with;
   DrawRecordScreen(&r, NoCarrierCheck, with);
-  const std::string row =
-      Pad("Dayton, OH", 20) + "\n{12}Internet Addr :<15>telnet://bbs.example.net:2323\n{9}@X01";
-  EXPECT_NE(with.out.find(row), std::string::npos) << with.out;
+  EXPECT_NE(with.out.find("@X0BSingle Node@X01]\n{12}Internet Addr :<15>telnet://"
+                          "bbs.example.net:2323\n{9}SysOp Name"),
+            std::string::npos)
+      << with.out;
+  EXPECT_EQ(Rows(with.out), Rows(without.out));
+
+  BoardState state;
+  state.name = "Net Board";
+  state.creator = "Ann Ode";
+  state.probe = ProbeResult{"", "2026-12-24T10:00:00Z", "connection refused", 2, 0};
+  std::string error;
+  ASSERT_TRUE(WriteStates(kStateName, {state}, &error)) << error;
+  TranscriptWriter probed;
+  DrawRecordScreen(&r, NoCarrierCheck, probed);
+  EXPECT_NE(probed.out.find("\n{10}Last Answered :<15> never (connection refused, 2026-12-24)\n"
+                            "{9}@X01" +
+                            std::string(29, '\xC4') + "@X07[@X0BDescription"),
+            std::string::npos)
+      << probed.out;
+  EXPECT_EQ(Rows(probed.out), Rows(without.out));
+  // Without an address the state is not even looked at: the screen is as before.
+  SetAddress(r, "");
+  TranscriptWriter noAddress;
+  DrawRecordScreen(&r, NoCarrierCheck, noAddress);
+  EXPECT_EQ(noAddress.out, without.out);
 }
 
 TEST(RecordScreen, AReceivedBoardSaysWhichSystemListedItAndALocalOneIsAsBefore) {

@@ -1,8 +1,12 @@
 // syncterm.lst out of the list and back.
 #include "common/syncterm_list.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/bbs_address.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace bbs {
 namespace {
@@ -14,26 +18,72 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// SyncTERM's connection types that this list keeps, with the scheme the
-// address gets and the type's own port.
+// SyncTERM's connection types, in the order of its own table (a type may
+// be given by its number there), with what this list makes of each: the
+// scheme the address gets and the type's own port, or why it keeps none.
+enum class Kept { kAddress, kTelephone, kNoAddress, kOtherProtocol };
 struct Connection {
   const char* type;  // as SyncTERM writes it
+  Kept kept;
   Scheme scheme;
   const char* prefix;
   int port;
 };
 constexpr Connection kConnections[] = {
-    {"Telnet", Scheme::kTelnet, "", 23},
-    {"SSH", Scheme::kSsh, "ssh://", 22},
-    {"SSHNA", Scheme::kSsh, "ssh://", 22},
-    {"RLogin", Scheme::kRlogin, "rlogin://", 513},
-    {"RLoginReversed", Scheme::kRlogin, "rlogin://", 513},
+    {"Unknown", Kept::kNoAddress, Scheme::kNone, "", 0},
+    {"RLogin", Kept::kAddress, Scheme::kRlogin, "rlogin://", 513},
+    {"RLoginReversed", Kept::kAddress, Scheme::kRlogin, "rlogin://", 513},
+    {"Telnet", Kept::kAddress, Scheme::kTelnet, "", 23},
+    {"Raw", Kept::kOtherProtocol, Scheme::kNone, "", 0},
+    {"SSH", Kept::kAddress, Scheme::kSsh, "ssh://", 22},
+    {"SSHNA", Kept::kAddress, Scheme::kSsh, "ssh://", 22},
+    {"Modem", Kept::kTelephone, Scheme::kNone, "", 0},
+    {"Serial", Kept::kNoAddress, Scheme::kNone, "", 0},
+    {"NoRTS", Kept::kNoAddress, Scheme::kNone, "", 0},
+    {"Shell", Kept::kNoAddress, Scheme::kNone, "", 0},
+    {"MBBSGhost", Kept::kOtherProtocol, Scheme::kNone, "", 65535},
+    {"TelnetS", Kept::kOtherProtocol, Scheme::kNone, "", 992},
+    {"MQTT", Kept::kOtherProtocol, Scheme::kNone, "", 8883},
 };
+// What SyncTERM takes an entry without a ConnectionType to be.
+constexpr std::size_t kDefaultConnection = 5;  // SSH
+
+// Either text a prefix of the other, letter case ignored (SyncTERM's
+// second try at a name it does not know exactly).
+bool StartsAlike(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  return door::SameIgnoringCase(a.substr(0, n), b.substr(0, n));
+}
+
+// As SyncTERM reads the key: its first word, the exact name, else a name
+// it starts alike with, else its number in the table; the default else.
+const Connection& ReadConnection(std::string_view value) {
+  value = value.substr(0, value.find_first_of(" \t"));
+  if (value.empty()) return kConnections[kDefaultConnection];
+  for (const Connection& c : kConnections)
+    if (door::SameIgnoringCase(value, c.type)) return c;
+  for (const Connection& c : kConnections)
+    if (StartsAlike(value, c.type)) return c;
+  std::size_t n = 0;
+  for (char d : value) {
+    if (d < '0' || d > '9') return kConnections[kDefaultConnection];
+    n = std::min<std::size_t>(n * 10 + (d - '0'), std::size(kConnections));
+  }
+  return kConnections[std::min(n, std::size(kConnections) - 1)];
+}
 
 const Connection* FindConnection(std::string_view type) {
   for (const Connection& c : kConnections)
-    if (door::SameIgnoringCase(type, c.type)) return &c;
+    if (door::SameIgnoringCase(type, c.type) && c.kept == Kept::kAddress) return &c;
   return nullptr;
+}
+
+// SyncTERM's booleans: true, yes, on or a number other than 0.
+bool IsTrue(std::string_view value) {
+  for (const char* word : {"true", "yes", "on"})
+    if (door::SameIgnoringCase(value, word)) return true;
+  return !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos &&
+         value.find_first_not_of('0') != std::string_view::npos;
 }
 
 const char* TypeOf(Scheme scheme) {
@@ -55,13 +105,27 @@ std::string KeyLine(const char* key, std::string_view value) {
   return line + "=" + std::string(value) + "\r\n";
 }
 
+// SyncTERM keeps 30 characters of a name (LIST_NAME_MAX in bbslist.h).
+constexpr std::size_t kNameWidth = 30;
+
+// A board's name as a section name SyncTERM's ini reader takes as that one
+// name: brackets would end the section line, and "|" splits a section
+// name into names that each answer a look-up (section_match in xpdev's
+// ini_file.c), so "Mallory|The Pit" would also answer for "The Pit".
+// Control characters, which would cut the line, show as the door shows them.
 std::string SectionName(std::string_view name, int recordNumber) {
-  std::string out(Trim(name));
+  std::string out = door::VerbatimShown(Trim(name));
   for (char& c : out) {
     if (c == '[') c = '(';
     if (c == ']') c = ')';
+    if (c == '|') c = '!';
   }
   return out.empty() ? "Board " + std::to_string(recordNumber) : out;
+}
+
+// `base` with `suffix`, cut to fit SyncTERM's 30 characters.
+std::string Fitted(const std::string& base, const std::string& suffix) {
+  return std::string(Trim(base.substr(0, kNameWidth - suffix.size()))) + suffix;
 }
 
 struct Section {
@@ -70,6 +134,7 @@ struct Section {
   std::string address;
   std::string port;
   std::string comment;
+  bool dumb = false;  // the old BeDumb key: a raw connection
 };
 
 void Finish(const Section& s, DirectoryRead* read) {
@@ -79,12 +144,22 @@ void Finish(const Section& s, DirectoryRead* read) {
       read->skipped.push_back(s.name + ": a control character");
       return;
     }
-  const std::string type = s.type.empty() ? "Telnet" : s.type;
+  const Connection& connection = s.dumb ? kConnections[4] : ReadConnection(s.type);
+  const std::string type = connection.type;
+  if (connection.kept == Kept::kNoAddress) {
+    read->skipped.push_back(s.name + ": connection type \"" + type + "\" has no internet address");
+    return;
+  }
+  if (connection.kept == Kept::kOtherProtocol) {
+    read->skipped.push_back(s.name + ": connection type \"" + type +
+                            "\" is not one this list keeps (Telnet, SSH or RLogin)");
+    return;
+  }
   if (s.address.empty()) {
     read->skipped.push_back(s.name + ": no address");
     return;
   }
-  if (door::SameIgnoringCase(type, "Modem")) {
+  if (connection.kept == Kept::kTelephone) {
     if (s.address.size() > 14) {
       read->skipped.push_back(s.name + ": telephone number \"" + s.address +
                               "\" is longer than 14 characters");
@@ -147,21 +222,21 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   std::string error;
   if (!ParseAddress(AddressText(record), &address, &error)) return "";
   std::string base = SectionName(record.BbsName.view(), record.RecordNumber);
-  std::string name = base;
-  for (int n = 2;; ++n) {
-    bool taken = false;
-    for (const std::string& used : names_) taken = taken || door::SameIgnoringCase(used, name);
-    if (!taken) break;
-    name = base + " (" + std::to_string(n) + ")";
-  }
-  names_.push_back(name);
+  const auto capitals = [](std::string text) {
+    for (char& c : text) c = door::UpperChar(c);
+    return text;
+  };
+  std::string name = Fitted(base, "");
+  int& n = nextSuffix_.try_emplace(capitals(base), 2).first->second;
+  while (names_.count(capitals(name)) != 0) name = Fitted(base, " (" + std::to_string(n++) + ")");
+  names_.insert(capitals(name));
   ++written_;
   std::string entry = "[" + name + "]\r\n";
   entry += KeyLine("ConnectionType", TypeOf(address.scheme));
   entry += KeyLine("Address", address.host);
   entry += KeyLine("Port", std::to_string(address.EffectivePort()));
   std::string_view location = Trim(record.Location.view());
-  if (!location.empty()) entry += KeyLine("Comment", location);
+  if (!location.empty()) entry += KeyLine("Comment", door::VerbatimShown(location));
   return entry + "\r\n";
 }
 
@@ -179,14 +254,20 @@ DirectoryRead ReadSyncTermList(std::string_view text) {
       section.name = std::string(Trim(line.substr(1, line.size() - 2)));
       continue;
     }
-    std::size_t equals = line.find('=');
+    // "Key=value", or "Key: value" with the value perhaps in quotes: the
+    // first of '=' and ':' ends the key.
+    std::size_t equals = line.find_first_of("=:");
     if (equals == std::string_view::npos) continue;
     std::string_view key = Trim(line.substr(0, equals));
-    std::string value(Trim(line.substr(equals + 1)));
+    std::string_view raw = Trim(line.substr(equals + 1));
+    if (line[equals] == ':' && raw.size() >= 2 && raw.front() == '"' && raw.back() == '"')
+      raw = raw.substr(1, raw.size() - 2);
+    std::string value(raw);
     if (door::SameIgnoringCase(key, "ConnectionType")) section.type = value;
     if (door::SameIgnoringCase(key, "Address")) section.address = value;
     if (door::SameIgnoringCase(key, "Port")) section.port = value;
     if (door::SameIgnoringCase(key, "Comment")) section.comment = value;
+    if (door::SameIgnoringCase(key, "BeDumb")) section.dumb = IsTrue(value);
   }
   Finish(section, &read);
   return read;

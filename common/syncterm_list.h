@@ -5,11 +5,19 @@
 // tab, padded to 15 characters. This module writes the boards of the list
 // that have an internet address and reads a directory back, for instance
 // the one the Telnet BBS Guide publishes, into addresses this list keeps.
+// It reads as SyncTERM does: "Key=value" or "Key: value" (a quoted value
+// unquoted), the first of '=' and ':' ending the key; a ConnectionType
+// given by name, a name it starts alike with, or its number in SyncTERM's
+// table; none at all (or one it cannot read) is SSH, with SSH's port.
+// Types without an internet address (Shell, Serial, NoRTS) and protocols
+// the list has no scheme for (Raw, TelnetS, ...) are skipped, saying so.
 #ifndef BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 #define BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/bbs_record.h"
@@ -18,9 +26,13 @@ namespace bbs {
 
 inline constexpr const char* kSyncTermListName = "syncterm.lst";
 
-// Writes the directory entries of boards with an address; a name that an
-// earlier entry already took gets " (2)", " (3)" ... so that no entry
-// hides another. Lines end in CR LF.
+// Writes the directory entries of boards with an address. A section name
+// is the board's name as SyncTERM reads it back as one name: "[" and "]"
+// become "(" and ")", "|" (which SyncTERM reads as between two names)
+// becomes "!", control characters show as "?", and it is cut to SyncTERM's
+// 30 characters. A name that an earlier entry already took, after those
+// changes, gets " (2)", " (3)" ... within the 30 characters, so that no
+// entry hides another. Lines end in CR LF.
 class SyncTermWriter {
  public:
   // The entry of one board, "" for a board without a usable address.
@@ -28,7 +40,8 @@ class SyncTermWriter {
   int Written() const { return written_; }
 
  private:
-  std::vector<std::string> names_;
+  std::unordered_set<std::string> names_;            // those taken, in capitals
+  std::unordered_map<std::string, int> nextSuffix_;  // by base name, in capitals
   int written_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "door/input.h"
 #include "door/line/caller_line.h"
 #include "door/output.h"
+#include "door/session.h"
 
 namespace door {
 namespace {
@@ -21,24 +22,23 @@ namespace {
 class CallerOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Door();
+    StartFreshSession();
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
     setenv("DOOR_COM1", ("fd:" + std::to_string(fds_[0])).c_str(), 1);
     std::string shown, reason;
-    ASSERT_EQ(Line().Open({.local = false, .port = 1, .rate = 38400}, &shown, &reason),
+    ASSERT_EQ(Line().Open({.BaudRate = 38400, .PortNumber = 1}, &shown, &reason),
               LineOpenResult::kOpen)
         << reason;
-    DoorState& d = Door();
+    CallerInfo& d = Door();
     d.Graphics = 1;
-    d.LogoffMinute = 100000;  // no time warnings
-    d.PauseMode = 0;
+    Time().LogoffMinute = 100000;  // no time warnings
     ForgetCallerColour();
   }
   void TearDown() override {
     Line().Close();
     close(fds_[1]);
     unsetenv("DOOR_COM1");
-    Door() = saved_;
+    StartFreshSession();
   }
   // Everything the caller has been sent so far, once a wait hands it over.
   std::string Received() {
@@ -58,7 +58,6 @@ class CallerOutputTest : public ::testing::Test {
   }
 
   int fds_[2] = {-1, -1};
-  DoorState saved_;
 };
 
 TEST_F(CallerOutputTest, ColourCodesBecomeAnsiOnlyForAnAnsiCaller) {
@@ -98,7 +97,7 @@ TEST_F(CallerOutputTest, MacrosActionsAndNewLinesKeepTheirPlace) {
   EXPECT_EQ(Received(), "Hi JOHN SMITH!\a xy z\r\n\r\n");
   ClearScreen();
   EXPECT_EQ(Received(), "\f\x1b[2J\x1b[H");  // VT-style terminals ignore the form feed
-  EXPECT_EQ(Door().LineCount, 0);
+  EXPECT_EQ(LinesCounted(), 0);
   Door().Graphics = 0;  // a plain-text caller gets no escape sequence
   ClearScreen();
   EXPECT_EQ(Received(), "\f");
@@ -126,8 +125,8 @@ TEST_F(CallerOutputTest, TextLongerThanTheTransmitBufferArrivesWhole) {
 // A warning that comes due with a centred line goes first, on its own
 // lines; the line keeps its colour and its centre.
 TEST_F(CallerOutputTest, ACentredLineIsCentredAfterAWarning) {
-  Door().LogoffMinute = StartDoorClock() + 5;
-  Door().WarningLevel = 0;
+  Time().LogoffMinute = StartDoorClock() + 5;
+  Time().WarningLevel = 0;
   Received();
   CenterText("@X0AHello");
   PrintLine("Hello", 0, 1, 10);

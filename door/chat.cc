@@ -25,7 +25,7 @@ constexpr int kLongestWait = 60000;  // ms
 // Chat time is given back when the chat ends, so the time limit must not
 // end the door in the middle of one: the echo skips the time check.
 void Echo(const std::string& text, int colour) {
-  Door().WarningGate = false;
+  SkipNextTimeCheck();
   PrintVerbatim(text, 0, colour);
 }
 
@@ -34,7 +34,7 @@ void Erase(std::size_t count) {
 }
 
 void WrapIfAtEdge() {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   std::string word;
   if (!ChatWrapWord(d.InputText, Screen().window(1).col, &word)) return;
   Erase(word.size());
@@ -44,10 +44,10 @@ void WrapIfAtEdge() {
 }
 
 void Typed(char c, bool fromSysop) {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   if (c == kEnter) {
     d.InputText.clear();
-    d.LineCount -= 1;  // chat lines do not count towards a pause
+    UncountLine();  // chat lines do not count towards a pause
     NewLines(1);
   } else if (c == kBackspace) {
     if (d.InputText.empty()) return;
@@ -61,7 +61,7 @@ void Typed(char c, bool fromSysop) {
 }
 
 void Greet() {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   NewLines(3);
   PrintLine("Sysop started chat at " + ClockText(), {.colour = kWhite});
   NewLines(1);
@@ -105,15 +105,15 @@ bool ChatWrapWord(const std::string& line, int cursorColumn, std::string* word) 
 
 void CreditChatTime(int startSecond, int endSecond) {
   int minutes = SecondsSince(startSecond, endSecond) / 60;
-  Door().LogoffMinute += minutes;
-  Door().CreditMinutes += minutes;
+  Time().LogoffMinute += minutes;
+  Time().CreditMinutes += minutes;
 }
 
 void Chat() {
   // Only the sysop at the console can end a chat; without one it would
   // never end.
   if (TheConsole() == nullptr) return;
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   const std::string savedText = d.InputText;
   const auto savedKeys = d.AllowedKeys;
   Greet();
@@ -127,7 +127,7 @@ void Chat() {
   d.InputText = savedText;
   d.AllowedKeys = savedKeys;
   CreditChatTime(start, SecondOfDay());
-  d.TimeLeft = MinutesLeft();
+  Time().TimeLeft = MinutesLeft();
 }
 
 }  // namespace door

@@ -38,11 +38,11 @@ TEST(ChatTest, WholeChatMinutesGoToLogoffAndCreditAlsoPastMidnight) {
       {86400 - 120, 180, 5},  // 23:58 to 00:03
   };
   for (const Case& c : cases) {
-    Door().LogoffMinute = 1000;
-    Door().CreditMinutes = 2;
+    Time().LogoffMinute = 1000;
+    Time().CreditMinutes = 2;
     CreditChatTime(c.start, c.end);
-    EXPECT_EQ(Door().LogoffMinute, 1000 + c.minutes) << c.start << " to " << c.end;
-    EXPECT_EQ(Door().CreditMinutes, 2 + c.minutes) << c.start << " to " << c.end;
+    EXPECT_EQ(Time().LogoffMinute, 1000 + c.minutes) << c.start << " to " << c.end;
+    EXPECT_EQ(Time().CreditMinutes, 2 + c.minutes) << c.start << " to " << c.end;
   }
 }
 

@@ -83,7 +83,7 @@ bool CarrierWasLost() {
 }
 
 void ShowClosingLines() {
-  const DoorState& d = Door();
+  const CallerInfo& d = Door();
   if (d.ExitText1.find_last_not_of(' ') != std::string::npos) {
     PrintLine(d.ExitText1, {.colour = kLightGreen});
     PrintLine(d.ExitText2, {.colour = kLightMagenta});

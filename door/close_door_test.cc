@@ -8,6 +8,7 @@
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/program_info.h"
+#include "door/session.h"
 
 namespace door {
 namespace {
@@ -25,10 +26,9 @@ std::uint8_t AttributeAt(int row, int column) {
 class ClosingLinesTest : public testing::Test {
  protected:
   void SetUp() override {
-    Door() = DoorState();
-    Door().Local = true;
+    StartFreshSession();
     Door().DropType = DropKind::kLocal;
-    Door().WarningLevel = 99;  // the time check must stay quiet here
+    Time().WarningLevel = 99;  // the time check must stay quiet here
     ClearScreen();
   }
 };
@@ -54,10 +54,9 @@ TEST_F(ClosingLinesTest, ColourCodeAloneGivesTwoEmptyLines) {
 }
 
 TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
-  Door() = DoorState();
-  Door().Local = true;
+  StartFreshSession();
   Door().DropType = DropKind::kLocal;
-  Door().WarningLevel = 99;
+  Time().WarningLevel = 99;
   Door().ExitText1 = "@X00";
   EXPECT_EXIT(CloseDoor(), testing::ExitedWithCode(0), "");
 }
@@ -66,9 +65,8 @@ TEST(CloseDoorDeathTest, EndsTheProgramWithStatusZero) {
 // name, and the program ends with status 1.
 TEST(CloseDoorDeathTest, StopWithErrorLogsTheReasonAndEndsWithOne) {
   for (Audience audience : {Audience::kSysop, Audience::kSysopAndCaller}) {
-    Door() = DoorState();
-    Door().Local = true;
-    Door().WarningLevel = 99;
+    StartFreshSession();
+    Time().WarningLevel = 99;
     char* noWords[] = {nullptr};
     AnswerHelpOrVersion(1, noWords, {"listedit", "", "", "", true});
     EXPECT_EXIT(

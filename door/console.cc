@@ -15,14 +15,14 @@
 #include "door/cp437.h"
 #include "door/line/caller_line.h"
 #include "door/output.h"
+#include "door/session.h"
 
 namespace door {
 
 namespace {
 
 std::unique_ptr<Console>& Instance() {
-  static std::unique_ptr<Console> console;
-  return console;
+  return CurrentSession().console;
 }
 
 void RingConsoleBell() {

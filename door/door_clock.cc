@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "door/door_state.h"
-
 namespace door {
 namespace {
 
@@ -12,17 +10,6 @@ int SecondOfDay(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
-
-struct DoorClock {
-  bool started = false;
-  std::time_t startTime = 0;
-  int startSecond = 0;  // second of the day at the start
-};
-
-DoorClock& Clock() {
-  static DoorClock clock;
-  return clock;
 }
 
 }  // namespace
@@ -51,7 +38,7 @@ long DoorMinute() {
 }
 
 int MinutesLeft() {
-  return MinutesLeftAt(DoorMinute(), Door().LogoffMinute);
+  return MinutesLeftAt(DoorMinute(), Time().LogoffMinute);
 }
 
 }  // namespace door

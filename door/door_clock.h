@@ -1,9 +1,33 @@
 // The door's own clock for the caller's time: minutes counted from the
-// midnight before the door started, and the minutes left until LogoffMinute.
+// midnight before the door started, the minutes left until LogoffMinute,
+// and the time state (minutes allowed, log-off minute, time left, warning
+// level) that the time limit and the chat credit change.
 #ifndef BOARDFOLIO_DOOR_DOOR_CLOCK_H_
 #define BOARDFOLIO_DOOR_DOOR_CLOCK_H_
 
+#include <ctime>
+
 namespace door {
+
+struct TimeState {
+  int MinutesAllowed = 0;
+  int LogoffMinute = 0;  // minute of the day the time runs out; may pass 1439
+  int TimeLeft = 0;
+  int CreditMinutes = 0;
+  int WarningLevel = 0;  // 0, 5, 3, 1, or 99 after the end
+};
+
+// When the door started.
+struct DoorClock {
+  bool started = false;
+  std::time_t startTime = 0;
+  int startSecond = 0;  // second of the day at the start
+};
+
+// The caller's time and the door clock of the current session
+// (door/session.h).
+TimeState& Time();
+DoorClock& Clock();
 
 // Minutes until LogoffMinute, never below 0.
 //

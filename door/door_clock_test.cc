@@ -36,7 +36,7 @@ TEST(MinutesLeftClock, TimeLeftNeverJumpsAtMidnight) {
   if (std::getenv("FAKETIME") == nullptr) GTEST_SKIP() << "needs faketime";
   int start = StartDoorClock();
   ASSERT_EQ(start, 1439);
-  Door().LogoffMinute = start + 2;
+  Time().LogoffMinute = start + 2;
   EXPECT_EQ(MinutesLeft(), 2);
   for (;;) {
     std::time_t now = std::time(nullptr);
@@ -46,7 +46,7 @@ TEST(MinutesLeftClock, TimeLeftNeverJumpsAtMidnight) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(MinutesLeft(), 1);
-  Door().LogoffMinute = start;  // ran out at 23:59
+  Time().LogoffMinute = start;  // ran out at 23:59
   EXPECT_EQ(MinutesLeft(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "door/door_state.h"
 
+#include "door/line/caller_line.h"
+
 namespace door {
 
 void SetFixed(std::string& field, std::string_view value, int width) {
@@ -7,7 +9,7 @@ void SetFixed(std::string& field, std::string_view value, int width) {
   field.resize(static_cast<std::size_t>(width), ' ');
 }
 
-DoorState::DoorState() {
+CallerInfo::CallerInfo() {
   SetFixed(City, "", kCityWidth);
   SetFixed(Password, "", kPasswordWidth);
   SetFixed(DataPhone, "", kPhoneWidth);
@@ -23,8 +25,11 @@ DoorState::DoorState() {
   SetFixed(CallInfoTime, "", kCallInfoTimeWidth);
 }
 
-DoorState& Door() {
-  static DoorState state;
+DoorState GatherDoorState() {
+  DoorState state;
+  static_cast<CallerInfo&>(state) = Door();
+  static_cast<LineState&>(state) = Line().State();
+  static_cast<TimeState&>(state) = Time();
   return state;
 }
 

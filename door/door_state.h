@@ -1,11 +1,13 @@
-// The door kit's one program-wide record: who the caller is, how the line
-// and the screen stand, and the text of the last input. OpenDoor fills it;
-// every kit operation and the three programs read and change it.
+// The caller's record (CallerInfo, Door()) and the drop file's whole
+// record (DoorState), made of the parts their owners keep: the caller's
+// record here, the line's state in the caller's line, the time allowed in
+// the door clock. The colours, line count and centring of the output are
+// private to door/output.cc.
 //
 // Fixed-width text fields hold exactly their width (blank-filled on the
 // right, cut when longer); assign them through SetFixed so that the width
-// always holds. Numbers that are whole minutes, toggles or small codes are
-// ints; the drop files' 16- and 32-bit values keep their widths.
+// always holds. Numbers that are whole minutes or small codes are ints;
+// the drop files' 16- and 32-bit values keep their widths.
 #ifndef BOARDFOLIO_DOOR_DOOR_STATE_H_
 #define BOARDFOLIO_DOOR_DOOR_STATE_H_
 
@@ -15,7 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "door/door_clock.h"
 #include "door/drop_kind.h"
+#include "door/line/line_state.h"
 
 namespace door {
 
@@ -36,8 +40,12 @@ inline constexpr int kCallInfoTimeWidth = 5;
 // Stores `value` into `field` blank-filled or cut to `width`.
 void SetFixed(std::string& field, std::string_view value, int width);
 
-struct DoorState {
-  DoorState();  // the zeroed record: numbers 0, strings empty, fixed fields blank
+// Who the caller is and what the host's files said: the drop file's
+// caller fields, the configuration file and the command line, the
+// sysop's toggles, the last input and what the programs set. The drop-file
+// module reads it and writes it back (door/drop_file.h).
+struct CallerInfo {
+  CallerInfo();  // the zeroed record: numbers 0, strings empty, fixed fields blank
 
   // Start-up and configuration.
   std::string DropFilePath;
@@ -47,12 +55,8 @@ struct DoorState {
   std::string SysopName;
   std::string CommandTail;
   DropKind DropType = DropKind::kNone;
-  std::int32_t LockedRate = 0;
   int NetworkMode = 0;
-  int IrqOption = 0;      // IRQ=n, 0 when absent
-  int AddressOption = 0;  // ADDR=&Hhhh, 0 when absent
-  int Ps2Table = 0;       // 1 with the PS2 word
-  int VideoSegment = 0xB800;
+  bool Monochrome = false;  // the console shows no colour
 
   // The caller.
   std::string UserName;
@@ -87,49 +91,17 @@ struct DoorState {
   std::string CallInfoTime;
   std::string DoorStartTime;  // HH:MM
   std::array<std::uint8_t, 4> MemorizedMessage{};
-
-  // The line.
-  // The caller sits at the console: the drop file or the LOCAL word said
-  // so (and a lost carrier, for the drop file written back). Ask the line,
-  // door::IsLocal(), whether anything goes to the caller now.
-  bool Local = false;
-  std::int32_t BaudRate = 0;
-  std::int32_t ConnectRate = 0;
-  std::string CommPortName;  // "COM1:"
-  int PortNumber = 0;        // 1 to 16; 0 local
-  // The line the drop file hands over itself ("socket:N" or "fd:N" from a
-  // DOOR32.SYS handle), used in place of DOOR_COMn; empty for the others.
-  std::string HandedLine;
-  int DataBits = 0;  // 8, or 7 with even parity
-
-  // Time.
-  int MinutesAllowed = 0;
-  int LogoffMinute = 0;  // minute of the day the time runs out; may pass 1439
-  int TimeLeft = 0;
-  int CreditMinutes = 0;
-  int WarningLevel = 0;  // 0, 5, 3, 1, or 99 after the end
-
-  // Host toggles: -1 on, 0 off.
   int Graphics = 0;  // 0 plain, 1 ANSI, 2 AVATAR (sent as ANSI)
   int Node = 0;
   int UserRecord = 0;
-  int DisplayOn = 0;
-  int PrinterOn = 0;
-  int PageBell = 0;
-  int CallerAlarm = 0;
-  int SysopNext = 0;
-  int ExitToDos = 0;
 
-  // Output.
-  int CurrentFg = 7;
-  int CurrentBg = 0;
-  int InputColour = 11;
-  int LineCount = 0;
-  int PauseMode = 0;        // 0 none, 1 more-prompt, 2 press-any-key
-  int CenterColumn = 0;     // pending centring column, 0 when none
-  bool WarningGate = true;  // false: the next line skips the time check (a warning's own)
-  int SkipNextNewLine = 0;
-  std::string FileNotFoundText;
+  // The host's toggles, which the sysop's keys change.
+  bool DisplayOn = false;
+  bool PrinterOn = false;
+  bool PageBell = false;
+  bool CallerAlarm = false;
+  bool SysopNext = false;
+  bool ExitToDos = false;
 
   // Input.
   std::string InputText;
@@ -143,8 +115,17 @@ struct DoorState {
   std::string ExitText2;
 };
 
-// The process-wide record.
-DoorState& Door();
+// The caller's record of the current session (door/session.h).
+CallerInfo& Door();
+
+// Everything a drop file says, as it is read and written back: the
+// caller's record, the line's state (CallerLine) and the time allowed
+// (the door clock). OpenDoor hands each part to its owner; WriteDropFile
+// gathers them again.
+struct DoorState : CallerInfo, LineState, TimeState {};
+
+// The record as the owners hold it now, for writing it back.
+DoorState GatherDoorState();
 
 }  // namespace door
 

@@ -101,7 +101,7 @@ bool ReadDropFile(DropKind dropType, const std::string& path, DoorState* state,
 }
 
 bool WriteDropFile(std::string* error) {
-  const DoorState& state = Door();
+  const DoorState state = GatherDoorState();
   if (!FindKind(state.DropType)) return true;  // LOCAL: nothing to write
   std::string old;
   if (!ReadWholeFile(ResolveName(state.DropFilePath), &old)) {

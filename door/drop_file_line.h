@@ -1,6 +1,6 @@
-// The caller's line as the record names it: what OpenDoor asks the line
-// to open, and the line a drop file names for the scripts that run after
-// the door has ended (linerelay --print-line, used by doordir/online.sh).
+// The line a drop file names, for the scripts that run after the door has
+// ended (linerelay --print-line, used by doordir/online.sh): read as the
+// door reads it and named as the caller's line names it.
 #ifndef BOARDFOLIO_DOOR_DROP_FILE_LINE_H_
 #define BOARDFOLIO_DOOR_DROP_FILE_LINE_H_
 
@@ -10,9 +10,6 @@
 #include "door/line/caller_line.h"
 
 namespace door {
-
-// The record's port, rate, framing, handed-over line and port options.
-LineRequest LineRequestFrom(const DoorState& state);
 
 // Reads the drop file at `path` (its kind from its name) and gives the
 // name of the line it reaches, as the door would open it: "local" for a

@@ -11,6 +11,9 @@ namespace door::drop {
 namespace {
 
 constexpr std::size_t kRecordSize = 128;
+// A toggle in the file: -1 on, 0 off.
+constexpr int kOn = -1;
+constexpr int kOff = 0;
 
 struct Record {
   std::string_view bytes;
@@ -43,26 +46,30 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 // Offsets 0, 2, 4 and 6 of both versions: "-1" or " 0".
 void ReadToggles(const Record& record, DoorState* s) {
-  int* toggles[] = {&s->DisplayOn, &s->PrinterOn, &s->PageBell, &s->CallerAlarm};
-  for (std::size_t i = 0; i < 4; ++i) SetWhole(toggles[i], record.Text(i * 2, 2));
+  bool* toggles[] = {&s->DisplayOn, &s->PrinterOn, &s->PageBell, &s->CallerAlarm};
+  for (std::size_t i = 0; i < 4; ++i) {
+    int value = *toggles[i] ? kOn : kOff;
+    SetWhole(&value, record.Text(i * 2, 2));
+    *toggles[i] = value == kOn;
+  }
 }
 
 void ReadSysopFlag(const Record& record, DoorState* s) {
   std::optional<std::string> flag = record.Text(8, 1);
-  if (Is(flag, "N")) s->SysopNext = -1;
-  if (Is(flag, "X")) s->ExitToDos = -1;
+  if (Is(flag, "N")) s->SysopNext = true;
+  if (Is(flag, "X")) s->ExitToDos = true;
 }
 
 // "-1" or "0 ": the number's text without its sign blank, in two places.
-std::string ToggleText(int toggle) {
-  std::string text = WholeText(toggle);
+std::string ToggleText(bool toggle) {
+  std::string text = WholeText(toggle ? kOn : kOff);
   if (text[0] == ' ') text.erase(0, 1);
   text.resize(2, ' ');
   return text;
 }
 
 std::string SysopFlagText(const DoorState& s) {
-  return s.SysopNext == -1 ? "N" : s.ExitToDos == -1 ? "X" : " ";
+  return s.SysopNext ? "N" : s.ExitToDos ? "X" : " ";
 }
 
 // Record 1 of the file as read, made whole so that it can be patched.
@@ -73,7 +80,7 @@ std::string PatchableCopy(const std::string& old) {
 }
 
 void WriteToggles(const DoorState& s, std::string* out) {
-  const int toggles[] = {s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm};
+  const bool toggles[] = {s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm};
   for (std::size_t i = 0; i < 4; ++i) out->replace(i * 2, 2, ToggleText(toggles[i]));
 }
 

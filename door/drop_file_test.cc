@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "door/session.h"
+
 namespace door {
 namespace {
 
@@ -71,8 +73,8 @@ TEST(DropFileTest, DoorSysFillsEveryField) {
   EXPECT_EQ(s.ConnectRate, 38400);
   EXPECT_EQ(s.DataBits, 8);
   EXPECT_EQ(s.Node, 3);
-  EXPECT_EQ(std::vector<int>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
-            std::vector<int>({-1, 0, -1, 0}));
+  EXPECT_EQ(std::vector<bool>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
+            std::vector<bool>({true, false, true, false}));
   EXPECT_EQ(s.UserName, "JOHN DOE");
   EXPECT_EQ(s.City, Pad("Springfield, IL", 24));
   EXPECT_EQ(s.HomePhone, "217-555-1212 ");
@@ -141,7 +143,7 @@ TEST(DropFileTest, UnreadableValuesKeepWhatTheRecordHeld) {
 TEST(DropFileTest, DoorSysWriteBack) {
   DoorState s;
   ParseDropFile(DropKind::kDoorSys, DoorSys(), &s);
-  s.PrinterOn = -1;
+  s.PrinterOn = true;
   EXPECT_EQ(DropFileWriteBack(DropKind::kDoorSys, DoorSys(), s, 45),
             Lines({"COM2:",
                    "38400",
@@ -216,10 +218,10 @@ std::string Pcb14(const std::string& connect = "28800", const std::string& port 
 TEST(DropFileTest, Pcboard14ReadsRecordOne) {
   DoorState s;
   ParseDropFile(DropKind::kPcb14, Pcb14(), &s);
-  EXPECT_EQ(std::vector<int>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
-            std::vector<int>({-1, 0, -1, 0}));
-  EXPECT_EQ(s.SysopNext, -1);
-  EXPECT_EQ(s.ExitToDos, 0);
+  EXPECT_EQ(std::vector<bool>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
+            std::vector<bool>({true, false, true, false}));
+  EXPECT_TRUE(s.SysopNext);
+  EXPECT_FALSE(s.ExitToDos);
   EXPECT_EQ(s.Graphics, 1);
   EXPECT_EQ(s.BaudRate, 38400);
   EXPECT_EQ(s.ConnectRate, 28800);
@@ -250,10 +252,10 @@ TEST(DropFileTest, Pcboard14ReadsRecordOne) {
 TEST(DropFileTest, Pcboard14WriteBackPatchesRecordOne) {
   DoorState s;
   ParseDropFile(DropKind::kPcb14, Pcb14(), &s);
-  s.DisplayOn = 0;
-  s.PrinterOn = -1;
-  s.SysopNext = 0;
-  s.ExitToDos = -1;
+  s.DisplayOn = false;
+  s.PrinterOn = true;
+  s.SysopNext = false;
+  s.ExitToDos = true;
   s.CreditMinutes = 4;
   s.MemorizedMessage = {9, 8, 7, 6};
   SetFixed(s.Password, "NEWPW", kPasswordWidth);
@@ -279,9 +281,9 @@ std::string Pcb12() {
 TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   DoorState s;
   ParseDropFile(DropKind::kPcb122, Pcb12(), &s);
-  EXPECT_EQ(std::vector<int>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
-            std::vector<int>({-1, -1, 0, 0}));
-  EXPECT_EQ(s.ExitToDos, -1);
+  EXPECT_EQ(std::vector<bool>({s.DisplayOn, s.PrinterOn, s.PageBell, s.CallerAlarm}),
+            std::vector<bool>({true, true, false, false}));
+  EXPECT_TRUE(s.ExitToDos);
   EXPECT_EQ(s.BaudRate, 2400);
   EXPECT_EQ(s.ConnectRate, 2400);
   EXPECT_EQ(s.UserName, "JOE BLOW");
@@ -291,8 +293,8 @@ TEST(DropFileTest, Pcboard12ReadAndWriteBack) {
   EXPECT_EQ(s.CommPortName, "COM2:");
   EXPECT_EQ(s.PortNumber, 2);
 
-  s.ExitToDos = 0;
-  s.SysopNext = -1;
+  s.ExitToDos = false;
+  s.SysopNext = true;
   s.CreditMinutes = 5;
   std::string expected = Pcb12();
   Put(expected, 0, "-1-10 0 N ");
@@ -477,7 +479,7 @@ class DropFileOnDiskTest : public ::testing::Test {
     dir_ = mkdtemp(pattern);
   }
   void TearDown() override {
-    Door() = DoorState();
+    StartFreshSession();
     std::system(("rm -rf " + dir_).c_str());
   }
   std::string Slurp(const std::string& path) {
@@ -492,7 +494,10 @@ TEST_F(DropFileOnDiskTest, WriteBackReplacesTheFileWhole) {
   std::ofstream(path, std::ios::binary) << DoorSys();
   chmod(path.c_str(), 0640);
   std::string error;
-  ASSERT_TRUE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &Door(), &error)) << error;
+  DoorState record;
+  ASSERT_TRUE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &record, &error)) << error;
+  Door() = record;
+  Line().State() = record;
   EXPECT_EQ(Door().UserName, "JOHN DOE");
   Door().DropType = DropKind::kDoorSys;
   Door().DropFilePath = dir_ + "/DOOR.SYS";
@@ -508,7 +513,8 @@ TEST_F(DropFileOnDiskTest, WriteBackReplacesTheFileWhole) {
 
 TEST_F(DropFileOnDiskTest, MissingFilesAreReported) {
   std::string error;
-  EXPECT_FALSE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &Door(), &error));
+  DoorState record;
+  EXPECT_FALSE(ReadDropFile(DropKind::kDoorSys, dir_ + "/DOOR.SYS", &record, &error));
   EXPECT_EQ(error, "Could not find ( " + dir_ + "/DOOR.SYS )!");
   Door().DropType = DropKind::kDoorSys;
   Door().DropFilePath = dir_ + "/DOOR.SYS";

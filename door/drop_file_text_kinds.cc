@@ -44,9 +44,9 @@ void RunSteps(const Step (&steps)[N], DropText& text, Reading& reading) {
 }
 
 // Host toggles: "Y" turns one on.
-template <int DoorState::*Toggle>
+template <bool CallerInfo::*Toggle>
 void SetToggle(Reading& r, const Value& v) {
-  if (Is(v, "Y")) r.state->*Toggle = -1;
+  if (Is(v, "Y")) r.state->*Toggle = true;
 }
 
 const Step kDoorSys[] = {
@@ -235,7 +235,7 @@ void ReadDorInfo(const std::string& content, DoorState* state) {
   state->UserName = state->FirstName + " " + state->LastName;
   state->ConnectRate = state->BaudRate;
   if (state->BaudRate == 0) GoLocal(state);
-  state->PageBell = state->CallerAlarm = 0;
+  state->PageBell = state->CallerAlarm = false;
   state->Node = 1;
 }
 
@@ -248,7 +248,7 @@ void ReadCallInfo(const std::string& content, DoorState* state) {
     GoLocal(state);
     state->ConnectRate = 0;
   }
-  state->PageBell = state->CallerAlarm = 0;
+  state->PageBell = state->CallerAlarm = false;
   state->Node = 1;
 }
 

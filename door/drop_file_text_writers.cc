@@ -8,8 +8,8 @@
 namespace door::drop {
 namespace {
 
-std::string YesNo(int toggle) {
-  return toggle == -1 ? "Y" : "N";
+std::string YesNo(bool toggle) {
+  return toggle ? "Y" : "N";
 }
 
 std::string Number(std::int64_t value) {

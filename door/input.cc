@@ -65,8 +65,7 @@ void IdleWait(int ms) {
 void CarrierLost() {
   ClearHangup();  // handled now; the exit's own carrier tests must not come back here
   NoteCarrierLost();
-  Line().MarkGone();    // nothing more goes to the line
-  Door().Local = true;  // and the drop file written back says so
+  Line().MarkGone();  // nothing more goes to the line
   SetColour(12, 0);
   Screen().SelectWindow(1);
   Screen().Write("\r\n");

@@ -16,17 +16,16 @@ constexpr int kBackspace = 8;
 constexpr int kChatKey = 68;  // F10
 
 void ShowPrompt(std::string_view prompt, int newLinesAfterPrompt, int colour) {
-  DoorState& d = Door();
-  d.LineCount = 0;
+  StartCountingLines();
   PrintLine(prompt, 0, 0, colour);
   if (newLinesAfterPrompt > 0) NewLines(newLinesAfterPrompt);
-  SetColour(d.InputColour, d.CurrentBg);
-  if (!d.InputText.empty()) EchoTyped(d.InputText);
+  SetInputColour();
+  if (!Door().InputText.empty()) EchoTyped(Door().InputText);
 }
 
 // The chat borrows the input state; the line goes on as it was.
 void ChatWithin() {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   std::string text = d.InputText;
   auto allowed = d.AllowedKeys;
   Chat();
@@ -49,12 +48,7 @@ class LineReader {
     RestartDeadline();
     while (!Step()) {
     }
-    DoorState& d = Door();
-    if (d.SkipNextNewLine == 1) {
-      d.SkipNextNewLine = 0;
-    } else {
-      NewLines(1);
-    }
+    if (!TakeSkipNextNewLine()) NewLines(1);
   }
 
  private:
@@ -87,7 +81,7 @@ class LineReader {
   }
 
   bool Typed(const std::string& key) {
-    DoorState& d = Door();
+    CallerInfo& d = Door();
     unsigned char c = static_cast<unsigned char>(key[0]);
     if (c == kEnter) return true;
     if (c == kBackspace) {

@@ -134,9 +134,4 @@ void LocalScreen::MoveCursor(int row, int col) {
   w.col = std::clamp(col, 1, kColumns);
 }
 
-LocalScreen& Screen() {
-  static LocalScreen screen;
-  return screen;
-}
-
 }  // namespace door

@@ -89,7 +89,7 @@ class LocalScreen {
   std::unique_ptr<LocalAnsi> ansi_;  // made at the first sequence
 };
 
-// The process's local screen.
+// The local screen of the current session (door/session.h).
 LocalScreen& Screen();
 
 }  // namespace door

@@ -28,7 +28,7 @@ struct Macro {
   void (*action)();
 };
 
-const DoorState& D() {
+const CallerInfo& D() {
   return Door();
 }
 

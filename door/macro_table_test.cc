@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/output.h"
+#include "door/session.h"
 
 namespace door {
 namespace {
@@ -36,13 +37,12 @@ TEST(HostNumberTest, WritesTheHostsDecimalForm) {
 
 class MacroTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = Door(); }
-  void TearDown() override { Door() = saved_; }
-  DoorState saved_;
+  void SetUp() override { StartFreshSession(); }
+  void TearDown() override { StartFreshSession(); }
 };
 
 TEST_F(MacroTest, ExpandsFieldsAsStoredAndNumbersWithTheirBlank) {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   d.UserName = "JOHN SMITH";
   d.FirstName = "JOHN";
   d.BytesLeft = 5000;
@@ -63,7 +63,6 @@ TEST_F(MacroTest, ExpandsFieldsAsStoredAndNumbersWithTheirBlank) {
 }
 
 TEST_F(MacroTest, OnlyTheFourActionMacrosAct) {
-  Door().Local = true;
   EXPECT_TRUE(RunMacroAction("@BEEP@"));
   EXPECT_FALSE(RunMacroAction("@USER@"));
   EXPECT_FALSE(RunMacroAction("@NOSUCH@"));

@@ -13,12 +13,12 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
-#include "door/drop_file_line.h"
 #include "door/file_exists.h"
 #include "door/hangup.h"
 #include "door/line/caller_line.h"
 #include "door/local_screen.h"
 #include "door/node_env.h"
+#include "door/output.h"
 #include "door/startup_warning.h"
 #include "door/text.h"
 
@@ -27,7 +27,6 @@ namespace {
 
 constexpr char kExampleRemote[] = "Example: DOOR DOORCONF.CFG        (for local or remote use)";
 constexpr char kExampleLocal[] = "         DOOR DOORCONF.CFG LOCAL  (for local mode use)";
-constexpr char kFileNotFoundText[] = "File not found - Please report to sysop!";
 // Local mode has no host password; the field holds a placeholder word.
 constexpr char kLocalPassword[] = "LOCALUSER";
 constexpr int kErrorColour = 12;
@@ -60,11 +59,7 @@ void WriteAt(int row, std::string_view text) {
 // local screen keeps the message as it stands.
 [[noreturn]] void FailLine(const std::string& message, bool inErrorColour,
                            const std::string& reason = "") {
-  if (inErrorColour) {
-    Door().CurrentFg = kErrorColour;
-    Door().CurrentBg = 0;
-    Screen().SetAttribute(kErrorColour, 0);
-  }
+  if (inErrorColour) SetLocalColour(kErrorColour, 0);
   Screen().Write(message + "\r\n");
   EndStartup(reason.empty() ? message : message + ": " + reason);
 }
@@ -87,7 +82,7 @@ void SplitName(DoorState& d) {
 void ApplyOptions(const CommandLine& options, DoorState& d) {
   d.IrqOption = options.irq;
   d.AddressOption = options.address;
-  d.Ps2Table = options.ps2 ? 1 : 0;
+  d.Ps2Table = options.ps2;
   d.LockedRate = options.lockedRate;
   if (options.dropType != DropKind::kNone) d.DropType = options.dropType;
   // There is no DOS file sharing to detect; only the word turns it on.
@@ -95,10 +90,8 @@ void ApplyOptions(const CommandLine& options, DoorState& d) {
   d.CommandTail = TrimText(options.tail);
 }
 
-void SetDisplayAndInputDefaults(DoorState& d) {
-  d.InputColour = 11;
+void SetInputDefaults(DoorState& d) {
   d.KeyboardTimeout = 300;
-  d.FileNotFoundText = kFileNotFoundText;
   d.AllowedKeys.reset();
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
 }
@@ -164,16 +157,17 @@ void LocalLogon(DoorState& d) {
   d.Graphics = !graphics.empty() && (graphics[0] == 'y' || graphics[0] == 'Y') ? 1 : 0;
   d.MinutesAllowed = 500;
   d.PortNumber = 0;
-  d.PageBell = d.CallerAlarm = -1;
-  d.DisplayOn = d.PrinterOn = 0;
+  d.PageBell = d.CallerAlarm = true;
+  d.DisplayOn = d.PrinterOn = false;
   d.Node = 1;
   d.Conference = 0;
 }
 
-void OpenCallerLine(DoorState& d) {
-  if (d.LockedRate != 0 && !d.Local) d.BaudRate = d.LockedRate;
+void OpenCallerLine() {
+  LineState state = Line().State();
+  if (state.LockedRate != 0 && !state.Local) state.BaudRate = state.LockedRate;
   std::string shown, reason;
-  switch (Line().Open(LineRequestFrom(d), &shown, &reason)) {
+  switch (Line().Open(state, &shown, &reason)) {
     case LineOpenResult::kOpen:
     case LineOpenResult::kLocal:
       return;
@@ -191,7 +185,7 @@ void ReadCaller(DoorState& d) {
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
   if (d.DropType != DropKind::kRbbs) SplitName(d);  // DORINFO gives the two names itself
-  ShowStartupWarning(DorInfoNameWarning(d), CallerLine::NameFor(LineRequestFrom(d)));
+  ShowStartupWarning(DorInfoNameWarning(d), CallerLine::NameFor(d));
 }
 
 // DORINFO, CALLINFO.BBS and local mode carry no node number; the host's
@@ -204,32 +198,35 @@ void NodeFromEnvironment(DoorState& d) {
   if (!carried && ReadNodeNumber(&node, &ignored) && node != 0) d.Node = node;
 }
 
-// What follows every way of learning the caller.
-void FinishStartup(DoorState& d) {
+// What follows every way of learning the caller: each part of the record
+// goes to its owner.
+void FinishStartup(const DoorState& d) {
+  Door() = d;
+  Line().State() = d;
+  Time() = d;
   // From here a hang-up signal ends the run through CloseDoor, which can
   // now write back a drop file it has read.
   WatchHangup();
   // The line first: the console may be opened only on a terminal that is
   // not the caller's.
-  OpenCallerLine(d);
+  OpenCallerLine();
   OpenConsole(Line().IsLocal() ? -1 : Line().Descriptor());
-  if (TheConsole() != nullptr && TheConsole()->Monochrome()) d.VideoSegment = 0xB000;
+  if (TheConsole() != nullptr && TheConsole()->Monochrome()) Door().Monochrome = true;
   int startMinute = StartDoorClock();
-  d.LogoffMinute = startMinute + d.MinutesAllowed;
-  d.TimeLeft = MinutesLeft();
+  TimeState& time = Time();
+  time.LogoffMinute = startMinute + time.MinutesAllowed;
+  time.TimeLeft = MinutesLeft();
   char hhmm[16];
   std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", startMinute / 60, startMinute % 60);
-  d.DoorStartTime = hhmm;
-  d.CurrentFg = 7;
-  d.CurrentBg = 0;
-  Screen().SetAttribute(7, 0);
+  Door().DoorStartTime = hhmm;
+  SetLocalColour(7, 0);
 }
 
 }  // namespace
 
 void OpenDoor(std::string_view commandLine) {
-  DoorState& d = Door();
-  d.VideoSegment = 0xB800;
+  DoorState d = GatherDoorState();
+  d.Monochrome = false;
   SetUpWindows();
   d.DropType = DropKind::kPcb14;
   CommandLine options;
@@ -249,7 +246,7 @@ void OpenDoor(std::string_view commandLine) {
   d.SysopName = d.SysopFirstName + " " + d.SysopLastName;
   d.DropType = DropTypeFromPath(d.DropFilePath);
   ApplyOptions(options, d);
-  SetDisplayAndInputDefaults(d);
+  SetInputDefaults(d);
   d.DataBits = 8;
   if (d.DropType == DropKind::kLocal) {
     LocalLogon(d);
@@ -258,7 +255,7 @@ void OpenDoor(std::string_view commandLine) {
   }
   NodeFromEnvironment(d);
   FinishStartup(d);
-  d.CreditMinutes = 0;
+  Time().CreditMinutes = 0;
 }
 
 void OpenDoor(int argc, char** argv) {

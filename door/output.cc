@@ -34,6 +34,24 @@ constexpr std::string_view kAnyKeyText =
     "                         Press [@X0CANY KEY@X0E] to continue:";
 constexpr std::array<int, 8> kAnsiIndex{0, 4, 2, 6, 1, 5, 3, 7};
 
+// The colours, line count and centring of the output.
+struct OutputState {
+  int CurrentFg = 7;
+  int CurrentBg = 0;
+  int InputColour = 11;
+  int LineCount = 0;
+  int PauseMode = 0;        // 0 none, 1 more-prompt, 2 press-any-key
+  int CenterColumn = 0;     // pending centring column, 0 when none
+  bool WarningGate = true;  // false: the next line skips the time check (a warning's own)
+  bool SkipNextNewLine = false;
+  std::string FileNotFoundText = "File not found - Please report to sysop!";
+};
+
+OutputState& Out() {
+  static OutputState state;
+  return state;
+}
+
 std::string pending;  // caller bytes gathered, not yet handed to the line
 // An operation that ends with fewer bytes than this gathered leaves them
 // for the next, unless they have waited kBatchAge already.
@@ -80,8 +98,8 @@ void ApplyColour(int fg, int bg) {
     callerFg = fg;
     callerBg = bg;
   }
-  Door().CurrentFg = fg;
-  Door().CurrentBg = bg;
+  Out().CurrentFg = fg;
+  Out().CurrentBg = bg;
 }
 
 // BASIC's INT: towards minus infinity.
@@ -90,7 +108,7 @@ int FloorHalf(int n) {
 }
 
 void ApplyCentring() {
-  DoorState& d = Door();
+  OutputState& d = Out();
   if (d.CenterColumn == 0) return;
   int blanks = d.CenterColumn - Screen().window(1).col;
   d.CenterColumn = 0;
@@ -98,17 +116,17 @@ void ApplyCentring() {
 }
 
 void TimeCheck() {
-  DoorState& d = Door();
+  OutputState& d = Out();
   if (!d.WarningGate) {
     d.WarningGate = true;
     return;
   }
-  d.TimeLeft = MinutesLeft();
+  Time().TimeLeft = MinutesLeft();
   TimeLimitCheck();
 }
 
 void LocalStyleAttribute(LocalStyle style) {
-  const DoorState& d = Door();
+  const OutputState& d = Out();
   int fg = d.CurrentFg % 16;
   switch (style) {
     case LocalStyle::kBlink:
@@ -169,7 +187,7 @@ void WriteCoded(std::string_view text) {
 namespace {
 
 void QueueBell() {
-  if (Door().PageBell == -1 && TheConsole()) TheConsole()->Bell();
+  if (Door().PageBell && TheConsole()) TheConsole()->Bell();
   Queue("\a");
 }
 
@@ -232,19 +250,19 @@ namespace {
 // colour for the line is returned (kKeepColour keeps what was current
 // before a warning).
 int WarningFirst(int colour) {
-  DoorState& d = Door();
+  OutputState& d = Out();
   const int keptFg = d.CurrentFg;
-  const int level = d.WarningLevel;
+  const int level = Time().WarningLevel;
   const int centre = std::exchange(d.CenterColumn, 0);
   TimeCheck();  // its warnings and closing lines go out after what is gathered
   d.CenterColumn = centre;
-  return colour == kKeepColour && d.WarningLevel != level ? keptFg : colour;
+  return colour == kKeepColour && Time().WarningLevel != level ? keptFg : colour;
 }
 
 }  // namespace
 
 void PrintLine(std::string_view text, int beep, int newLines, int colour) {
-  ApplyColour(WarningFirst(colour), Door().CurrentBg);
+  ApplyColour(WarningFirst(colour), Out().CurrentBg);
   ApplyCentring();
   WriteCoded(text);
   if (beep == 1) QueueBell();
@@ -264,7 +282,7 @@ void PrintText(std::string_view text, int newLines) {
 }
 
 void PrintVerbatim(std::string_view text, int newLines, int colour) {
-  ApplyColour(WarningFirst(colour), Door().CurrentBg);
+  ApplyColour(WarningFirst(colour), Out().CurrentBg);
   ApplyCentring();
   RedrawStatusLine();
   Both(VerbatimShown(text));
@@ -273,7 +291,7 @@ void PrintVerbatim(std::string_view text, int newLines, int colour) {
 }
 
 void NewLines(int count) {
-  DoorState& d = Door();
+  OutputState& d = Out();
   if (d.LineCount > 23) {
     if (d.PauseMode == 1) {
       MorePrompt();
@@ -295,16 +313,16 @@ int VisibleLength(std::string_view text) {
 }
 
 void CenterText(std::string_view text) {
-  Door().CenterColumn = FloorHalf(kWidth - VisibleLength(text));
+  Out().CenterColumn = FloorHalf(kWidth - VisibleLength(text));
 }
 
 void CenterVerbatim(std::string_view text) {
-  Door().CenterColumn = FloorHalf(kWidth - static_cast<int>(text.size()));
+  Out().CenterColumn = FloorHalf(kWidth - static_cast<int>(text.size()));
 }
 
 void ClearScreen() {
   Screen().SelectWindow(1);
-  Door().LineCount = 0;
+  Out().LineCount = 0;
   Screen().ClearWindow();
   // A BBS terminal clears on the form feed alone; a VT-style one (PuTTY,
   // xterm) needs the sequence, which a plain-text caller is not sent.
@@ -324,9 +342,9 @@ namespace {
 // Shows a one-key prompt and takes the key into InputText; the caller
 // erases the prompt line once it has looked at the answer.
 void AskOneKey(std::string_view prompt) {
-  DoorState& d = Door();
+  OutputState& d = Out();
   d.LineCount = 0;
-  d.SkipNextNewLine = 1;
+  d.SkipNextNewLine = true;
   PrintLine(prompt, 0, 0, kMoreColour);
   InputLine("", 0, kOneKey, kMoreColour);
 }
@@ -339,6 +357,52 @@ void MorePrompt() {
   if (answer.size() == 1 && answer[0] >= 'a' && answer[0] <= 'z') answer[0] -= 'a' - 'A';
   if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
   ErasePromptLine();
+}
+
+void SetLocalColour(int fg, int bg) {
+  Screen().SetAttribute(fg, bg);
+  Out().CurrentFg = fg;
+  Out().CurrentBg = bg;
+}
+
+void SetInputColour() {
+  SetColour(Out().InputColour, Out().CurrentBg);
+}
+
+void StartCountingLines() {
+  Out().LineCount = 0;
+}
+
+void UncountLine() {
+  Out().LineCount -= 1;
+}
+
+int LinesCounted() {
+  return Out().LineCount;
+}
+
+int PendingCentreColumn() {
+  return Out().CenterColumn;
+}
+
+bool TakeSkipNextNewLine() {
+  return std::exchange(Out().SkipNextNewLine, false);
+}
+
+void SkipNextTimeCheck() {
+  Out().WarningGate = false;
+}
+
+bool NextLineChecksTime() {
+  return Out().WarningGate;
+}
+
+const std::string& FileNotFoundText() {
+  return Out().FileNotFoundText;
+}
+
+void ResetOutputState() {
+  Out() = OutputState();
 }
 
 void PressAnyKeyPrompt() {

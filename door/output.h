@@ -70,6 +70,30 @@ void FlushCaller();
 // sent again even when it has not changed.
 void ForgetCallerColour();
 
+// The output's own state, which only output.cc keeps.
+// The current colour on the local screen only; the caller's terminal is
+// told with the next colour change.
+void SetLocalColour(int fg, int bg);
+// SetColour with the input colour on the current background.
+void SetInputColour();
+// The line count for the paging prompts: back to 0, or one line less (a
+// line that does not count towards a pause).
+void StartCountingLines();
+void UncountLine();
+int LinesCounted();
+// The column a CenterText or CenterVerbatim left pending, 0 when none.
+int PendingCentreColumn();
+// True once after a one-key prompt: the new line after its key is skipped.
+bool TakeSkipNextNewLine();
+// The next line skips the time check (a warning's own line); NextLineChecksTime
+// is false until that line has gone.
+void SkipNextTimeCheck();
+bool NextLineChecksTime();
+// The line ShowFile shows for a file that is not there.
+const std::string& FileNotFoundText();
+// Back to the output state a session starts with (StartFreshSession).
+void ResetOutputState();
+
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_OUTPUT_H_

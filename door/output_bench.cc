@@ -80,10 +80,10 @@ class Caller {
 void OpenRemote(const Caller& caller) {
   setenv("DOOR_COM1", caller.path().c_str(), 1);
   std::string shown, reason;
-  Line().Open({.local = false, .port = 1, .rate = 38400}, &shown, &reason);
-  DoorState& d = Door();
+  Line().Open({.BaudRate = 38400, .PortNumber = 1}, &shown, &reason);
+  CallerInfo& d = Door();
   d.Graphics = 1;
-  d.LogoffMinute = StartDoorClock() + 100000;
+  Time().LogoffMinute = StartDoorClock() + 100000;
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
   d.KeyboardTimeout = 300;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/door_state.h"
+#include "door/session.h"
 #include "door/verbatim.h"
 
 namespace door {
@@ -23,9 +24,8 @@ TEST(AnsiColourTest, BoldForeBackFromThePcColour) {
 
 class CentringTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = Door(); }
-  void TearDown() override { Door() = saved_; }
-  DoorState saved_;
+  void SetUp() override { StartFreshSession(); }
+  void TearDown() override { StartFreshSession(); }
 };
 
 TEST_F(CentringTest, StripRuleCountsWhatShows) {
@@ -43,11 +43,11 @@ TEST_F(CentringTest, StripRuleCountsWhatShows) {
 
 TEST_F(CentringTest, CenterColumnIsHalfTheRestRoundedDown) {
   CenterText("@X0EHello");
-  EXPECT_EQ(Door().CenterColumn, 37);
+  EXPECT_EQ(PendingCentreColumn(), 37);
   CenterText(std::string(81, 'x'));
-  EXPECT_EQ(Door().CenterColumn, -1);
+  EXPECT_EQ(PendingCentreColumn(), -1);
   CenterVerbatim("@X0EHello");  // typed text counts every character
-  EXPECT_EQ(Door().CenterColumn, 35);
+  EXPECT_EQ(PendingCentreColumn(), 35);
 }
 
 TEST(VerbatimTest, ControlCharactersBecomeThePlaceholder) {

@@ -52,7 +52,8 @@ bool ReadBsaveImage(const std::vector<std::uint8_t>& image, ScreenCells* cells,
 }
 
 bool SaveScreen(const std::string& path, std::string* error) {
-  std::vector<std::uint8_t> image = BsaveImage(Door().VideoSegment, Screen().Cells());
+  std::vector<std::uint8_t> image =
+      BsaveImage(Door().Monochrome ? kMonochromeSegment : kColourSegment, Screen().Cells());
   const std::string bytes(image.begin(), image.end());
   return ReplaceFile(ResolveName(path), bytes, error);
 }

@@ -12,6 +12,8 @@
 namespace door {
 
 inline constexpr char kScreenSaveName[] = "HW40.BSV";
+inline constexpr int kColourSegment = 0xB800;
+inline constexpr int kMonochromeSegment = 0xB000;
 
 using ScreenCells = std::array<std::uint8_t, LocalScreen::kBytes>;
 
@@ -19,8 +21,8 @@ std::vector<std::uint8_t> BsaveImage(int segment, const ScreenCells& cells);
 // False with a message when `image` is not a whole screen in that layout.
 bool ReadBsaveImage(const std::vector<std::uint8_t>& image, ScreenCells* cells, std::string* error);
 
-// The process's screen (segment Door().VideoSegment) to and from `path`,
-// a DOS name.
+// The process's screen to and from `path`, a DOS name; the image's
+// segment is the display's (kMonochromeSegment on a monochrome console).
 bool SaveScreen(const std::string& path, std::string* error);
 bool LoadScreen(const std::string& path, std::string* error);
 // The same without the message.

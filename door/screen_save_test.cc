@@ -62,7 +62,7 @@ TEST(ScreenSaveTest, ScreenSurvivesAFileRoundTrip) {
       std::filesystem::temp_directory_path() / ("screen_save_test." + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / kScreenSaveName).string();
-  Door().VideoSegment = 0xB800;
+  Door().Monochrome = false;
   Screen().Cells() = Pattern();
   std::string error;
   ASSERT_TRUE(SaveScreen(path, &error)) << error;

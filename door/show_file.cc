@@ -72,14 +72,14 @@ class Glance {
 };
 
 void ShowLines(std::FILE* file, int pause) {
-  DoorState& d = Door();
+  CallerInfo& d = Door();
   int page = 0;
   bool ended = false;
   std::string line;
   Glance glance;
   while (ReadTextLine(file, line, ended)) {
     WriteCoded(line);
-    d.LineCount -= 1;
+    UncountLine();
     NewLines(1);
     if (glance.KeyMayWait()) {
       std::string caller = PollCallerByte();
@@ -115,7 +115,7 @@ void Show(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
   if (!file) {
-    PrintLine(Door().FileNotFoundText, {.colour = kLightRed, .bell = true});
+    PrintLine(FileNotFoundText(), {.colour = kLightRed, .bell = true});
   } else if (filter == nullptr) {
     ShowLines(file.get(), pause);
   } else {

@@ -5,6 +5,7 @@
 
 #include "door/console.h"
 #include "door/day_clock.h"
+#include "door/line/caller_line.h"
 
 namespace door {
 namespace {
@@ -21,16 +22,16 @@ void Put(StatusCells& cells, int row, int column, std::string_view text, std::ui
   }
 }
 
-std::string NodeText(const DoorState& d) {
+std::string NodeText(const CallerInfo& d) {
   std::string node = std::to_string(d.Node);
   return node.size() >= 2 ? node.substr(0, 2) : std::string(2 - node.size(), ' ') + node;
 }
 
-std::string Toggles(const DoorState& d) {
+std::string Toggles(const CallerInfo& d) {
   std::string t = "(";
-  if (d.PrinterOn == -1) t += 'P';
-  if (d.PageBell == -1) t += 'B';
-  if (d.CallerAlarm == -1) t += 'A';
+  if (d.PrinterOn) t += 'P';
+  if (d.PageBell) t += 'B';
+  if (d.CallerAlarm) t += 'A';
   return t + ")";
 }
 
@@ -45,16 +46,17 @@ std::string_view GraphicsText(int graphics) {
   }
 }
 
-void BuildCallerRow(StatusCells& cells, const DoorState& d) {
+void BuildCallerRow(StatusCells& cells, const CallerInfo& d, const LineState& line,
+                    const TimeState& time) {
   if (d.NetworkMode == 1) Put(cells, 0, 1, NodeText(d), kNodeAttribute);
-  std::string rate = d.Local ? "Local" : std::to_string(d.BaudRate);
+  std::string rate = line.Local ? "Local" : std::to_string(line.BaudRate);
   Put(cells, 0, 3, " (" + rate + ") " + d.UserName, kStatusAttribute);
   Put(cells, 0, 40, Toggles(d), kStatusAttribute);
   Put(cells, 0, 46, GraphicsText(d.Graphics), kStatusAttribute);
-  Put(cells, 0, 62, "Timeleft : " + std::to_string(d.TimeLeft), kStatusAttribute);
+  Put(cells, 0, 62, "Timeleft : " + std::to_string(time.TimeLeft), kStatusAttribute);
 }
 
-void BuildProgramRow(StatusCells& cells, const DoorState& d, std::string_view clock) {
+void BuildProgramRow(StatusCells& cells, const CallerInfo& d, std::string_view clock) {
   constexpr std::string_view kMark = " Hatchwork 4.0B";
   Put(cells, 1, 1, kMark, kMarkAttribute);
   std::string program = d.ProgramName + " " + d.ProgramVersion;
@@ -63,8 +65,8 @@ void BuildProgramRow(StatusCells& cells, const DoorState& d, std::string_view cl
   Put(cells, 1, 68, d.DoorStartTime, kStatusAttribute);
   int column = 68 + static_cast<int>(d.DoorStartTime.size());
   std::string pending;
-  if (d.ExitToDos == -1) pending += 'X';
-  if (d.SysopNext == -1) pending += 'N';
+  if (d.ExitToDos) pending += 'X';
+  if (d.SysopNext) pending += 'N';
   if (pending.empty()) {
     pending = " ";
     Put(cells, 1, column, pending, kStatusAttribute);
@@ -76,13 +78,14 @@ void BuildProgramRow(StatusCells& cells, const DoorState& d, std::string_view cl
 
 }  // namespace
 
-StatusCells BuildStatusLine(const DoorState& state, std::string_view clock) {
+StatusCells BuildStatusLine(const CallerInfo& state, const LineState& line, const TimeState& time,
+                            std::string_view clock) {
   StatusCells cells;
   for (std::size_t i = 0; i < cells.size(); i += 2) {
     cells[i] = ' ';
     cells[i + 1] = kStatusAttribute;
   }
-  BuildCallerRow(cells, state);
+  BuildCallerRow(cells, state, line, time);
   BuildProgramRow(cells, state, clock);
   return cells;
 }
@@ -94,7 +97,7 @@ void RedrawStatusLine() {
 }
 
 void RedrawStatusLine(std::string_view clock) {
-  StatusCells cells = BuildStatusLine(Door(), clock);
+  StatusCells cells = BuildStatusLine(Door(), Line().State(), Time(), clock);
   auto& screen = Screen().Cells();
   std::copy(cells.begin(), cells.end(), screen.begin() + 23 * kRowBytes);
   PaintConsole();

@@ -23,7 +23,8 @@ inline constexpr std::uint8_t kPendingAttribute = 0x87;  // blinking grey on bla
 using StatusCells = std::array<std::uint8_t, 2 * LocalScreen::kBytes / LocalScreen::kRows>;
 
 // `clock` is the time of day as "HH:MM".
-StatusCells BuildStatusLine(const DoorState& state, std::string_view clock);
+StatusCells BuildStatusLine(const CallerInfo& state, const LineState& line, const TimeState& time,
+                            std::string_view clock);
 
 // RedrawStatusLine with a clock read together with the state's time left, so
 // that the two halves of the line show the same minute.

@@ -38,7 +38,7 @@ DoorState Caller() {
 
 TEST(StatusLineTest, LaysOutBothRowsColumnForColumn) {
   DoorState d = Caller();
-  StatusCells cells = BuildStatusLine(d, "23:55");
+  StatusCells cells = BuildStatusLine(d, d, d, "23:55");
   EXPECT_EQ(RowText(cells, 0),
             Row({{3, " (38400) JOHN SMITH"}, {40, "()"}, {46, "(GR)"}, {62, "Timeleft : 45"}}));
   // "Boardfolio 1.9" is 14 long: INT((48 - 14) / 2) = 17 blanks after the mark.
@@ -59,8 +59,8 @@ TEST(StatusLineTest, ShowsTogglesGraphicsNodeAndPendingExit) {
     std::uint8_t attribute;
   } cases[] = {
       {"local", [](DoorState& d) { d.Local = true; }, 0, 3, " (Local) JOHN", kStatusAttribute},
-      {"printer", [](DoorState& d) { d.PrinterOn = -1; }, 0, 40, "(P)  ", kStatusAttribute},
-      {"all toggles", [](DoorState& d) { d.PrinterOn = d.PageBell = d.CallerAlarm = -1; }, 0, 40,
+      {"printer", [](DoorState& d) { d.PrinterOn = true; }, 0, 40, "(P)  ", kStatusAttribute},
+      {"all toggles", [](DoorState& d) { d.PrinterOn = d.PageBell = d.CallerAlarm = true; }, 0, 40,
        "(PBA)", kStatusAttribute},
       {"plain text", [](DoorState& d) { d.Graphics = 0; }, 0, 46, "(NGR)", kStatusAttribute},
       {"avatar", [](DoorState& d) { d.Graphics = 2; }, 0, 46, "(AVT)", kStatusAttribute},
@@ -71,13 +71,13 @@ TEST(StatusLineTest, ShowsTogglesGraphicsNodeAndPendingExit) {
        },
        0, 1, " 3", kNodeAttribute},
       {"no node without network", [](DoorState& d) { d.Node = 3; }, 0, 1, "  ", kStatusAttribute},
-      {"exit to dos", [](DoorState& d) { d.ExitToDos = -1; }, 1, 73, "X", kPendingAttribute},
-      {"sysop next", [](DoorState& d) { d.SysopNext = -1; }, 1, 73, "N", kPendingAttribute},
+      {"exit to dos", [](DoorState& d) { d.ExitToDos = true; }, 1, 73, "X", kPendingAttribute},
+      {"sysop next", [](DoorState& d) { d.SysopNext = true; }, 1, 73, "N", kPendingAttribute},
   };
   for (const Case& c : cases) {
     DoorState d = Caller();
     c.set(d);
-    StatusCells cells = BuildStatusLine(d, "23:55");
+    StatusCells cells = BuildStatusLine(d, d, d, "23:55");
     EXPECT_EQ(RowText(cells, c.row).substr(c.column - 1, c.text.size()), c.text) << c.name;
     EXPECT_EQ(AttributeAt(cells, c.row, c.column), c.attribute) << c.name;
   }
@@ -87,7 +87,7 @@ TEST(StatusLineTest, LongNamesAreCutAtTheRightEdge) {
   DoorState d = Caller();
   d.ProgramName = std::string(70, 'P');
   d.TimeLeft = 1234567;
-  StatusCells cells = BuildStatusLine(d, "23:55");
+  StatusCells cells = BuildStatusLine(d, d, d, "23:55");
   EXPECT_EQ(RowText(cells, 0).substr(61), "Timeleft : 1234567 ");
   EXPECT_EQ(RowText(cells, 1).substr(15, 10), "PPPPPPPPPP");
 }

@@ -14,8 +14,8 @@ namespace {
 
 using enum door::Colour;
 
-void Toggle(int& flag) {
-  flag = flag == -1 ? 0 : -1;
+void Toggle(bool& flag) {
+  flag = !flag;
 }
 
 // Each handler answers whether the running InputLine must start its
@@ -37,13 +37,13 @@ bool ToggleCallerAlarm() {
 }
 bool ToggleExitToDos() {
   Toggle(Door().ExitToDos);
-  Door().SysopNext = 0;
+  Door().SysopNext = false;
   RedrawStatusLine();
   return false;
 }
 bool ToggleSysopNext() {
   Toggle(Door().SysopNext);
-  Door().ExitToDos = 0;
+  Door().ExitToDos = false;
   RedrawStatusLine();
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/session.h"
 
 namespace door {
 namespace {
@@ -17,11 +18,11 @@ std::string ScreenText(int row, int column, int length) {
 }
 
 struct Toggles {
-  int printer, bell, alarm, exitToDos, sysopNext;
+  bool printer, bell, alarm, exitToDos, sysopNext;
   bool operator==(const Toggles&) const = default;
 };
 Toggles Current() {
-  const DoorState& d = Door();
+  const CallerInfo& d = Door();
   return {d.PrinterOn, d.PageBell, d.CallerAlarm, d.ExitToDos, d.SysopNext};
 }
 
@@ -30,17 +31,17 @@ TEST(SysopKeysTest, TogglesFlipTheirFlagAndAltKeysClearEachOther) {
     int scan;
     Toggles before, after;
   } cases[] = {
-      {kScanF3, {0, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}},
-      {kScanF3, {-1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
-      {kScanF4, {0, 0, 0, 0, 0}, {0, -1, 0, 0, 0}},
-      {kScanF7, {0, 0, -1, 0, 0}, {0, 0, 0, 0, 0}},
-      {kScanAltX, {0, 0, 0, 0, -1}, {0, 0, 0, -1, 0}},
-      {kScanAltX, {0, 0, 0, -1, 0}, {0, 0, 0, 0, 0}},
-      {kScanAltN, {0, 0, 0, -1, 0}, {0, 0, 0, 0, -1}},
-      {59, {0, -1, 0, 0, 0}, {0, -1, 0, 0, 0}},  // F1 is not a sysop key
+      {kScanF3, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {kScanF3, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {kScanF4, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},
+      {kScanF7, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}},
+      {kScanAltX, {0, 0, 0, 0, 1}, {0, 0, 0, 1, 0}},
+      {kScanAltX, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 0}},
+      {kScanAltN, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}},
+      {59, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}},  // F1 is not a sysop key
   };
   for (const Case& c : cases) {
-    DoorState& d = Door();
+    CallerInfo& d = Door();
     d.PrinterOn = c.before.printer;
     d.PageBell = c.before.bell;
     d.CallerAlarm = c.before.alarm;
@@ -52,7 +53,7 @@ TEST(SysopKeysTest, TogglesFlipTheirFlagAndAltKeysClearEachOther) {
 }
 
 TEST(SysopKeysTest, F3TwiceShowsThenRemovesThePrinterMark) {
-  Door() = DoorState();
+  StartFreshSession();
   Door().UserName = "JOHN SMITH";
   HandleSysopKey(kScanF3);
   EXPECT_EQ(ScreenText(24, 40, 3), "(P)");
@@ -61,8 +62,7 @@ TEST(SysopKeysTest, F3TwiceShowsThenRemovesThePrinterMark) {
 }
 
 TEST(SysopKeysDeathTest, F8SendsTheCallerBackThroughCloseDoor) {
-  Door() = DoorState();
-  Door().Local = true;
+  StartFreshSession();
   Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
   EXPECT_EXIT(HandleSysopKey(kScanF8), testing::ExitedWithCode(0), "");

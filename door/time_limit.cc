@@ -26,12 +26,12 @@ constexpr int kTimeUpLevel = 99;
 }  // namespace
 
 void TimeLimitCheck() {
-  DoorState& d = Door();
+  TimeState& d = Time();
   const int left = d.TimeLeft;
   for (const Warning& w : kWarnings) {
     // Equality, so each warning is given once, in the minute it names.
     if (left == w.minutes && d.WarningLevel != w.minutes) {
-      d.WarningGate = false;  // the warning's own line must not run this check again
+      SkipNextTimeCheck();  // the warning's own line must not run this check again
       NewLines(1);
       PrintLine(w.text, {.colour = kLightRed, .bell = true});
       d.WarningLevel = w.minutes;
@@ -40,7 +40,7 @@ void TimeLimitCheck() {
   }
   if (left <= 0 && d.WarningLevel != kTimeUpLevel) {
     NewLines(2);
-    d.WarningGate = false;
+    SkipNextTimeCheck();
     d.WarningLevel = kTimeUpLevel;
     PrintLine("Sorry, but your time is up!", {.colour = kLightRed, .bell = true});
     CloseDoor();

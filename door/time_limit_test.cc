@@ -7,6 +7,7 @@
 #include "door/door_state.h"
 #include "door/local_screen.h"
 #include "door/output.h"
+#include "door/session.h"
 
 namespace door {
 namespace {
@@ -40,33 +41,30 @@ TEST(TimeLimitTest, EachWarningOnceInTheMinuteItNames) {
       {2, 0, "", 0},  // a minute without a warning stays quiet
   };
   for (const Case& c : cases) {
-    Door() = DoorState();
-    Door().Local = true;
+    StartFreshSession();
     ClearScreen();
-    Door().TimeLeft = c.timeLeft;
-    Door().WarningLevel = c.levelBefore;
+    Time().TimeLeft = c.timeLeft;
+    Time().WarningLevel = c.levelBefore;
     TimeLimitCheck();
     EXPECT_EQ(Window1Text(), c.shown) << c.timeLeft << " after level " << c.levelBefore;
-    EXPECT_EQ(Door().WarningLevel, c.levelAfter) << c.timeLeft;
-    EXPECT_TRUE(Door().WarningGate) << "the gate opens again after the warning's line";
+    EXPECT_EQ(Time().WarningLevel, c.levelAfter) << c.timeLeft;
+    EXPECT_TRUE(NextLineChecksTime()) << "the gate opens again after the warning's line";
   }
 }
 
 TEST(TimeLimitDeathTest, TimeUsedUpEndsTheDoor) {
-  Door() = DoorState();
-  Door().Local = true;
+  StartFreshSession();
   Door().DropType = DropKind::kLocal;
   Door().ExitText1 = "@X07";
-  Door().TimeLeft = 0;
+  Time().TimeLeft = 0;
   EXPECT_EXIT(TimeLimitCheck(), testing::ExitedWithCode(0), "");
 }
 
 TEST(TimeLimitTest, TimeUpIsGivenOnlyOnce) {
-  Door() = DoorState();
-  Door().Local = true;
+  StartFreshSession();
   ClearScreen();
-  Door().TimeLeft = -3;
-  Door().WarningLevel = 99;
+  Time().TimeLeft = -3;
+  Time().WarningLevel = 99;
   TimeLimitCheck();
   EXPECT_EQ(Window1Text(), "");
 }

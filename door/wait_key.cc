@@ -38,7 +38,7 @@ std::string TimeLeftWithClock() {
   std::string clock;
   do {
     clock = ClockText();
-    Door().TimeLeft = MinutesLeft();
+    Time().TimeLeft = MinutesLeft();
   } while (clock != ClockText());
   return clock;
 }
@@ -94,7 +94,7 @@ void WaitWatch::RestartDeadline() {
 }
 
 void WaitWatch::Check() {
-  DoorState& d = Door();
+  const TimeState& d = Time();
   // Read before the time left: should the minute turn while this check runs,
   // the wait that follows comes back at once rather than a minute later.
   checked_ = std::time(nullptr);

@@ -28,36 +28,38 @@ Utf8Decoder& Decoder() {
 
 }  // namespace
 
-std::string CallerLine::NameFor(const LineRequest& request) {
-  if (request.local) return "";
-  serial::SetHandedLine(request.port, request.handedLine);
-  return serial::LineName(request.port);
+std::string CallerLine::NameFor(const LineState& state) {
+  if (state.Local) return "";
+  serial::SetHandedLine(state.PortNumber, state.HandedLine);
+  return serial::LineName(state.PortNumber);
 }
 
-LineOpenResult CallerLine::Open(const LineRequest& request, std::string* shown,
-                                std::string* reason) {
-  if (request.local) return LineOpenResult::kLocal;
-  serial::SetHandedLine(request.port, request.handedLine);
-  if (request.ps2Table) serial::UsePs2Table();
-  if (request.irq != 0 && request.address != 0 &&
-      serial::SetPortIrqAddress(request.port, request.address, request.irq) != serial::kOk) {
+LineOpenResult CallerLine::Open(const LineState& state, std::string* shown, std::string* reason) {
+  state_ = state;
+  if (state.Local) return LineOpenResult::kLocal;
+  serial::SetHandedLine(state.PortNumber, state.HandedLine);
+  if (state.Ps2Table) serial::UsePs2Table();
+  if (state.IrqOption != 0 && state.AddressOption != 0 &&
+      serial::SetPortIrqAddress(state.PortNumber, state.AddressOption, state.IrqOption) !=
+          serial::kOk) {
     *shown = "Not able to set new IRQ and Address";
     *reason = serial::LastError();
     return LineOpenResult::kBadIrqAddress;
   }
   // The driver's own error numbers are what the sysop is shown.
-  int code = serial::Open(request.port, request.rate,
-                          request.sevenBits ? serial::kParityEven : serial::kParityNone, 1,
-                          request.sevenBits ? 7 : 8);
+  const bool sevenBits = state.DataBits == 7;
+  int code =
+      serial::Open(state.PortNumber, state.BaudRate,
+                   sevenBits ? serial::kParityEven : serial::kParityNone, 1, sevenBits ? 7 : 8);
   if (code != serial::kOk) {
     *shown = "Error " + std::to_string(code) + " opening comm port";
     *reason = serial::LastError();
     return LineOpenResult::kPortNotOpened;
   }
-  serial::SetCtsFlow(request.port, true);
+  serial::SetCtsFlow(state.PortNumber, true);
   open_ = true;
   gone_ = false;
-  port_ = request.port;
+  port_ = state.PortNumber;
   return LineOpenResult::kOpen;
 }
 
@@ -184,11 +186,6 @@ void CallerLine::Reacquire() {
     serial::SetPortIrqAddress(port_, savedAddress_, savedIrq_);
   // Hardware flow control is deliberately left off, as after every reopen.
   serial::Open(port_, savedRate_, savedParity_, savedStopBits_, savedDataBits_);
-}
-
-CallerLine& Line() {
-  static CallerLine line;
-  return line;
 }
 
 bool IsLocal() {

@@ -1,5 +1,5 @@
 // The caller's line: one object that OpenDoor opens from what the drop file
-// and the command line say (LineRequest), and that every kit operation
+// and the command line say (LineState), and that every kit operation
 // asks. It owns the descriptor and its kind, the carrier test, the receive
 // ring, the transmit buffer and the charset translation; the serial
 // driver, the port table, the line devices, telnet, UTF-8 and the relay in
@@ -19,21 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace door {
+#include "door/line/line_state.h"
 
-// What the drop file and the command line say about the line.
-struct LineRequest {
-  bool local = true;  // the caller sits at the console: nothing is opened
-  int port = 0;       // 1 to 16
-  std::int32_t rate = 0;
-  bool sevenBits = false;  // 7 data bits with even parity, else 8 and none
-  // The line the drop file hands over itself ("socket:N" or "fd:N"), in
-  // place of DOOR_COMn; "" for none.
-  std::string handedLine{};
-  bool ps2Table = false;  // the PS/2 port addresses
-  int irq = 0;            // IRQ= and ADDR= from the command line, 0 when absent
-  int address = 0;
-};
+namespace door {
 
 enum class LineOpenResult {
   kOpen,
@@ -47,14 +35,18 @@ class CallerLine {
   // The transmit buffer and receive ring hold this many bytes each.
   static constexpr int kBufferSize = 8192;
 
-  // The name of the line a request reaches: the handed-over line, else
+  // The name of the line a state reaches: the handed-over line, else
   // DOOR_COMn, else /dev/ttyS(n-1); "" for a local caller.
-  static std::string NameFor(const LineRequest& request);
+  static std::string NameFor(const LineState& state);
 
-  // Opens the line; kLocal for a local request. For kPortNotOpened
+  // Opens the line and keeps the state; kLocal for a local caller, whose
+  // state is kept all the same. For kPortNotOpened
   // *shown is the message for the sysop's screen ("Error -9 opening comm
   // port") and *reason says why, naming the line.
-  LineOpenResult Open(const LineRequest& request, std::string* shown, std::string* reason);
+  LineOpenResult Open(const LineState& state, std::string* shown, std::string* reason);
+  // The rates, port and options the line was opened with.
+  LineState& State() { return state_; }
+  const LineState& State() const { return state_; }
   // Sends what is still queued and gives the line back as it was found
   // (hardware flow control off first, unless the carrier has gone).
   void Close();
@@ -64,8 +56,11 @@ class CallerLine {
   // always true in local mode but for the signal.
   bool Carrier();
   // The carrier is gone: nothing more is sent or read (the line stays
-  // open until Close gives it back).
-  void MarkGone() { gone_ = true; }
+  // open until Close gives it back), and the state says local.
+  void MarkGone() {
+    gone_ = true;
+    state_.Local = true;
+  }
 
   // Hands bytes to the line in the caller's charset, in pieces no bigger
   // than the transmit buffer, each once there is room for it. False when
@@ -101,6 +96,7 @@ class CallerLine {
   void Reacquire();
 
  private:
+  LineState state_;
   bool open_ = false;
   bool gone_ = false;
   int port_ = 0;
@@ -109,7 +105,7 @@ class CallerLine {
   int savedAddress_ = 0, savedIrq_ = 0;
 };
 
-// The caller's line of this run.
+// The caller's line of the current session (door/session.h).
 CallerLine& Line();
 // Line().IsLocal().
 bool IsLocal();

@@ -29,7 +29,7 @@ class CallerLineTest : public ::testing::Test {
   }
   void Open() {
     std::string shown, reason;
-    ASSERT_EQ(line_.Open({.local = false, .port = 1, .rate = 38400}, &shown, &reason),
+    ASSERT_EQ(line_.Open({.BaudRate = 38400, .PortNumber = 1}, &shown, &reason),
               LineOpenResult::kOpen)
         << reason;
   }
@@ -59,13 +59,13 @@ class CallerLineTest : public ::testing::Test {
 
 TEST_F(CallerLineTest, ALineNeverOpenedIsTheConsole) {
   std::string shown, reason;
-  EXPECT_EQ(line_.Open({}, &shown, &reason), LineOpenResult::kLocal);
+  EXPECT_EQ(line_.Open({.Local = true}, &shown, &reason), LineOpenResult::kLocal);
   EXPECT_TRUE(line_.IsLocal());
   EXPECT_TRUE(line_.Carrier());
   EXPECT_TRUE(line_.Send("nobody hears this"));
   EXPECT_EQ(line_.Descriptor(), -1);
   EXPECT_FALSE(line_.HasInput());
-  EXPECT_EQ(CallerLine::NameFor({}), "");
+  EXPECT_EQ(CallerLine::NameFor({.Local = true}), "");
   EXPECT_EQ(CallerReads(), "");
 }
 
@@ -90,30 +90,30 @@ TEST_F(CallerLineTest, SendsAndReceivesUntilTheCarrierGoes) {
 // The driver's numbers reach the sysop's screen; the reason names the line.
 TEST_F(CallerLineTest, AFailedOpenShowsTheDriversNumber) {
   struct Case {
-    LineRequest request;
+    LineState state;
     LineOpenResult result;
     std::string shown, reason;
   } cases[] = {
-      {{.local = false, .port = 17, .rate = 38400},
+      {{.BaudRate = 38400, .PortNumber = 17},
        LineOpenResult::kPortNotOpened,
        "Error -1 opening comm port",
        "port 17 is not 1 to 16"},
-      {{.local = false, .port = 1, .rate = 38400, .irq = 16, .address = 0x3F8},
+      {{.BaudRate = 38400, .PortNumber = 1, .IrqOption = 16, .AddressOption = 0x3F8},
        LineOpenResult::kBadIrqAddress,
        "Not able to set new IRQ and Address",
        "IRQ 16 is not 0 to 15"},
   };
   for (const Case& c : cases) {
     std::string shown, reason;
-    EXPECT_EQ(line_.Open(c.request, &shown, &reason), c.result) << c.shown;
+    EXPECT_EQ(line_.Open(c.state, &shown, &reason), c.result) << c.shown;
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(reason, c.reason);
     EXPECT_TRUE(line_.IsLocal());
   }
   std::string shown, reason;
-  EXPECT_EQ(line_.Open({.local = false, .port = 1, .rate = 38400, .handedLine = "fd:999"}, &shown,
-                       &reason),
-            LineOpenResult::kPortNotOpened);
+  EXPECT_EQ(
+      line_.Open({.BaudRate = 38400, .PortNumber = 1, .HandedLine = "fd:999"}, &shown, &reason),
+      LineOpenResult::kPortNotOpened);
   EXPECT_EQ(shown, "Error -9 opening comm port");
   EXPECT_EQ(reason, "descriptor 999 is not open");
 }

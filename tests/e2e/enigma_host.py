@@ -1,41 +1,30 @@
-"""ENiGMA½ as a real host for the door: the scripted test host (set up once
-into the build tree and kept there), the door installed from the install guide's
-own ENiGMA½ snippets, and telnet callers that log in and open the door."""
+"""ENiGMA½ as a real host for the door: an ENiGMA½ the developer has
+installed and names in BFOLIO_TEST_ENIGMA=DIR (its directory, holding
+main.js, node_modules and config/), the door installed into its doors menu
+from docs/install.md's own ENiGMA½ snippets, and telnet callers that log
+in and open the door. The host must have the users of USERS (user name,
+password, the same real name); BFOLIO_TEST_ENIGMA_PORT names its telnet
+port when that is not 8888. The test starts the host, puts the doors menu
+back as it found it and stops the host again; without the variable it
+skips, saying why."""
 
 import os
 import pathlib
 import shutil
+import signal
 import socket
 import subprocess
 import time
 
 import pytest
 
-from conftest import BIN, DOORDIR, REPO, write_config
+from conftest import BIN, DOORDIR, write_config
+from install_guide import GUIDE
 from telnet_caller import TelnetCaller
 
 PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek", "linerelay")
 USERS = {"Alice Walker": "alice123", "Bob Brown": "bob12345"}
-
-
-def host_scripts():
-    for candidate in (os.environ.get("ENIGMA_HOST_DIR"), REPO.parent / "shared/hosts/enigma",
-                      "/work/shared/hosts/enigma"):
-        if candidate and (pathlib.Path(candidate) / "setup.sh").is_file():
-            return pathlib.Path(candidate)
-    return None
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def run(argv, log, timeout):
-    with open(log, "ab") as out:
-        return subprocess.run([str(a) for a in argv], stdout=out, stderr=subprocess.STDOUT,
-                              timeout=timeout).returncode
+HOST_VARIABLE = "BFOLIO_TEST_ENIGMA"
 
 
 def tail(path, lines=15):
@@ -49,9 +38,9 @@ def tail(path, lines=15):
 # menu, its second the doors-menu key; "/opt/bfolio" becomes the door here.
 INSTALL_JS = r"""
 const fs = require('fs');
-const [root, menuFile, readme, doorDir] = process.argv.slice(1);
+const [root, menuFile, guide, doorDir] = process.argv.slice(1);
 const hjson = require(root + '/node_modules/hjson');
-const text = fs.readFileSync(readme, 'utf8');
+const text = fs.readFileSync(guide, 'utf8');
 const start = text.indexOf('## ENiGMA');
 const section = text.slice(start, text.indexOf('\n## ', start + 4));
 const blocks = [...section.matchAll(/```hjson\n([\s\S]*?)```/g)]
@@ -71,51 +60,63 @@ console.log(command);
 
 
 class Host:
-    def __init__(self, scripts, root, port):
-        self.scripts, self.root, self.port = scripts, root, port
-        self.log = root.parent / "enigma-host.log"
-
-    def script(self, name, *args, timeout=120):
-        return run([self.scripts / name, self.root, *args], self.log, timeout)
+    def __init__(self, root, port, log):
+        self.root, self.port, self.log = root, port, log
+        self.menu = next((root / "config" / "menus").glob("*-doors.hjson"))
+        self.menu_as_found = self.menu.read_bytes()
+        self.process = None
 
     def install_door(self, door_dir):
-        """The door as the install guide's ENiGMA½ section says; returns its key."""
-        menu = next((self.root / "enigma-bbs/config/menus").glob("*-doors.hjson"))
-        out = subprocess.run(["node", "-e", INSTALL_JS, str(self.root / "enigma-bbs"), str(menu),
-                              str(REPO / "docs" / "install.md"), str(door_dir)],
+        """The door as the install guide's ENiGMA½ section says; its key."""
+        out = subprocess.run(["node", "-e", INSTALL_JS, str(self.root), str(self.menu),
+                              str(GUIDE), str(door_dir)],
                              capture_output=True, text=True, timeout=60)
         assert out.returncode == 0, out.stderr
         return out.stdout.strip()
 
-    def restart(self):
-        self.script("stop.sh")
-        assert self.script("start.sh", str(self.port)) == 0, tail(self.log)
+    def start(self):
+        with open(self.log, "ab") as log:
+            self.process = subprocess.Popen(["node", "main.js"], cwd=self.root, stdout=log,
+                                            stderr=subprocess.STDOUT, start_new_session=True)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            assert self.process.poll() is None, tail(self.log)
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return
+            except OSError:
+                time.sleep(0.5)
+        raise AssertionError(f"ENiGMA½ took no call on port {self.port}:\n{tail(self.log)}")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.menu.write_bytes(self.menu_as_found)
 
 
 @pytest.fixture(scope="module")
-def enigma():
-    """The set-up host, or a skip saying why there is none."""
+def enigma(tmp_path_factory):
+    """The installed host, or a skip saying why there is none."""
     if os.environ.get("BF_SANITIZE") == "ON":
         pytest.skip("the ENiGMA½ host runs in the plain build only, not under the sanitizers")
-    scripts = host_scripts()
-    if scripts is None:
-        pytest.skip("no ENiGMA½ test host (set ENIGMA_HOST_DIR to its scripts)")
-    if shutil.which("node") is None or shutil.which("npm") is None:
-        pytest.skip("ENiGMA½ needs node and npm (Debian packages nodejs, npm)")
-    root = BIN.parent / "enigma-host"
-    root.mkdir(exist_ok=True)
-    port = free_port()
-    host = Host(scripts, root, port)
-    try:
-        status = host.script("setup.sh", str(port), timeout=900)
-    except subprocess.TimeoutExpired:
-        status = -1
-    if status != 0:
-        pytest.skip(f"ENiGMA½ could not be set up (no network to npm?):\n{tail(host.log)}")
-    for user, password in USERS.items():
-        assert host.script("add-user.sh", user, password, "--real", user) == 0, tail(host.log)
+    where = os.environ.get(HOST_VARIABLE)
+    if not where:
+        pytest.skip(f"no ENiGMA½ installed for the host tests (set {HOST_VARIABLE}=DIR)")
+    root = pathlib.Path(where)
+    if not (root / "main.js").is_file() or not list((root / "config/menus").glob("*-doors.hjson")):
+        pytest.skip(f"{HOST_VARIABLE}={where} holds no installed ENiGMA½ "
+                    "(main.js, config/menus/*-doors.hjson)")
+    if shutil.which("node") is None:
+        pytest.skip("ENiGMA½ needs node (Debian package nodejs)")
+    port = int(os.environ.get(f"{HOST_VARIABLE}_PORT", "8888"))
+    host = Host(root, port, tmp_path_factory.mktemp("enigma") / "enigma-host.log")
     yield host
-    host.script("stop.sh")
+    host.stop()
 
 
 def install_door_dir(door_dir, boards):

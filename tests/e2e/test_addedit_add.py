@@ -193,3 +193,28 @@ def test_a_board_reached_over_the_internet_only(run, door_dir):
     assert_handed_back(door_dir)
     log = [line.split("\t")[1:] for line in (door_dir / "BFOLIO.LOG").read_text().splitlines()]
     assert log == [["1", "JOHN SMITH", what, "#2 Telnet Board"] for what in ("add", "edit")]
+
+
+def test_an_address_typed_as_the_number_moves_to_the_address_prompt(run, door_dir):
+    term = start_add(run, door_dir)
+    answer(term, "What is the BBS number?", "bbs.longer-than-14.example.net:2323")
+    term.wait_for(ADDRESS)
+    assert "bbs.longer-than-14.example.net:2323" in term.text()  # shown to confirm
+    term.enter("")
+    answer(term, "What is the BBS name?", "Typed As Number")
+    for prompt in ("SysOp's", "Co-SysOp's", "City/State"):
+        answer(term, prompt, "x")
+    key(term, "max baudrate", "1")
+    answer(term, "operating hours", "")
+    key(term, "BBS Software", "1")
+    for prompt in ("Public", "Pay", "Multi Node"):
+        key(term, prompt, "n")
+    key(term, "What type of Board", "1")
+    answer(term, "Network #1 Name?", "")
+    for prompt in ("1>", "2>", "3>"):
+        answer(term, prompt, "")
+    key(term, "Is all the info Shown Correct?", "y")
+    assert term.wait_exit() == 0
+    r = read_list(door_dir)[0]
+    assert r["BbsNumber"] == b" " * 14
+    assert r["Address"] == b"bbs.longer-than-14.example.net:2323".ljust(40, b"\0")

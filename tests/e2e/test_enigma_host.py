@@ -14,7 +14,7 @@ import test_door_chain as chain
 
 pytestmark = pytest.mark.skipif(shutil.which("sz") is None, reason="lrzsz is not installed")
 
-# Line feeds, a CR LF and a 0xFF in the advertisement: the upload is whole
+# Line feeds and a CR LF in the advertisement (no 0xFF: ENiGMA½ changes it): the upload is whole
 # only if nothing on the way changed them.
 ADVERT = b"\x1b[1;33mNIGHTOWL\n\nBBS\r\n\x1b[0m\r\n"
 BOB_BOARD = "Bobs Place"
@@ -36,7 +36,7 @@ def add_without_advert(term, name):
 def test_two_callers_on_two_nodes(enigma, tmp_path_factory):
     door = install_door_dir(tmp_path_factory.mktemp("bfolio"), sample_boards())
     key = enigma.install_door(door)
-    enigma.restart()
+    enigma.start()
     caller_dir = tmp_path_factory.mktemp("caller")
     advert = caller_dir / "owl.ans"
     advert.write_bytes(ADVERT)

@@ -1,18 +1,24 @@
-"""The door installed as docs/install.md says, started the way each host of
-docs/install.md starts it: the programs copied into the door directory, the drop
-file in the host's own node directory, and the host's command line."""
+"""The door installed as docs/install.md says, started the way each host
+of the guide starts it: the six programs copied into the door directory,
+the drop file in the host's own node directory as the host writes it, and
+the host's command line exactly as the guide gives it."""
 
-import os
 import shutil
+import socket
+import subprocess
 
 import pytest
 
 from conftest import BIN, DOORDIR, Terminal, write_config
 from door_helpers import KIND, MAIN_MENU, WAIT, end_of_run_files, press
+from install_guide import LONGEST_LINE, command_lines, enigma_args, mystic_data
+from install_guide import synchronet_argv, synchronet_door_sys, synchronet_entries
+from install_guide import synchronet_utf8_line
+from telnet_caller import PlainCaller
 from test_session import Caller, row, wait_until
 
 F3 = "\x1bOR"
-PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek", "linerelay")
+PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek", "linerelay", "bfolio-admin")
 
 
 def install(root, kind):
@@ -32,41 +38,96 @@ def install(root, kind):
     return door, node
 
 
-# host: (drop-file kind, command line, environment, start-up directory)
-RECIPES = {
-    "synchronet": ("doorsys", ["env", "DOOR_COM1=stdio", "{door}/batrun", "BFOLIO.BAT"],
-                   {}, "door"),
-    # ENiGMA's abracadabra module runs env with the install guide's args, {node}
-    # and {dropFilePath} filled in, and only the menu's env (test_enigma_host
-    # runs the snippet itself under the real host).
-    "enigma": ("doorsys", ["/usr/bin/env", "DOOR_COM1=stdio", "BFOLIO_NODE=1",
-                           "BFOLIO_DROPFILE={node}/DOOR.SYS", "BFOLIO_SZ_OPTIONS=-e",
-                           "{door}/batrun", "BFOLIO.BAT"], {}, "door"),
-    "mystic": ("doorsys", ["sh", "-c", "cd {door} && DOOR_COM1=stdio exec ./batrun BFOLIO.BAT"],
-               {}, "node"),
+def test_every_command_line_fits_synchronets_limit():
+    lines = command_lines()
+    assert len(lines) >= 7, lines  # three Synchronet, two Mystic, two sh
+    for line in lines:
+        assert len(line) <= LONGEST_LINE, f"{len(line)} characters: {line}"
+
+
+def synchronet(line):
+    """Synchronet's standard-I/O entry: node 1, GAP extended DOOR.SYS."""
+    def start(door, node):
+        drop = node / "DOOR.SYS"
+        drop.write_bytes(synchronet_door_sys(1, "JOHN SMITH", 60))
+        return synchronet_argv(line, door, 1, drop), door, drop
+    return start
+
+
+def enigma(door, node):
+    """abracadabra runs `env` with the args, {node} and {dropFilePath}
+    filled in, in cwd and with only the menu's env (test_enigma_host runs
+    the snippet itself under the real host)."""
+    drop = node / "DOOR.SYS"
+    args = [a.replace("{node}", "1").replace("{dropFilePath}", str(drop))
+            .replace("/opt/bfolio", str(door)) for a in enigma_args()]
+    return ["/usr/bin/env", *args], door, drop
+
+
+def mystic(door, node):
+    """Mystic's DG data through /bin/sh, from Mystic's own directory."""
+    drop = node / "DOOR.SYS"
+    data = mystic_data()[0].replace("/opt/bfolio", str(door)).replace("%3", "1")
+    return ["/bin/sh", "-c", data.replace("%P", f"{node}/")], node, drop
+
+
+def minutes_left(drop):
+    return int(drop.read_bytes().replace(b"\r\n", b"\n").split(b"\n")[18])
+
+
+HOSTS = {
+    "synchronet": (synchronet(synchronet_entries()[0]["Command Line"]), "cp437"),
+    "synchronet utf-8": (synchronet(synchronet_utf8_line()), "utf-8"),
+    "enigma": (enigma, "cp437"),
+    "mystic": (mystic, "cp437"),
 }
 
 
-@pytest.mark.parametrize("host", RECIPES)
+@pytest.mark.parametrize("host", HOSTS)
 def test_host_runs_the_door_on_stdio(host, tmp_path):
-    kind_name, argv, env, start = RECIPES[host]
-    kind = KIND[kind_name]
-    door, node = install(tmp_path, kind)
-    before = (node / kind.file_name).read_bytes()
-    argv = [a.format(door=door, node=node) for a in argv]
-    term = Terminal(argv, door if start == "door" else node, env=env)
+    recipe, encoding = HOSTS[host]
+    door, node = install(tmp_path, KIND["doorsys"])
+    argv, cwd, drop = recipe(door, node)
+    term = Terminal(argv, cwd, encoding=encoding)
     try:
         term.wait_for(WAIT, timeout=15)
+        assert "\u2588" in term.text()  # the title's blocks, as this terminal shows them
         press(term, " ", MAIN_MENU)
         term.settle(0.1)
         term.send("q")
         assert term.wait_exit(timeout=15) == 0
     finally:
         term.close()
-    end_of_run_files(door / "nodes" / "1" if "BFOLIO_NODE=1" in argv else door)
-    after = (node / kind.file_name).read_bytes()
-    assert after != before or kind.minutes_left(after) == 60
-    assert kind.minutes_left(after) in (59, 60)
+    end_of_run_files(door / "nodes" / "1")
+    assert minutes_left(drop) in (59, 60)
+
+
+def test_synchronet_socket_entry(tmp_path):
+    """Synchronet's socket I/O: %h is its pass-through socket, from which it
+    has taken telnet off already; the door speaks none there."""
+    entry = synchronet_entries()[1]
+    assert entry["I/O Method"] == "Socket"
+    door, node = install(tmp_path, KIND["doorsys"])
+    drop = node / "DOOR.SYS"
+    drop.write_bytes(synchronet_door_sys(1, "JOHN SMITH", 60))
+    net, host_end = socket.socketpair()
+    fd = host_end.fileno()
+    process = subprocess.Popen(synchronet_argv(entry["Command Line"], door, 1, drop, fd), cwd=door,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               pass_fds=(fd,))
+    host_end.close()
+    term = PlainCaller(net, process, door)
+    try:
+        term.wait_for(WAIT, timeout=15)
+        assert b"\xff" not in term.raw  # no telnet negotiation
+        press(term, " ", MAIN_MENU)
+        term.settle(0.1)
+        term.send("q")
+        assert term.wait_exit(timeout=15) == 0
+    finally:
+        term.close()
+    end_of_run_files(door / "nodes" / "1")
+    assert minutes_left(drop) in (59, 60)
 
 
 def test_modem_caller_on_a_serial_line(tmp_path):

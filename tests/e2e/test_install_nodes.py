@@ -5,52 +5,19 @@ on DORINFO1.DEF). The drop files are laid out as each host's own writer
 lays them out for a native Linux program. Every caller adds, searches and
 deletes as himself, and no node sees another node's files."""
 
-import re
 import shutil
 
 import pytest
 
-from conftest import BIN, DOORDIR, REPO, Terminal, find_dos_name, read_list, write_config
+from conftest import BIN, DOORDIR, Terminal, find_dos_name, read_list, write_config
 from door_helpers import MAIN_MENU, WAIT, end_of_run_files, fill_add_dialogue, press
+from install_guide import lf, mystic_data, synchronet_argv, synchronet_door_sys
+from install_guide import synchronet_entries
 
 PROGRAMS = ("batrun", "bfolio19", "listedit", "listseek")
 HAND_OFF = {"ACTIVE.DAT", "END.DAT", "TEMP.BAT", "TEMP.DAT", "TEMP1.BAT", "LIST.TXT",
             "DLIST.TXT", "HW40.BSV"}
 NOT_YOURS = "You can not EDIT or DELETE entries you did not add..."
-
-
-def readme_section(title):
-    text = (REPO / "docs" / "install.md").read_text()
-    start = text.index(f"## {title}\n")
-    end = re.compile(r"^##", re.M).search(text, start + 4).start()
-    return text[start:end]
-
-
-def lf(lines):
-    """A host that writes for a native program ends its lines with LF alone."""
-    return "".join(f"{line}\n" for line in lines).encode("cp437")
-
-
-# Synchronet ---------------------------------------------------------------
-
-def synchronet_door_sys(node, name, minutes):
-    """xtrn_sec.cpp's GAP DOOR.SYS (31 lines) for a remote caller on a
-    native program, which gets no CR (lfexpand does nothing for it)."""
-    return lf(["COM1:", "38400", "8", str(node), "38400", "Y", "Y", "Y", "Y", name,
-               "Springfield, IL", "217-555-0101", "217-555-0101", "SECRET", "50", "12",
-               "12/20/26", str(minutes * 60), str(minutes), "GR", "24", "N", " " * 26, "0",
-               "12/31/27", str(node + 10), "Z", "0", "0", "0", "100"])
-
-
-def synchronet_argv(node, drop_file, door):
-    """cmdstr()'s expansion of the install guide's command line: %# the node
-    number, %f the drop file's path (quoted only when it holds a blank).
-    Without a shell character in it, Synchronet splits it at blanks and
-    runs it in the start-up directory. /opt/bfolio is the test's door."""
-    row = re.search(r"^\| Command Line \| `([^`]+)` \|$", readme_section("Synchronet"), re.M)
-    line = row.group(1).replace("/opt/bfolio", str(door))
-    line = line.replace("%#", str(node)).replace("%f", str(drop_file))
-    return line.split(" ")
 
 
 # Mystic --------------------------------------------------------------------
@@ -73,11 +40,11 @@ def mystic_dorinfo(node, name, minutes):
 
 
 def mystic_argv(node, drop_file, door):
-    """ExecuteDoor's expansion of the install guide's data (%3 the node, %P the
-    node's temp directory), which Mystic hands to /bin/sh -c from its own
-    directory. DORINFO1.DEF takes the place of DOOR.SYS as the install guide says;
-    /opt/bfolio is the test's door."""
-    data = re.search(r"```text\n(.*)\n```", readme_section("Mystic")).group(1)
+    """ExecuteDoor's expansion of the install guide's data (%3 the node, %P
+    the node's temp directory), which Mystic hands to /bin/sh -c from its
+    own directory. DORINFO1.DEF takes the place of DOOR.SYS as the guide
+    says."""
+    data = mystic_data()[0]
     data = data.replace("/opt/bfolio", str(door)).replace("DOOR.SYS", drop_file.name)
     data = data.replace("%3", str(node)).replace("%P", str(drop_file.parent) + "/")
     return ["/bin/sh", "-c", data]
@@ -119,8 +86,8 @@ def start_nodes(root, host):
             node_dir.mkdir(parents=True)
             drop = node_dir / "DOOR.SYS"
             drop.write_bytes(synchronet_door_sys(number, name, minutes))
-            nodes.append(Node(number, name, minutes, drop, synchronet_argv(number, drop, door), door,
-                              door))
+            argv = synchronet_argv(synchronet_entries()[0]["Command Line"], door, number, drop)
+            nodes.append(Node(number, name, minutes, drop, argv, door, door))
     else:
         system = root / "mystic"
         write_config(door, drop_file=str(system / "temp1" / "DOOR.SYS"))

@@ -55,35 +55,35 @@ Options ReadOptions(int argc, char** argv) {
 }
 
 void SetUpDoor(const Options& options) {
-  door::DoorState& d = Door();
+  door::CallerInfo& d = Door();
   d.UserName = "JOHN SMITH";
   d.FirstName = "JOHN";
   d.LastName = "SMITH";
   d.BoardName = "Probe BBS";
   d.SysopName = "SAM SYSOP";
   d.Graphics = options.plain ? 0 : 1;
-  d.InputColour = 11;
   d.KeyboardTimeout = 300;
-  d.FileNotFoundText = "File not found - Please report to sysop!";
   for (int c = 1; c < 256; ++c) d.AllowedKeys.set(static_cast<std::size_t>(c));
-  d.LogoffMinute = door::StartDoorClock() + options.minutes;
-  d.TimeLeft = options.minutes;
+  door::Time().LogoffMinute = door::StartDoorClock() + options.minutes;
+  door::Time().TimeLeft = options.minutes;
   d.DropType = door::DropKind::kLocal;
-  d.CommPortName = options.local ? "COM0:" : "COM1:";
-  d.PortNumber = options.local ? 0 : 1;
-  d.BaudRate = options.local ? 0 : 38400;
-  d.Local = options.local;
   d.ExitText1 = "Probe done.";
   door::WatchHangup();
-  if (!options.local) {
-    std::string shown, reason;
-    if (door::Line().Open({.local = false, .port = 1, .rate = d.BaudRate}, &shown, &reason) !=
-        door::LineOpenResult::kOpen) {
-      std::fprintf(stderr, "%s\n", shown.c_str());
-      std::exit(1);
-    }
+  door::LineState state;
+  if (options.local) {
+    state.Local = true;
+    state.CommPortName = "COM0:";
+  } else {
+    state.BaudRate = 38400;
+    state.CommPortName = "COM1:";
+    state.PortNumber = 1;
   }
-  door::OpenConsole(options.local ? -1 : door::Line().Descriptor());
+  std::string shown, reason;
+  if (door::Line().Open(state, &shown, &reason) == door::LineOpenResult::kPortNotOpened) {
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    std::exit(1);
+  }
+  door::OpenConsole(door::Line().Descriptor());
 }
 
 // With "wait" it ends at a typed line, so that the screens can be read

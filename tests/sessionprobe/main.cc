@@ -27,7 +27,7 @@ std::string Env(const char* name) {
 
 int main(int argc, char** argv) {
   door::OpenDoor(argc, argv);
-  door::DoorState& d = door::Door();
+  door::CallerInfo& d = door::Door();
   d.ProgramName = "Session Probe";
   d.ProgramVersion = "1.0";
   if (std::getenv("PROBE_EXIT1") != nullptr) d.ExitText1 = Env("PROBE_EXIT1");
@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
       int status = door::RunOnLine({"/bin/sh", "-c", Env("PROBE_COMMAND")});
       door::PrintLine("Status " + std::to_string(status), 0, 1, 15);
     }
-    door::PrintLine("Time left " + std::to_string(d.TimeLeft), 0, 1, 15);
+    door::PrintLine("Time left " + std::to_string(door::Time().TimeLeft), 0, 1, 15);
   }
 }

@@ -1,0 +1,34 @@
+// The import's duplicate check, one look-up per board however long the
+// list: a board duplicates a listed one with the same telephone number, the
+// same name (letter case and blanks around it ignored) or the same address
+// (host without regard to case, same port). Where it duplicates several,
+// the one added first counts, and the reason is the first of number, name,
+// address that holds for it.
+#ifndef BOARDFOLIO_ADMIN_BOARD_INDEX_H_
+#define BOARDFOLIO_ADMIN_BOARD_INDEX_H_
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "common/bbs_record.h"
+
+namespace admin {
+
+// Why `board` duplicates `listed`: "number", "name", "address", or "".
+std::string SameAs(const bbs::BbsRecord& board, const bbs::BbsRecord& listed);
+
+class BoardIndex {
+ public:
+  // Boards are added with ids that grow.
+  void Add(std::size_t id, const bbs::BbsRecord& board);
+  // The id of the first board added that `board` duplicates; false for none.
+  bool Find(const bbs::BbsRecord& board, std::size_t* id) const;
+
+ private:
+  std::unordered_map<std::string, std::size_t> numbers_, names_, addresses_;
+};
+
+}  // namespace admin
+
+#endif  // BOARDFOLIO_ADMIN_BOARD_INDEX_H_
