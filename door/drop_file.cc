@@ -111,7 +111,8 @@ bool WriteDropFile(std::string* error) {
   std::string content = DropFileWriteBack(state.DropType, old, state, MinutesLeft());
   std::string reason;
   // The host's file, which the sysop may have linked where the host has it.
-  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Links::kFollow)) {
+  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Keep::kCall,
+                   Links::kFollow)) {
     *error = "Could not write ( " + state.DropFilePath + " )";
     return false;
   }

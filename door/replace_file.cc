@@ -71,7 +71,8 @@ int OpenOwnFile(const std::string& path, int flags, std::string* error) {
   return -1;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Links links) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
+                 Links links) {
   // A link put in the file's place afterwards is replaced by the rename
   // itself, never followed.
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
@@ -82,7 +83,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
   if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = WriteAll(fd, bytes) && (keep == Keep::kCall || ::fsync(fd) == 0);
   int saved = errno;
   if (::close(fd) != 0 && written) {
     written = false;

@@ -18,6 +18,14 @@
 
 namespace door {
 
+// How far the new content goes before the rename. kDisk: to the disk, for
+// files that must outlive a stop of the machine (the list's journal, an
+// advertisement, a backup). kCall: to the file system only, for files that
+// matter while the call lasts (the hand-off files, the drop file); a
+// reader still finds the old file or the new one whole, a stopped machine
+// ends the call anyway, and no wait for the disk holds up a hand-off.
+enum class Keep { kDisk, kCall };
+
 enum class Links {
   kRefuse,  // a symbolic link at the path is an error; nothing is written
   kFollow,  // the file the link names is replaced, and the link stays
@@ -29,7 +37,7 @@ enum class Links {
 // the old file is then left as it was. With Links::kRefuse the reason for a
 // link is "it is a symbolic link".
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
-                 Links links = Links::kRefuse);
+                 Keep keep = Keep::kDisk, Links links = Links::kRefuse);
 
 // open(2) of a file the door writes in place (the log it appends to, a file
 // it creates and fills): `flags` as for open, with O_NOFOLLOW and O_CLOEXEC

@@ -36,7 +36,7 @@ TEST_F(ReplaceFileTest, ReplacesThroughALinkWhenToldKeepingTheModeAndLeavingNoTe
   ::chmod(In("real.sys").c_str(), 0640);
   fs::create_symlink("real.sys", In("DOOR.SYS"));
   std::string error;
-  ASSERT_TRUE(ReplaceFile(In("DOOR.SYS"), "new\r\n", &error, Links::kFollow)) << error;
+  ASSERT_TRUE(ReplaceFile(In("DOOR.SYS"), "new\r\n", &error, Keep::kDisk, Links::kFollow)) << error;
   EXPECT_TRUE(fs::is_symlink(In("DOOR.SYS")));
   EXPECT_EQ(Slurp(In("real.sys")), "new\r\n");
   struct stat st;

@@ -16,28 +16,44 @@
 namespace search {
 namespace {
 
-// Opens the list afresh under the shared lock, so that the scan goes on in
-// the list as it now is.
-void Reopen(door::FileLock* lock) {
+// The list is open only while its shared lock is held, and closed before
+// the lock goes: no rename comes between, so closing it never lets go of
+// the last reference to a list another node has replaced meanwhile (the
+// kernel would free the old list's pages there, inside the caller's wait).
+// A delete, which replaces the list and LIST.BAK, frees an old list.
+void OpenLocked(door::FileLock* lock) {
   bbs::LockListForReading(lock);
-  SearchList().Close();
   std::string error;
   SearchList().Open(&error);  // a list that cannot be opened reads as empty
 }
 
+void CloseLocked(door::FileLock* lock) {
+  SearchList().Close();
+  lock->Release();
+}
+
+// Its length in records, as the search menu finds it.
+double ListedRecords() {
+  door::FileLock lock;
+  OpenLocked(&lock);
+  const double count = SearchList().RecordCount();
+  CloseLocked(&lock);
+  return count;
+}
+
 // Scans the list from its first board; returns when the caller is back at
-// the search menu. An empty list ends the program. No lock is held while a
-// match waits for the caller; afterwards the scan goes on after that board,
-// wherever another node's delete has moved it meanwhile. The whole file is
-// scanned, holes passed over, so that no board after a record numbered 0 is
-// out of the search's reach; a record that cannot be read ends the scan.
+// the search menu. An empty list ends the program. Neither the lock nor the
+// list is held while a match or the end waits for the caller; afterwards the scan goes on after
+// that board, wherever another node's delete has moved it meanwhile. The whole file is scanned,
+// holes passed over, so that no board after a record numbered 0 is out of the search's reach; a
+// record that cannot be read ends the scan.
 void Scan(const Criterion& criterion, double recordCount) {
   if (recordCount == 0) {
     EmptyListMessage(bbs::DoorWriter());
     ReturnPath();
   }
   door::FileLock lock;
-  Reopen(&lock);
+  OpenLocked(&lock);
   long next = 1;
   for (;;) {
     bbs::BbsRecord record;
@@ -51,13 +67,14 @@ void Scan(const Criterion& criterion, double recordCount) {
     std::string error;
     bbs::ForEachBoard(SearchList(), match, {.first = next}, &error);
     if (at == 0) {
+      CloseLocked(&lock);
       EndMessage(bbs::DoorWriter(), *criterion.kind);
       return;
     }
-    lock.Release();
+    CloseLocked(&lock);
     const bbs::OpenedBoard shown{record, at};
     if (ShowMatch(&record) == MatchAction::kQuit) return;
-    Reopen(&lock);
+    OpenLocked(&lock);
     const long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
     next = found > 0 ? found + 1 : at;  // gone: the board now in its place is next
   }
@@ -73,10 +90,7 @@ bbs::ListFile& SearchList() {
 void RunSearchMenu() {
   for (;;) {
     CarrierCheck();
-    SearchList().Close();
-    std::string error;
-    SearchList().Open(&error);  // a list that cannot be opened reads as empty
-    double recordCount = SearchList().RecordCount();
+    double recordCount = ListedRecords();
     DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
     char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
     if (key == 'Q') ReturnPath();

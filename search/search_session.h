@@ -7,7 +7,7 @@
 
 namespace search {
 
-// The list file, open while the search menu and a scan run.
+// The list file, open only while a scan reads it under the shared lock.
 bbs::ListFile& SearchList();
 // The search menu loop; ends the program through the return path.
 [[noreturn]] void RunSearchMenu();
