@@ -268,8 +268,7 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
                   {"boards.csv", ExportText("csv", boards, probes)},
                   {"boards.json", ExportText("json", boards, probes)}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
-    return Fail(c, error);
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;
@@ -280,14 +279,20 @@ int Export(Context& c) {
   const std::string format = c.line.Value("--format", "syncterm");
   if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
-  std::vector<Listed> boards;
   std::string error;
-  if (!ReadBoards(&boards, &error)) return Fail(c, error);
-  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
-  ProbeResults probes;
-  if (!ReadProbeResults(boards, &probes, &error) ||
-      !WriteOutput(c, ExportText(format, boards, probes), &error))
-    return Fail(c, error);
+  if (format == "html") {
+    std::vector<Listed> boards;
+    if (!ReadBoards(&boards, &error)) return Fail(c, error);
+    return ExportSite(c, boards, c.line.Value("--output", ""));
+  }
+  std::string text;
+  {
+    door::FileLock lock;
+    if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
+        !ExportList(format, &text, &error))
+      return Fail(c, error);
+  }
+  if (!WriteOutput(c, text, &error)) return Fail(c, error);
   return kExitOk;
 }
 
