@@ -171,7 +171,8 @@ bool WriteOutput(Context& c, const std::string& text, std::string* error) {
     *error = "Will not replace \"" + file + "\": it is not a regular file";
     return false;
   }
-  return door::ReplaceFile(path, text, error);
+  // The sysop's own file, wherever his link leads.
+  return door::ReplaceFile(path, text, error, door::Keep::kDisk, door::Links::kFollow);
 }
 
 // list ---------------------------------------------------------------------
@@ -282,14 +283,20 @@ int Export(Context& c) {
   const std::string format = c.line.Value("--format", "syncterm");
   if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
-  std::vector<Listed> boards;
   std::string error;
-  if (!ReadBoards(&boards, &error)) return Fail(c, error);
-  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
-  ProbeResults probes;
-  if (!ReadProbeResults(boards, &probes, &error) ||
-      !WriteOutput(c, ExportText(format, boards, probes), &error))
-    return Fail(c, error);
+  if (format == "html") {
+    std::vector<Listed> boards;
+    if (!ReadBoards(&boards, &error)) return Fail(c, error);
+    return ExportSite(c, boards, c.line.Value("--output", ""));
+  }
+  std::string text;
+  {
+    door::FileLock lock;
+    if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
+        !ExportList(format, &text, &error))
+      return Fail(c, error);
+  }
+  if (!WriteOutput(c, text, &error)) return Fail(c, error);
   return kExitOk;
 }
 
