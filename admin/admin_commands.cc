@@ -88,9 +88,11 @@ std::string Padded(std::string_view cp437, std::size_t width) {
 
 // The list's lock, a rebuild cut short finished or undone first, as every
 // program of the door does at its start: also one killed before it wrote
-// its journal, which leaves only LIST.NEW or LIST.OLD behind.
+// its journal, which leaves only LIST.NEW or LIST.OLD behind. A List.dat
+// that is no regular file is refused before anything waits on it.
 bool LockList(door::LockKind kind, door::FileLock* lock, std::string* error) {
-  return bbs::RecoverListAtStart(error) && bbs::LockList(kind, lock, error);
+  return bbs::CheckListFile(bbs::kListName, error) && bbs::RecoverListAtStart(error) &&
+         bbs::LockList(kind, lock, error);
 }
 
 // The boards as the door sees them: the whole list, empty slots passed over.
@@ -262,7 +264,7 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
                   {"boards.csv", ExportText("csv", boards)},
                   {"boards.json", ExportText("json", boards)}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadLastAnswered(door::ResolveName(bbs::kStateName), in.boards, &in.lastAnswered, &error))
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
     return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);

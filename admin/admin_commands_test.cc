@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "admin/probe_board_for_test.h"
@@ -166,11 +170,10 @@ TEST(AdminTest, VerifyReportsAndRepairMendsAfterADatedBackup) {
   EXPECT_EQ(v.status, kExitFailed);
   EXPECT_EQ(v.out,
             "record 2 (Wrong Number): RecordNumber is 5\n"
-            "record 3 is 746 zero bytes: the list ends there for the door\n"
+            "record 3 is an empty slot (zero bytes): the door passes over it\n"
             "record 4 (Flag Only): HasAdvert is 1 but AD_4 is missing\n"
             "record 5 (File Only): AD_5 is there but HasAdvert is 0\n"
             "List.dat ends in a partial record: 5 bytes after record 5\n"
-            "record 6 (): RecordNumber is 0\n"
             "AD_9 belongs to no board\n");
 
   Result r = Admin({"repair"});
@@ -178,7 +181,7 @@ TEST(AdminTest, VerifyReportsAndRepairMendsAfterADatedBackup) {
   Result again = Admin({"verify"});
   EXPECT_EQ(again.status, kExitOk) << again.out;
   const auto boards = ReadList();
-  ASSERT_EQ(boards.size(), 5u);
+  ASSERT_EQ(boards.size(), 4u);
   EXPECT_EQ(door::TrimText(boards[3].BbsName.view()), "File Only");
   EXPECT_EQ(boards[3].RecordNumber, 4);
   EXPECT_EQ(boards[3].HasAdvert, 1);
@@ -326,6 +329,98 @@ TEST(AdminTest, EveryCommandClearsAnUnfinishedRebuildFirst) {
     EXPECT_EQ(r.status, kExitOk) << command[0] << ": " << r.err;
     EXPECT_FALSE(std::filesystem::exists("LIST.NEW")) << command[0];
     EXPECT_FALSE(std::filesystem::exists("LIST.OLD")) << command[0];
+  }
+}
+
+// A command run in a child that may take at most a few seconds: a hang is
+// a failure, not a stuck test.
+Result AdminWithin(std::vector<std::string> args) {
+  int pipes[2];
+  if (::pipe(pipes) != 0) return {-1, "", "no pipe"};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    const Result r = Admin(args);
+    const std::string text = std::to_string(r.status) + "\n" + r.err;
+    (void)!::write(pipes[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(pipes[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipes[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return {-1, "", "killed by signal " + std::to_string(WTERMSIG(status))};
+  const std::size_t line = text.find('\n');
+  return {std::stoi(text.substr(0, line)), "", text.substr(line + 1)};
+}
+
+// A List.dat that no record can be read from is refused at once by every
+// command that reads the list, with what it is.
+TEST(AdminTest, AListThatIsNoRegularFileIsRefusedAtOnce) {
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+  } kinds[] = {
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo("List.dat", 0666), 0); }},
+      {"a socket",
+       [] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un at{};
+         at.sun_family = AF_UNIX;
+         std::strcpy(at.sun_path, "List.dat");
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+         ::close(fd);
+       }},
+      {"a device", [] { ASSERT_EQ(::symlink("/dev/null", "List.dat"), 0); }},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"list"}, {"show", "1"}, {"export"}, {"verify"}, {"repair"}, {"import", "board.lst"}};
+  for (const auto& k : kinds) {
+    ScratchDir dir;
+    WriteConfig();
+    ScratchDir::Put("board.lst", "[New]\nAddress=new.example.net\n");
+    k.make();
+    for (const auto& command : commands) {
+      const Result r = AdminWithin(command);
+      EXPECT_EQ(r.status, kExitFailed) << k.kind << ", " << command[0] << ": " << r.err;
+      EXPECT_EQ(r.err,
+                std::string("bfolio-admin: List.dat is ") + k.kind + ", not a regular file\n")
+          << command[0];
+    }
+  }
+}
+
+// Control bytes in the list, the log or a drop file's name never reach the
+// sysop's terminal as controls: each shows as the door's screens show it.
+TEST(AdminTest, ControlBytesReachTheTerminalAsTheDoorShowsThem) {
+  ScratchDir dir;
+  WriteConfig();
+  bbs::BbsRecord evil = Board(1, "Evil\x1b]2;owned\x07", "555\x1b[2J", "evil.example.net");
+  evil.BbsSysop = "Mal\rlory";
+  evil.Description[0] = "\x1b[31mred\x9b";
+  WriteList({evil});
+  ScratchDir::Put("BFOLIO.LOG", "2026-12-24 07:15:02\t3\tJO\x1b[5mHN\tadd\t#1 Evil\x1b]2;x\x07\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;  // a line the command prints
+  } cases[] = {
+      {{"list"}, "    1  Evil?]2;owned?" + std::string(16, ' ') + "  555?[2J      "},
+      {{"show", "1"}, "Name          : Evil?]2;owned?\n"},
+      {{"show", "1"}, "SysOp         : Mal?lory\n"},
+      {{"show", "1"}, "Description   : ?[31mred\xC2\xA2\n"},
+      {{"log"}, "2026-12-24 07:15:02\t3\tJO?[5mHN\tadd\t#1 Evil?]2;x?\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Admin(c.args);
+    EXPECT_EQ(r.status, kExitOk) << c.args[0] << r.err;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.args[0] << ":\n" << r.out;
+    for (char ch : r.out)
+      EXPECT_FALSE((ch > 0 && ch < 32 && ch != '\n' && ch != '\t') || ch == 127)
+          << c.args[0] << " printed control " << int(ch);
   }
 }
 

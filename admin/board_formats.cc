@@ -166,6 +166,26 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
   return true;
 }
 
+// A cell a spreadsheet would take for a formula (OWASP's CSV injection
+// advice): one that begins with =, +, -, @, a tab or a CR. Such a cell is
+// written with a "'" in front, and so is one that would read as so marked
+// ("'=x" becomes "''=x"), so that reading the mark off gives back exactly
+// the value written.
+bool TakenForFormula(std::string_view cell) {
+  return !cell.empty() && cell[0] != '\0' && std::strchr("=+-@\t\r", cell[0]) != nullptr;
+}
+bool NeedsMark(std::string_view cell) {
+  return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
+}
+std::string Marked(const std::string& value) {
+  return NeedsMark(value) ? "'" + value : value;
+}
+std::string Unmarked(const std::string& cell) {
+  return !cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))
+             ? cell.substr(1)
+             : cell;
+}
+
 std::string CsvField(const std::string& value) {
   if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
   std::string out = "\"";
@@ -432,7 +452,7 @@ std::string CsvRow(const bbs::BbsRecord& record) {
   for (const Column& c : kColumns) {
     if (!first) line += ',';
     first = false;
-    line += CsvField(ValueOf(record, c));
+    line += CsvField(Marked(ValueOf(record, c)));
   }
   return line + "\r\n";
 }
@@ -466,7 +486,7 @@ bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
     if (fields.size() == 1 && door::TrimText(fields[0]).empty()) continue;
     Row row;
     for (std::size_t k = 0; k < fields.size() && k < header.size(); ++k)
-      row.emplace_back(door::TrimText(header[k]), fields[k]);
+      row.emplace_back(door::TrimText(header[k]), Unmarked(fields[k]));
     bbs::BbsRecord board;
     ColumnSet given = 0;
     std::string why;

@@ -20,6 +20,7 @@
 #include "common/bbs_address.h"
 #include "common/board_state.h"
 #include "common/cell_screen.h"
+#include "common/last_answered.h"
 #include "common/record_screen.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
@@ -60,8 +61,10 @@ std::string NodesText(const bbs::BbsRecord& r) {
 
 // "2026-12-24T11:00:00Z" as "2026-12-24 11:00 UTC", which sorts the same.
 std::string LastAnswered(const SiteInput& in, std::size_t index) {
-  if (index >= in.lastAnswered.size() || in.lastAnswered[index].empty()) return "";
-  const std::string& iso = in.lastAnswered[index];
+  if (index >= in.states.size() || !in.states[index] || !in.states[index]->probe ||
+      in.states[index]->probe->lastAnswered.empty())
+    return "";
+  const std::string& iso = in.states[index]->probe->lastAnswered;
   const std::string shown = iso.size() == 20 && iso[10] == 'T'
                                 ? iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC"
                                 : iso;
@@ -89,10 +92,10 @@ PageParts BoardParts(const SiteInput& in, std::size_t index) {
              "<p><a href=\"../index.html\">All boards</a></p>\n<h1>" + name + "</h1>\n";
   if (const std::string address = AddressHtml(record); !address.empty())
     p.before += "<p class=\"connect\">Connect: " + address + "</p>\n";
-  if (const std::string last = LastAnswered(in, index); !last.empty())
-    p.before += "<p class=\"answered\">Last answered: " + last + "</p>\n";
+  const bbs::BoardState* state =
+      index < in.states.size() && in.states[index] ? &*in.states[index] : nullptr;
   bbs::CellScreen screen;
-  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen);
+  bbs::DrawRecordScreen(&record, NoCarrierCheck, screen, {state, in.probedAt});
   p.before += "<section class=\"record\">\n" + ScreenHtml(screen.Rows()) + "</section>\n";
   p.after = "</body>\n</html>\n";
   return p;
@@ -335,24 +338,31 @@ bool MakeFolder(const std::string& path, std::string* error) {
 
 }  // namespace
 
-bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
-                      std::vector<std::string>* lastAnswered, std::string* error) {
-  std::unordered_map<std::string, std::string> answered;  // the first line of each board
+bool ReadBoardStates(const std::string& statePath, SiteInput* in, std::string* error) {
+  std::vector<bbs::BoardState> lines;
+  std::unordered_map<std::string, std::size_t> first;  // the first listed line of each board
+  in->probedAt = 0;
   const bool read = bbs::ForEachState(
       statePath,
       [&](const bbs::BoardState& s) {
-        if (s.standing == bbs::Standing::kListed)
-          answered.try_emplace(IdentityOf(s.name, s.creator),
-                               s.probe ? s.probe->lastAnswered : std::string());
+        if (s.standing != bbs::Standing::kListed) return true;
+        if (first.try_emplace(IdentityOf(s.name, s.creator), lines.size()).second)
+          lines.push_back(s);
+        for (const std::string* iso : {s.probe ? &s.probe->lastAnswered : nullptr,
+                                       s.probe ? &s.probe->lastFailure : nullptr}) {
+          std::time_t at = 0;
+          if (iso && bbs::ParseIsoTime(*iso, &at)) in->probedAt = std::max(in->probedAt, at);
+        }
         return true;
       },
       error);
   if (!read) return false;
-  lastAnswered->clear();
-  if (answered.empty()) return true;
-  for (const bbs::BbsRecord& r : boards) {
-    const auto it = answered.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
-    lastAnswered->push_back(it == answered.end() ? "" : it->second);
+  in->states.clear();
+  if (lines.empty()) return true;
+  for (const bbs::BbsRecord& r : in->boards) {
+    const auto it = first.find(IdentityOf(r.BbsName.view(), r.Owner.view()));
+    in->states.push_back(it == first.end() ? std::nullopt
+                                           : std::optional<bbs::BoardState>(lines[it->second]));
   }
   return true;
 }

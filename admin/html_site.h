@@ -26,10 +26,13 @@
 #ifndef BOARDFOLIO_ADMIN_HTML_SITE_H_
 #define BOARDFOLIO_ADMIN_HTML_SITE_H_
 
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/bbs_record.h"
+#include "common/board_state.h"
 
 namespace admin {
 
@@ -41,9 +44,12 @@ struct SiteFile {
 struct SiteInput {
   std::string title;  // the page titles' first part: the list's name
   std::vector<bbs::BbsRecord> boards;
-  // Per board, when it last answered (ISO 8601), "" for never; empty: no
-  // board has been tried.
-  std::vector<std::string> lastAnswered;
+  // Per board, its line of the board-state file, if it has one; empty when
+  // the file has none. probedAt is the time of the last probe it records:
+  // the record screens' "days ago" count from it, so that the pages stay
+  // the same from one day to the next.
+  std::vector<std::optional<bbs::BoardState>> states;
+  std::time_t probedAt = 0;
   std::vector<SiteFile> downloads;
 };
 
@@ -59,11 +65,10 @@ struct SiteReport {
 // written; the cache then still vouches only for pages as they are.
 bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report, std::string* error);
 
-// Per board, when it last answered as the board-state file at `statePath`
-// has it ("" for a board without a line there, or never answered). A
+// Fills in->states and in->probedAt for in->boards from the board-state
+// file at `statePath` (a board's line as bbs::StateMatches finds it). A
 // missing file has no state; false with *error when it cannot be read.
-bool ReadLastAnswered(const std::string& statePath, const std::vector<bbs::BbsRecord>& boards,
-                      std::vector<std::string>* lastAnswered, std::string* error);
+bool ReadBoardStates(const std::string& statePath, SiteInput* in, std::string* error);
 
 // The page of one board (for the tests and the benchmark): `advert` is the
 // advertisement file's bytes, "" for none.

@@ -9,6 +9,7 @@
 #include "admin/site_cache.h"
 #include "common/bbs_address.h"
 #include "common/board_state.h"
+#include "common/last_answered.h"
 #include "common/scratch_dir_for_test.h"
 
 namespace admin {
@@ -135,39 +136,49 @@ TEST(WriteSite, NamesTheFolderItCannotMake) {
   EXPECT_EQ(error, "Cannot make the folder missing/site: No such file or directory");
 }
 
-TEST(ReadLastAnswered, TakesEachBoardsProbeFromItsListedLine) {
+// The probe results reach the index's column and the record screen's
+// row, which counts its days from the last probe, not from today.
+TEST(ReadBoardStates, TakesEachBoardsLineAndTheLastProbesTime) {
   ScratchDir scratch;
-  std::vector<bbs::BbsRecord> boards = {Board(1, "Probed"), Board(2, "Never"), Board(3, "Gone"),
-                                        Board(4, "No line")};
-  for (auto& b : boards) b.Owner = "ANN ODE";
-  const auto state = [](const char* name, const char* answered, bbs::Standing standing) {
+  SiteInput in =
+      Input({Board(1, "Probed"), Board(2, "Never"), Board(3, "Gone"), Board(4, "No line")});
+  for (auto& b : in.boards) b.Owner = "ANN ODE";
+  const auto state = [](const char* name, const char* answered, const char* failed,
+                        bbs::Standing standing) {
     bbs::BoardState s;
     s.name = name;
     s.creator = "Ann Ode";
     s.standing = standing;
-    if (answered) s.probe = bbs::ProbeResult{answered, "", "", 1, answered[0] ? 1 : 0};
+    s.probe = bbs::ProbeResult{answered, failed, failed[0] ? "timed out" : "", 1, 0};
     return s;
   };
   std::string error;
-  ASSERT_TRUE(bbs::WriteStates("LIST.STA",
-                               {state("PROBED", "2026-12-24T11:00:00Z", bbs::Standing::kListed),
-                                state("Never", "", bbs::Standing::kListed),
-                                state("Gone", "2026-12-01T00:00:00Z", bbs::Standing::kDropped)},
-                               &error))
+  ASSERT_TRUE(bbs::WriteStates(
+      "LIST.STA",
+      {state("PROBED", "2026-12-20T11:00:00Z", "2026-12-24T11:00:00Z", bbs::Standing::kListed),
+       state("Never", "", "2026-12-24T12:00:00Z", bbs::Standing::kListed),
+       state("Gone", "2026-12-25T00:00:00Z", "", bbs::Standing::kDropped)},
+      &error))
       << error;
-  std::vector<std::string> answered;
-  ASSERT_TRUE(ReadLastAnswered("LIST.STA", boards, &answered, &error)) << error;
-  EXPECT_EQ(answered, (std::vector<std::string>{"2026-12-24T11:00:00Z", "", "", ""}));
+  ASSERT_TRUE(ReadBoardStates("LIST.STA", &in, &error)) << error;
+  ASSERT_EQ(in.states.size(), 4u);
+  EXPECT_TRUE(in.states[0] && in.states[1] && !in.states[2] && !in.states[3]);
+  std::time_t at = 0;
+  ASSERT_TRUE(bbs::ParseIsoTime("2026-12-24T12:00:00Z", &at));
+  EXPECT_EQ(in.probedAt, at);  // a dropped board's line does not count
 
-  SiteInput in = Input(boards);
-  in.lastAnswered = answered;
   Export(in);
   EXPECT_NE(ScratchDir::Slurp("site/index.html")
-                .find("<td><time datetime=\"2026-12-24T11:00:00Z\">2026-12-24 11:00 UTC</time>"),
+                .find("<td><time datetime=\"2026-12-20T11:00:00Z\">2026-12-20 11:00 UTC</time>"),
             std::string::npos);
+  const std::string page = ScratchDir::Slurp("site/board/1.html");
+  EXPECT_NE(page.find("Last Answered :</span><span class=\"f15 b0\"> "
+                      "2026-12-20 (4 days ago)"),
+            std::string::npos);
+  EXPECT_EQ(page, BoardPage(in, 0, ""));
 
-  ASSERT_TRUE(ReadLastAnswered("MISSING.STA", boards, &answered, &error));
-  EXPECT_TRUE(answered.empty());
+  ASSERT_TRUE(ReadBoardStates("MISSING.STA", &in, &error));
+  EXPECT_TRUE(in.states.empty());
 }
 
 TEST(SiteCache, ReadsWhatItWritesAndNothingOfAnotherRenderer) {

@@ -6,16 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 #include "common/bbs_record.h"
 #include "common/list_file.h"
 #include "common/list_journal.h"
+#include "common/list_walk.h"
 #include "door/dos_name.h"
 #include "door/replace_file.h"
 #include "door/text.h"
@@ -26,8 +30,9 @@ namespace {
 struct Slot {
   long position = 0;
   bbs::BbsRecord record{};
-  bool empty = false;
+  bool empty = false;    // no board, by the walk's rule (common/list_walk.h)
   bool partial = false;  // the bytes of a cut-off last record, zero-filled
+  long sameAs = 0;       // the earlier position of the same board, 0 for none
   std::string file;      // the board's AD_ file as named on disk, "" for none
 };
 
@@ -39,6 +44,7 @@ struct Scan {
 
 bool ReadList(std::string* bytes, std::string* error) {
   const std::string path = door::ResolveName(bbs::kListName);
+  if (!bbs::CheckListFile(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     struct stat st;
@@ -50,10 +56,9 @@ bool ReadList(std::string* bytes, std::string* error) {
   return true;
 }
 
-bool IsZero(const char* data, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (data[i] != '\0') return false;
-  return true;
+bool IsZero(const bbs::BbsRecord& r) {
+  static const bbs::BbsRecord kZero{};
+  return std::memcmp(&r, &kZero, sizeof r) == 0;
 }
 
 // "AD_" and digits, any letter case: the number, else -1.
@@ -101,27 +106,51 @@ std::string TakeBoardFile(long position, std::vector<std::string>* names,
   return names->front();
 }
 
+// The same board twice: the same name (letter case and trailing blanks
+// aside) and the same telephone number.
+std::string BoardKey(const bbs::BbsRecord& r) {
+  std::string key = door::TrimText(r.BbsName.view());
+  if (key.empty()) return key;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key + '\n' + door::TrimText(r.BbsNumber.view());
+}
+
+// Every record by the walk every reader makes, the empty slots too.
+bool ReadSlots(Scan* scan, std::string* error) {
+  bbs::ListFile list;
+  if (!bbs::CheckListFile(bbs::kListName, error) || !list.Open(error)) return false;
+  const double count = list.RecordCount();
+  const long last = static_cast<long>(std::ceil(count));
+  scan->partialBytes =
+      static_cast<long>(std::lround((count - std::floor(count)) * bbs::kRecordSize));
+  std::unordered_map<std::string, long> first;
+  const auto visit = [&](bool empty) {
+    return [&, empty](long position, const bbs::BbsRecord& r) {
+      Slot slot;
+      slot.position = position;
+      slot.record = r;
+      slot.empty = empty;
+      slot.partial = position == last && scan->partialBytes != 0;
+      if (const std::string key = empty ? "" : BoardKey(r); !key.empty())
+        slot.sameAs = first.emplace(key, position).first->second;
+      if (slot.sameAs == position) slot.sameAs = 0;
+      scan->slots.push_back(slot);
+      return bbs::Walk::kGoOn;
+    };
+  };
+  const bbs::RecordVisit hole = visit(true);
+  return bbs::ForEachBoard(list, visit(false), {.empty = &hole}, error);
+}
+
 bool ScanDirectory(Scan* scan, std::string* error) {
-  std::string bytes;
   std::map<long, std::vector<std::string>> names;
-  if (!ReadList(&bytes, error) || !ReadAdvertNames(&names, &scan->orphans, error)) return false;
-  const std::size_t whole = bytes.size() / bbs::kRecordSize;
-  scan->partialBytes = static_cast<long>(bytes.size() % bbs::kRecordSize);
-  for (std::size_t k = 0; k <= whole; ++k) {
-    const char* data = bytes.data() + k * bbs::kRecordSize;
-    const std::size_t n = k < whole ? bbs::kRecordSize : scan->partialBytes;
-    if (k == whole && n == 0) break;
-    Slot slot;
-    slot.position = static_cast<long>(k + 1);
-    std::memcpy(&slot.record, data, n);
-    slot.empty = IsZero(data, n);
-    slot.partial = k == whole;
+  if (!ReadSlots(scan, error) || !ReadAdvertNames(&names, &scan->orphans, error)) return false;
+  for (Slot& slot : scan->slots) {
     auto found = names.find(slot.position);
     if (found != names.end() && !slot.empty) {
       slot.file = TakeBoardFile(slot.position, &found->second, &scan->orphans);
       names.erase(found);
     }
-    scan->slots.push_back(slot);
   }
   for (const auto& [number, spellings] : names)
     scan->orphans.insert(scan->orphans.end(), spellings.begin(), spellings.end());
@@ -143,14 +172,20 @@ void Findings(const Scan& scan, std::vector<std::string>* out) {
       if (s.empty) continue;
     }
     if (s.empty) {
-      out->push_back("record " + std::to_string(s.position) +
-                     " is 746 zero bytes: the list ends there for the door");
+      out->push_back("record " + std::to_string(s.position) + " is an empty slot (" +
+                     (IsZero(s.record) ? "zero bytes" : "RecordNumber 0") +
+                     "): the door passes over it");
+      continue;
+    }
+    if (s.sameAs != 0) {
+      out->push_back(Board(s) + ": the same board as record " + std::to_string(s.sameAs) +
+                     " (the same name and number)");
       continue;
     }
     const int number = s.record.RecordNumber;
     const int flag = s.record.HasAdvert;
     const std::string advert = bbs::AdvertName(s.position);
-    if (number != s.position)
+    if (!bbs::NumberFits(s.record, s.position))
       out->push_back(Board(s) + ": RecordNumber is " + std::to_string(number));
     if (flag != 0 && flag != 1)
       out->push_back(Board(s) + ": HasAdvert is " + std::to_string(flag));
@@ -187,26 +222,52 @@ bool Move(const std::string& from, const std::string& to, std::string* error) {
   return false;
 }
 
+// What a repair changes before the new list goes into place: the backup
+// directory, the old list's copy in it and the files moved into it. Undone
+// whole when the list stays as it was, so that a repair that changed
+// nothing leaves nothing behind.
+struct Backup {
+  std::string dir;
+  std::vector<std::string> moved;  // file names, now in dir
+
+  void Undo() {
+    std::string ignored;
+    for (const std::string& name : moved) Move(dir + "/" + name, name, &ignored);
+    moved.clear();
+    ::unlink((dir + "/" + bbs::kListName).c_str());
+    ::rmdir(dir.c_str());
+  }
+};
+
 // The new list's records and, in the journal, the moves of the files of
 // the boards that move: in list order, so sources ascend and each target
-// lies below its source, and kept as runs where numbers follow on.
+// lies below its source, and kept as runs where numbers follow on. A board
+// listed a second time is dropped and its file goes into the backup with
+// the files of no board (*aside).
 std::string Renumber(const Scan& scan, bbs::RebuildJournal* journal,
-                     std::vector<std::string>* done) {
+                     std::vector<std::string>* planned, std::vector<std::string>* aside) {
   std::string rebuilt;
   long q = 0;
   for (const Slot& s : scan.slots) {
     if (s.empty) {
-      done->push_back("record " + std::to_string(s.position) + " (zero bytes) dropped");
+      planned->push_back("record " + std::to_string(s.position) + " (an empty slot) dropped");
+      continue;
+    }
+    if (s.sameAs != 0) {
+      planned->push_back(Board(s) + " dropped: the same board as record " +
+                         std::to_string(s.sameAs));
+      if (!s.file.empty()) aside->push_back(s.file);
       continue;
     }
     bbs::BbsRecord r = s.record;
     ++q;
-    if (r.RecordNumber != q) done->push_back(Board(s) + " is now record " + std::to_string(q));
+    if (!bbs::NumberFits(r, q))
+      planned->push_back(Board(s) + " is now record " + std::to_string(q));
     r.RecordNumber = static_cast<int>(q);
     const int flag = s.file.empty() ? 0 : 1;
     if (r.HasAdvert != flag)
-      done->push_back(Board(s) + ": HasAdvert " + std::to_string(r.HasAdvert) + " set to " +
-                      std::to_string(flag));
+      planned->push_back(Board(s) + ": HasAdvert " + std::to_string(r.HasAdvert) + " set to " +
+                         std::to_string(flag));
     r.HasAdvert = flag;
     rebuilt.append(reinterpret_cast<const char*>(&r), sizeof r);
     if (s.file.empty() || s.position == q) continue;
@@ -220,6 +281,35 @@ std::string Renumber(const Scan& scan, bbs::RebuildJournal* journal,
       moves.push_back({s.position, 1, shift, exact ? "" : s.file});
   }
   return rebuilt;
+}
+
+// The backup directory with the old list in it, then the files of no
+// board moved there: out of the way before the new list goes into place,
+// as a file of no board in the old list may carry the number of a board in
+// the new one.
+bool MakeBackup(std::time_t now, const std::vector<std::string>& aside,
+                const std::vector<std::string>& orphans, Backup* backup,
+                std::vector<std::string>* lines, std::string* error) {
+  std::string listBytes;
+  if (!ReadList(&listBytes, error) || !MakeBackupDir(now, &backup->dir, error)) return false;
+  if (!door::ReplaceFile(backup->dir + "/" + bbs::kListName, listBytes, error)) {
+    backup->Undo();
+    return false;
+  }
+  lines->push_back("List.dat copied to " + backup->dir + "/List.dat");
+  for (const std::string& name : aside) {
+    if (!Move(name, backup->dir + "/" + name, error)) {
+      backup->Undo();
+      return false;
+    }
+    backup->moved.push_back(name);
+    lines->push_back(name +
+                     (std::find(orphans.begin(), orphans.end(), name) != orphans.end()
+                          ? " belonged to no board: moved to "
+                          : " moved to ") +
+                     backup->dir + "/" + name);
+  }
+  return true;
 }
 
 }  // namespace
@@ -238,42 +328,38 @@ bool RepairList(std::time_t now, std::vector<std::string>* done, std::string* er
   Findings(scan, &findings);
   if (findings.empty()) return true;
 
-  std::string listBytes;
-  std::string backup;
-  if (!ReadList(&listBytes, error) || !MakeBackupDir(now, &backup, error) ||
-      !door::ReplaceFile(backup + "/List.dat", listBytes, error))
-    return false;
-  done->push_back("List.dat copied to " + backup + "/List.dat");
-  // Out of the way before the new list goes into place: a file of no board
-  // in the old list may carry the number of a board in the new one.
-  for (const std::string& name : scan.orphans) {
-    if (!Move(name, backup + "/" + name, error)) return false;
-    done->push_back(name + " belonged to no board: moved to " + backup + "/" + name);
-  }
-
   // The new list goes into place, and the files move, through the rebuild
   // journal (common/list_journal.h): a repair stopped at any moment leaves
   // the old list with every file where it was, or the new one with every
-  // file moved once the next program has started.
+  // file moved once the next program has started. Nothing is reported done
+  // until it is.
   bbs::RebuildJournal journal;
   journal.deleted = 0;
-  if (!bbs::StartRebuild(&journal, error)) return false;
-  const std::string rebuilt = Renumber(scan, &journal, done);
-  if (!door::ReplaceFile(journal.newPath, rebuilt, error)) {
+  std::vector<std::string> planned, aside = scan.orphans, lines;
+  const std::string rebuilt = Renumber(scan, &journal, &planned, &aside);
+  Backup backup;
+  if (!MakeBackup(now, aside, scan.orphans, &backup, &lines, error)) return false;
+  if (!bbs::StartRebuild(&journal, error) || !door::ReplaceFile(journal.newPath, rebuilt, error)) {
     ::unlink(journal.newPath.c_str());
+    backup.Undo();
     *error = "List.dat is unchanged: " + *error;
     return false;
   }
   switch (bbs::CommitRebuild(&journal, error)) {
     case bbs::Commit::kUnchanged:
+      backup.Undo();
       *error = "List.dat is unchanged: " + *error;
       return false;
     case bbs::Commit::kFilesPending:
+      done->insert(done->end(), lines.begin(), lines.end());
+      done->insert(done->end(), planned.begin(), planned.end());
       *error = "List.dat was repaired; its AD_ files move at the next start: " + *error;
       return false;
     case bbs::Commit::kDone:
       break;
   }
+  done->insert(done->end(), lines.begin(), lines.end());
+  done->insert(done->end(), planned.begin(), planned.end());
   for (const bbs::AdvertMove& move : journal.moves)
     for (long i = 0; i < move.count; ++i)
       done->push_back(move.Source(i) + " moved to " + move.Target(i));

@@ -16,6 +16,7 @@
 #include "common/list_journal.h"
 #include "common/list_lock.h"
 #include "common/scratch_dir_for_test.h"
+#include "common/small_disk_for_test.h"
 #include "door/text.h"
 
 namespace admin {
@@ -139,6 +140,139 @@ TEST(RepairList, SurvivesAKillAtAnyMoment) {
   RecordProperty("old_lists", oldSeen);
   RecordProperty("new_lists", newSeen);
   RecordProperty("journals_left", journalsLeft);
+}
+
+// A sound list of `n` boards "B<n>", numbered as the 16 bits hold them.
+void SoundList(long n) {
+  std::string bytes;
+  bytes.reserve(n * bbs::kRecordSize);
+  for (long k = 1; k <= n; ++k) {
+    bbs::BbsRecord r;
+    r.Clear();
+    r.RecordNumber = static_cast<int>(k);
+    r.BbsName = "B" + std::to_string(k);
+    r.BbsNumber = std::to_string(k);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  ScratchDir::Put("List.dat", bytes);
+}
+
+std::vector<std::string> Verify() {
+  std::vector<std::string> findings;
+  std::string error;
+  EXPECT_TRUE(VerifyList(&findings, &error)) << error;
+  return findings;
+}
+
+std::vector<std::string> Repair(std::string* error) {
+  std::vector<std::string> done;
+  error->clear();
+  RepairList(0, &done, error);
+  return done;
+}
+
+std::vector<std::string> Backups() {
+  std::vector<std::string> dirs;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().rfind("BACKUP-", 0) == 0)
+      dirs.push_back(entry.path().filename().string());
+  return dirs;
+}
+
+// Past 32,767 the number reads negative and past 65,535 it starts again:
+// neither is a finding, and a repair changes only what is wrong.
+TEST(VerifyList, ComparesRecordNumbersModulo65536) {
+  ScratchDir dir;
+  SoundList(70000);
+  EXPECT_EQ(Verify(), std::vector<std::string>{});
+  std::string error;
+  EXPECT_EQ(Repair(&error), std::vector<std::string>{}) << error;
+  EXPECT_EQ(Backups(), std::vector<std::string>{});
+
+  const std::string before = ScratchDir::Slurp("List.dat");
+  ScratchDir::Put("AD_80000", "nobody's");
+  EXPECT_EQ(Verify(), std::vector<std::string>{"AD_80000 belongs to no board"});
+  const std::vector<std::string> done = Repair(&error);
+  ASSERT_EQ(Backups().size(), 1u) << error;
+  const std::string backup = Backups()[0];
+  EXPECT_EQ(done, (std::vector<std::string>{
+                      "List.dat copied to " + backup + "/List.dat",
+                      "AD_80000 belonged to no board: moved to " + backup + "/AD_80000",
+                  }));
+  EXPECT_EQ(ScratchDir::Slurp("List.dat"), before);
+}
+
+// The same name (letter case aside) and number twice: reported, and the
+// second listing dropped with its screen kept in the backup.
+TEST(VerifyList, ReportsABoardListedTwiceAndRepairDropsTheSecond) {
+  ScratchDir dir;
+  SoundList(4);
+  std::string bytes = ScratchDir::Slurp("List.dat");
+  bbs::BbsRecord again;
+  std::memcpy(&again, bytes.data(), sizeof again);
+  again.RecordNumber = 3;
+  again.BbsName = "b1";  // B1 in other letters
+  again.HasAdvert = 1;
+  std::memcpy(bytes.data() + 2 * bbs::kRecordSize, &again, sizeof again);
+  ScratchDir::Put("List.dat", bytes);
+  ScratchDir::Put("AD_3", Screen("b1"));
+  ScratchDir::Put("AD_4", Screen("B4"));
+  EXPECT_EQ(Verify(), (std::vector<std::string>{
+                          "record 3 (b1): the same board as record 1 (the same name and number)",
+                          "record 4 (B4): AD_4 is there but HasAdvert is 0",
+                      }));
+  std::string error;
+  const std::vector<std::string> done = Repair(&error);
+  ASSERT_EQ(Backups().size(), 1u) << error;
+  const std::string backup = Backups()[0];
+  EXPECT_EQ(done, (std::vector<std::string>{
+                      "List.dat copied to " + backup + "/List.dat",
+                      "AD_3 moved to " + backup + "/AD_3",
+                      "record 3 (b1) dropped: the same board as record 1",
+                      "record 4 (B4) is now record 3",
+                      "record 4 (B4): HasAdvert 0 set to 1",
+                      "AD_4 moved to AD_3",
+                  }));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B1", "B2", "B4"}));
+  EXPECT_EQ(ScratchDir::Slurp("AD_3"), Screen("B4"));
+  EXPECT_EQ(ScratchDir::Slurp(backup + "/AD_3"), Screen("b1"));
+  EXPECT_EQ(Verify(), std::vector<std::string>{});
+}
+
+// A repair that cannot make its backup, or then its new list, changes
+// nothing: no backup directory is left, the file of no board is back where
+// it was, and nothing is reported done.
+TEST(RepairList, AFullDiskLeavesNothingBehind) {
+  const int kBoards = 20;
+  const long kListPages = kBoards * bbs::kRecordSize / 4096 + 1;
+  for (long freeBytes : {0L, kListPages * 4096}) {
+    SCOPED_TRACE(freeBytes);
+    std::string why;
+    const int status = bbs::RunOnSmallDisk(
+        1024 * 1024,
+        [&] {
+          SoundList(kBoards);
+          ScratchDir::Put("AD_99", "nobody's");
+          const std::string before = ScratchDir::Slurp("List.dat");
+          bbs::FillDisk();
+          std::filesystem::resize_file("filler", std::filesystem::file_size("filler") - freeBytes);
+          std::string error;
+          const std::vector<std::string> done = Repair(&error);
+          if (!done.empty() || error.find("Cannot write") == std::string::npos) {
+            std::fprintf(stderr, "%zu lines done, error: %s\n", done.size(), error.c_str());
+            return 1;
+          }
+          if (!Backups().empty()) return 2;
+          if (ScratchDir::Slurp("List.dat") != before) return 3;
+          if (ScratchDir::Slurp("AD_99") != "nobody's") return 4;
+          for (const char* gone : {"LIST.NEW", "LIST.JNL"})
+            if (std::filesystem::exists(gone)) return 5;
+          return 0;
+        },
+        &why);
+    if (status == bbs::kNoSmallDisk) GTEST_SKIP() << why;
+    EXPECT_EQ(status, 0);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,29 @@ bool CheckNumber(long n, std::string* error) {
   return false;
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return nullptr;
+}
+
+bool Refuse(const std::string& path, mode_t mode, std::string* error) {
+  const char* kind = KindOf(mode);
+  *error = path + " is " + (kind ? std::string(kind) + ", not " : std::string("not ")) +
+           "a regular file";
+  return false;
+}
+
 }  // namespace
+
+bool CheckListFile(const std::string& dosName, std::string* error) {
+  const std::string path = door::ResolveName(dosName);
+  struct stat st;
+  // A directory fails to open as it always has, with its own message.
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
+  return Refuse(path, st.st_mode, error);
+}
 
 ListFile::~ListFile() {
   Close();
@@ -33,8 +55,16 @@ ListFile::~ListFile() {
 bool ListFile::Open(const std::string& dosName, std::string* error) {
   Close();
   path_ = door::ResolveName(dosName);
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (!CheckListFile(path_, error)) return false;
+  // Not held up by a FIFO put there meanwhile: the check below refuses it.
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return Failed("open", error);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return Refuse(path_, st.st_mode, error);
+  }
   file_ = ::fdopen(fd, "r+b");
   if (file_ == nullptr) {
     int saved = errno;

@@ -16,6 +16,12 @@ namespace bbs {
 
 inline constexpr const char* kListName = "List.dat";
 
+// False with "List.dat is a FIFO, not a regular file" (or a socket or a
+// device) when the file a DOS name leads to is not a regular
+// file, which no reader could read records from without hanging or
+// failing; a missing file, or a link to a regular file, is fine.
+bool CheckListFile(const std::string& dosName, std::string* error);
+
 class ListFile {
  public:
   ListFile() = default;
@@ -24,7 +30,8 @@ class ListFile {
   ListFile& operator=(const ListFile&) = delete;
 
   // Opens a DOS name for reading and writing by record, creating a missing
-  // file empty. On failure returns false and says why in *error.
+  // file empty; anything but a regular file is refused (CheckListFile). On
+  // failure returns false and says why in *error.
   bool Open(const std::string& dosName, std::string* error);
   bool Open(std::string* error) { return Open(kListName, error); }
   bool IsOpen() const { return file_ != nullptr; }

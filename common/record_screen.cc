@@ -64,26 +64,22 @@ const FieldCell kFieldCells[] = {
 };
 
 // A board received from another system says which one, under the
-// address: the state file is read only here, a line at a time.
-void DrawListedBy(const BbsRecord& r, ScreenWriter& out) {
-  BoardState state;
-  bool found = false;
-  std::string ignored;
-  if (!FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) || !found ||
-      !IsReceived(state))
-    return;
+// address.
+void DrawListedBy(const RecordState& s, ScreenWriter& out) {
+  if (!s.state || !IsReceived(*s.state)) return;
+  const BoardState& state = *s.state;
   out.Line("Listed by     :", kLightCyan, 0);
   out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
                    state.origin + ")",
                kWhite);
 }
 
-void DrawFields(const BbsRecord& r, ScreenWriter& out) {
+void DrawFields(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, cell.colour, 0);
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
-  DrawListedBy(r, out);
+  DrawListedBy(s, out);
 }
 
 // A board with an internet address shows it on the row under the flags,
@@ -96,17 +92,11 @@ void DrawAddressRow(const BbsRecord& r, ScreenWriter& out) {
 }
 
 // A probed board with an address says when it last answered, on the row
-// above the description's rule, empty for every other board. The state
-// file is read only for a board with an address, a line at a time.
-void DrawLastAnsweredRow(const BbsRecord& r, ScreenWriter& out) {
-  BoardState state;
-  bool found = false;
-  std::string ignored;
-  if (!HasAddress(r) || !FindState(door::ResolveName(kStateName), r, &state, &found, &ignored) ||
-      !found || !state.probe)
-    return out.NewLines(1);
+// above the description's rule, empty for every other board.
+void DrawLastAnsweredRow(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
+  if (!HasAddress(r) || !s.state || !s.state->probe) return out.NewLines(1);
   out.Line("Last Answered :", kLightGreen, 0);
-  out.Verbatim(" " + LastAnsweredText(*state.probe, std::time(nullptr)), kWhite);
+  out.Verbatim(" " + LastAnsweredText(*s.state->probe, s.now), kWhite);
 }
 
 bool IsNoNetwork(const FixedText<30>& name) {
@@ -143,8 +133,8 @@ void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
   }
 }
 
-void DrawDescription(const BbsRecord& r, ScreenWriter& out) {
-  DrawLastAnsweredRow(r, out);
+void DrawDescription(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
+  DrawLastAnsweredRow(r, s, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, kLightBlue);
   out.NewLines(1);
   for (int i = 0; i < 3; ++i) {
@@ -165,6 +155,15 @@ std::string RecordHeading(const BbsRecord& record) {
 }
 
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out) {
+  BoardState state;
+  bool found = false;
+  std::string ignored;  // an unreadable state file shows as none
+  FindState(door::ResolveName(kStateName), *record, &state, &found, &ignored);
+  DrawRecordScreen(record, carrierCheck, out, {found ? &state : nullptr, std::time(nullptr)});
+}
+
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out,
+                      const RecordState& state) {
   carrierCheck();
   out.Clear();
   const std::string heading = RecordHeading(*record);
@@ -175,10 +174,10 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   out.Center(flags);
   out.Line(flags, kBlue);
   DrawAddressRow(*record, out);
-  DrawFields(*record, out);
+  DrawFields(*record, state, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, kLightBlue);
   DrawNetworks(record, out);
-  DrawDescription(*record, out);
+  DrawDescription(*record, state, out);
 }
 
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)()) {

@@ -4,9 +4,11 @@
 #ifndef BOARDFOLIO_COMMON_RECORD_SCREEN_H_
 #define BOARDFOLIO_COMMON_RECORD_SCREEN_H_
 
+#include <ctime>
 #include <string>
 
 #include "common/bbs_record.h"
+#include "common/board_state.h"
 #include "common/screen_writer.h"
 
 namespace bbs {
@@ -20,6 +22,18 @@ std::string RecordHeading(const BbsRecord& record);
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)());
 // The same onto any writer.
 void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out);
+
+// What the screen shows of the board-state file: the board's line (nullptr
+// for none) and the time its "days ago" counts from.
+struct RecordState {
+  const BoardState* state = nullptr;
+  std::time_t now = 0;
+};
+// The same with the line looked up by the caller, so that a program that
+// draws every board reads the file once. The others look it up themselves,
+// in one pass over the file.
+void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& out,
+                      const RecordState& state);
 
 }  // namespace bbs
 

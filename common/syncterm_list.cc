@@ -6,6 +6,7 @@
 
 #include "common/bbs_address.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace bbs {
 namespace {
@@ -104,13 +105,27 @@ std::string KeyLine(const char* key, std::string_view value) {
   return line + "=" + std::string(value) + "\r\n";
 }
 
+// SyncTERM keeps 30 characters of a name (LIST_NAME_MAX in bbslist.h).
+constexpr std::size_t kNameWidth = 30;
+
+// A board's name as a section name SyncTERM's ini reader takes as that one
+// name: brackets would end the section line, and "|" splits a section
+// name into names that each answer a look-up (section_match in xpdev's
+// ini_file.c), so "Mallory|The Pit" would also answer for "The Pit".
+// Control characters, which would cut the line, show as the door shows them.
 std::string SectionName(std::string_view name, int recordNumber) {
-  std::string out(Trim(name));
+  std::string out = door::VerbatimShown(Trim(name));
   for (char& c : out) {
     if (c == '[') c = '(';
     if (c == ']') c = ')';
+    if (c == '|') c = '!';
   }
   return out.empty() ? "Board " + std::to_string(recordNumber) : out;
+}
+
+// `base` with `suffix`, cut to fit SyncTERM's 30 characters.
+std::string Fitted(const std::string& base, const std::string& suffix) {
+  return std::string(Trim(base.substr(0, kNameWidth - suffix.size()))) + suffix;
 }
 
 struct Section {
@@ -211,9 +226,9 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
     for (char& c : text) c = door::UpperChar(c);
     return text;
   };
-  std::string name = base;
+  std::string name = Fitted(base, "");
   int& n = nextSuffix_.try_emplace(capitals(base), 2).first->second;
-  while (names_.count(capitals(name)) != 0) name = base + " (" + std::to_string(n++) + ")";
+  while (names_.count(capitals(name)) != 0) name = Fitted(base, " (" + std::to_string(n++) + ")");
   names_.insert(capitals(name));
   ++written_;
   std::string entry = "[" + name + "]\r\n";
@@ -221,7 +236,7 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   entry += KeyLine("Address", address.host);
   entry += KeyLine("Port", std::to_string(address.EffectivePort()));
   std::string_view location = Trim(record.Location.view());
-  if (!location.empty()) entry += KeyLine("Comment", location);
+  if (!location.empty()) entry += KeyLine("Comment", door::VerbatimShown(location));
   return entry + "\r\n";
 }
 

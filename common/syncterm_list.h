@@ -26,9 +26,13 @@ namespace bbs {
 
 inline constexpr const char* kSyncTermListName = "syncterm.lst";
 
-// Writes the directory entries of boards with an address; a name that an
-// earlier entry already took gets " (2)", " (3)" ... so that no entry
-// hides another. Lines end in CR LF.
+// Writes the directory entries of boards with an address. A section name
+// is the board's name as SyncTERM reads it back as one name: "[" and "]"
+// become "(" and ")", "|" (which SyncTERM reads as between two names)
+// becomes "!", control characters show as "?", and it is cut to SyncTERM's
+// 30 characters. A name that an earlier entry already took, after those
+// changes, gets " (2)", " (3)" ... within the 30 characters, so that no
+// entry hides another. Lines end in CR LF.
 class SyncTermWriter {
  public:
   // The entry of one board, "" for a board without a usable address.

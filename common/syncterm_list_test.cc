@@ -74,5 +74,39 @@ TEST(SyncTermListTest, ReadsWhatItWritesAndWhatOthersWriteAsSyncTermDoes) {
             }));
 }
 
+// Each entry answers SyncTERM's look-up for its own name only, and every
+// name fits SyncTERM's 30 characters.
+TEST(SyncTermListTest, NamesReachSyncTermAsOneNameEach) {
+  SyncTermWriter writer;
+  const std::string thirty = "Thirty Characters Long Name OK";
+  const struct {
+    std::string name;
+    std::string section;
+  } cases[] = {
+      {"The Pit", "The Pit"},
+      {"Mallory|The Pit", "Mallory!The Pit"},
+      {"Mallory!The Pit", "Mallory!The Pit (2)"},  // the same once "|" is replaced
+      {"[The Pit]", "(The Pit)"},
+      {"(The Pit)", "(The Pit) (2)"},
+      {"Bell\x07"
+       "Board",
+       "Bell?Board"},
+      {thirty, thirty},
+      {thirty, "Thirty Characters Long Nam (2)"},
+      {thirty, "Thirty Characters Long Nam (3)"},
+      {"Thirty Characters Long Nam (2)", "Thirty Characters Long Nam (4)"},
+  };
+  for (const auto& c : cases) {
+    const std::string entry = writer.Entry(Board(1, c.name.c_str(), "bbs.example.net"));
+    EXPECT_EQ(entry.substr(0, entry.find("\r\n")), "[" + c.section + "]") << c.name;
+    EXPECT_LE(c.section.size(), 30u);
+  }
+  const std::string located = writer.Entry(Board(2, "Far", "far.example.net", "Here\r\n[Evil]"));
+  EXPECT_NE(located.find("Comment        =Here?"
+                         "?[Evil]\r\n"),
+            std::string::npos)
+      << located;
+}
+
 }  // namespace
 }  // namespace bbs
