@@ -210,7 +210,7 @@ bool FindUploadBoard(EditRun& run) {
   if (!run.list.Read(run.position, &run.record, &error)) StopWithError(error);
   run.list.Close();
   lock.Release();
-  if (run.record.RecordNumber == 0)
+  if (!bbs::HoldsBoard(run.record, run.position))
     StopWithError("No board at record " + std::to_string(run.position));
   run.opened = {run.record, run.position};
   return true;

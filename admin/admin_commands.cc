@@ -13,20 +13,25 @@
 #include <iterator>
 #include <map>
 
+#include "admin/board_export.h"
 #include "admin/board_formats.h"
-#include "admin/board_index.h"
 #include "admin/command_line.h"
 #include "admin/html_site.h"
+#include "admin/import_plan.h"
 #include "admin/import_read.h"
 #include "admin/list_append.h"
 #include "admin/list_check.h"
 #include "admin/listed_board.h"
 #include "admin/probe_command.h"
+#include "admin/probe_store.h"
+#include "admin/prune.h"
+#include "admin/stale_boards.h"
 #include "common/bbs_address.h"
 #include "common/bbs_record.h"
 #include "common/board_choices.h"
 #include "common/board_state.h"
 #include "common/change_log.h"
+#include "common/last_answered.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
 #include "common/list_walk.h"
@@ -176,6 +181,16 @@ int List(Context& c) {
   std::vector<Listed> boards;
   std::string error;
   if (!ReadBoards(&boards, &error)) return Fail(c, error);
+  if (c.line.Has("--stale")) {
+    int days = 0;
+    std::vector<StaleBoard> stale;
+    if (!ReadStaleDays(c.line.Value("--stale", ""), &days, &error))
+      return Fail(c, error, kExitUsage);
+    if (!FindStaleBoards(boards, days, std::time(nullptr), &stale, &error)) return Fail(c, error);
+    for (const StaleBoard& b : stale) c.out << b.line << "\n";
+    if (stale.empty()) c.out << "No board is stale.\n";
+    return kExitOk;
+  }
   for (const auto& [position, r] : boards) {
     std::string n = std::to_string(position);
     c.out << std::string(n.size() < 5 ? 5 - n.size() : 0, ' ') << n << "  "
@@ -228,27 +243,14 @@ int Show(Context& c) {
   for (const auto& line : r.Description) row("Description", Shown(line.view()));
   row("Owner", Shown(r.Owner.view()));
   row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(r.RecordNumber) : "none");
+  ProbeResults probes;
+  if (!ReadProbeResults({*at}, &probes, &error)) return Fail(c, error);
+  if (probes[0] && bbs::HasAddress(r))
+    row("Last answered", bbs::LastAnsweredText(*probes[0], std::time(nullptr)));
   return kExitOk;
 }
 
 // export -------------------------------------------------------------------
-
-std::string ExportText(const std::string& format, const std::vector<Listed>& boards) {
-  std::string text;
-  if (format == "syncterm") {
-    bbs::SyncTermWriter writer;
-    for (const auto& b : boards) text += writer.Entry(b.record);
-  } else if (format == "csv") {
-    text = CsvHeader();
-    for (const auto& b : boards) text += CsvRow(b.record);
-  } else {
-    text = "[\n";
-    for (std::size_t i = 0; i < boards.size(); ++i)
-      text += JsonObject(boards[i].record) + (i + 1 < boards.size() ? ",\n" : "\n");
-    text += "]\n";
-  }
-  return text;
-}
 
 // The web site in `dir`, with the other formats beside it to download.
 int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string& dir) {
@@ -260,9 +262,11 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
   if (door::OpenConfigFile(kConfigName, &lines, &error)) in.title = door::TrimText(lines.boardName);
   door::CloseConfig();
   in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
-  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards)},
-                  {"boards.csv", ExportText("csv", boards)},
-                  {"boards.json", ExportText("json", boards)}};
+  ProbeResults probes;
+  if (!ReadProbeResults(boards, &probes, &error)) return Fail(c, error);
+  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards, probes)},
+                  {"boards.csv", ExportText("csv", boards, probes)},
+                  {"boards.json", ExportText("json", boards, probes)}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
   if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
     return Fail(c, error);
@@ -280,55 +284,14 @@ int Export(Context& c) {
   std::string error;
   if (!ReadBoards(&boards, &error)) return Fail(c, error);
   if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
-  if (!WriteOutput(c, ExportText(format, boards), &error)) return Fail(c, error);
+  ProbeResults probes;
+  if (!ReadProbeResults(boards, &probes, &error) ||
+      !WriteOutput(c, ExportText(format, boards, probes), &error))
+    return Fail(c, error);
   return kExitOk;
 }
 
 // import FILE --------------------------------------------------------------
-
-// What an import makes of its boards against the list.
-struct ImportPlan {
-  std::vector<bbs::BbsRecord> added;
-  std::vector<Listed> changed;  // --update: ascending by position
-  std::vector<std::string> skipped;
-};
-
-void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
-                const std::string& sysop, ImportPlan* plan) {
-  BoardIndex index;
-  std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
-  for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
-  std::vector<bbs::BbsRecord> added;
-  added.reserve(read.boards.size());  // `known` points into it
-  std::map<long, bbs::BbsRecord> changed;
-  plan->skipped = read.skipped;
-  for (std::size_t k = 0; k < read.boards.size(); ++k) {
-    bbs::BbsRecord board = read.boards[k];
-    std::size_t id = 0;
-    if (index.Find(board, &id)) {
-      const bool isListed = id < listed.size();
-      const long position = isListed ? listed[id].position : 0;
-      if (update && isListed) {
-        auto [at, fresh] = changed.emplace(position, listed[id].record);
-        CopyColumns(board, read.given[k], &at->second);
-        continue;
-      }
-      plan->skipped.push_back(
-          std::string(door::TrimText(board.BbsName.view())) + ": same " +
-          SameAs(board, *known[id]) + " as " +
-          (isListed ? "record " + std::to_string(position) : std::string("a board above")) + " (" +
-          door::TrimText(known[id]->BbsName.view()) + ")");
-      continue;
-    }
-    board.Owner = sysop;
-    board.RecordNumber = 0;  // numbered by its place when it is written
-    added.push_back(board);
-    index.Add(known.size(), added.back());
-    known.push_back(&added.back());
-  }
-  plan->added = std::move(added);
-  for (auto& [position, record] : changed) plan->changed.push_back({position, record});
-}
 
 int Import(Context& c) {
   if (c.args.size() != 1) return Fail(c, "import needs one file", kExitUsage);
@@ -428,6 +391,42 @@ int ShowLog(Context& c) {
   return kExitOk;
 }
 
+// prune --stale DAYS [--yes] ------------------------------------------------
+
+int Prune(Context& c) {
+  if (!c.args.empty()) return Fail(c, "prune takes no \"" + c.args[0] + "\"", kExitUsage);
+  if (!c.line.Has("--stale")) return Fail(c, "prune needs --stale DAYS", kExitUsage);
+  int days = 0;
+  std::string error, sysop;
+  if (!ReadStaleDays(c.line.Value("--stale", ""), &days, &error)) return Fail(c, error, kExitUsage);
+  const bool yes = c.line.Has("--yes");
+  if (yes && !SysopName(&sysop, &error)) sysop = "sysop";
+  door::FileLock lock;
+  std::vector<Listed> boards;
+  std::vector<StaleBoard> stale;
+  if (!ListExists(&error) ||
+      !LockList(yes ? door::LockKind::kExclusive : door::LockKind::kShared, &lock, &error) ||
+      !LoadBoards(&boards, &error) ||
+      !FindStaleBoards(boards, days, std::time(nullptr), &stale, &error))
+    return Fail(c, error);
+  for (const StaleBoard& b : stale) c.out << (yes ? "deleted " : "would delete ") << b.line << "\n";
+  if (!yes) {
+    c.out << stale.size() << " stale boards; prune --yes deletes them\n";
+    return kExitOk;
+  }
+  std::vector<long> doomed;
+  for (const StaleBoard& b : stale) doomed.push_back(boards[b.index].position);
+  if (!PruneBoards(doomed, &error)) return Fail(c, error);
+  lock.Release();
+  for (const StaleBoard& b : stale)
+    bbs::Log({bbs::Change::kDelete, sysop, static_cast<int>(boards[b.index].position),
+              door::TrimText(boards[b.index].record.BbsName.view()) + " (pruned: stale for " +
+                  std::to_string(days) + " days)",
+              bbs::kAdminNode});
+  c.out << stale.size() << " boards deleted\n";
+  return kExitOk;
+}
+
 // probe --------------------------------------------------------------------
 
 int Probe(Context& c) {
@@ -437,8 +436,10 @@ int Probe(Context& c) {
   if (!ReadProbeOptions(c.line, &run, &error)) return Fail(c, error, kExitUsage);
   std::vector<Listed> boards;
   if (!ReadBoards(&boards, &error)) return Fail(c, error);
+  const std::vector<BoardProbe> probes = ProbeBoards(boards, run, c.out);
+  if (!StoreProbeResults(boards, probes, &error)) return Fail(c, error);
   bool allAnswer = true;
-  for (const BoardProbe& p : ProbeBoards(boards, run, c.out))
+  for (const BoardProbe& p : probes)
     allAnswer = allAnswer && p.outcome.result == ProbeResult::kAnswers;
   return allAnswer ? kExitOk : kExitFailed;
 }
@@ -472,7 +473,11 @@ struct Command {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"list", "", "one line per board: number, name, telephone, address", {}, List},
+      {"list",
+       "",
+       "one line per board: number, name, telephone, address",
+       {{"--stale", nullptr, "DAYS", "only the boards that have not answered for DAYS"}},
+       List},
       {"show", "N", "every field of board N", {}, Show},
       {"export",
        "",
@@ -495,6 +500,12 @@ const std::vector<Command>& Commands() {
         {"--parallel", nullptr, "N", "boards probed at once (32)"},
         {"--format", nullptr, "FORMAT", "text (the default), tsv or json"}},
        Probe},
+      {"prune",
+       "",
+       "deletes the boards that have not answered for DAYS",
+       {{"--stale", nullptr, "DAYS", "the boards to delete: not answered for DAYS"},
+        {"--yes", nullptr, nullptr, "delete them; without it, only list them"}},
+       Prune},
       {"share", "", "one exchange of the shared directory (BFOLIO.FTN)", {}, Share},
       {"help", "[COMMAND]", "this help, or a command's", {}, nullptr},
   };

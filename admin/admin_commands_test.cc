@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 
+#include "admin/admin_for_test.h"
 #include "admin/probe_board_for_test.h"
 #include "common/bbs_address.h"
 #include "common/list_file.h"
@@ -25,46 +26,6 @@ namespace admin {
 namespace {
 
 using bbs::ScratchDir;
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Admin(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = RunAdmin(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-bbs::BbsRecord Board(int n, const char* name, const char* number, const char* address = "") {
-  bbs::BbsRecord r;
-  r.Clear();
-  r.RecordNumber = n;
-  r.BbsName = name;
-  r.BbsNumber = number;
-  r.Owner = "JOHN SMITH";
-  bbs::SetAddress(r, address);
-  return r;
-}
-
-void WriteList(const std::vector<bbs::BbsRecord>& boards) {
-  std::string bytes;
-  for (const auto& r : boards) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  ScratchDir::Put("List.dat", bytes);
-}
-
-std::vector<bbs::BbsRecord> ReadList() {
-  const std::string bytes = ScratchDir::Slurp("List.dat");
-  std::vector<bbs::BbsRecord> boards(bytes.size() / sizeof(bbs::BbsRecord));
-  std::memcpy(boards.data(), bytes.data(), boards.size() * sizeof(bbs::BbsRecord));
-  return boards;
-}
-
-void WriteConfig() {
-  ScratchDir::Put("BFOLIO.CFG", "DOOR.SYS\r\nDemo BBS\r\nSam\r\nSysop\r\nYES\r\n");
-}
 
 const std::string kGuide = std::string(BF_ADMIN_TESTDATA) + "/telnet_guide_syncterm.lst";
 

@@ -443,10 +443,10 @@ void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to
 std::string CsvHeader() {
   std::string line;
   for (const Column& c : kColumns) line += (line.empty() ? "" : ",") + std::string(c.name);
-  return line + "\r\n";
+  return line + ",lastanswered,lastfailure,failurereason,attempts,successes\r\n";
 }
 
-std::string CsvRow(const bbs::BbsRecord& record) {
+std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
   std::string line;
   bool first = true;
   for (const Column& c : kColumns) {
@@ -454,10 +454,14 @@ std::string CsvRow(const bbs::BbsRecord& record) {
     first = false;
     line += CsvField(Marked(ValueOf(record, c)));
   }
+  const bbs::ProbeResult none;
+  const bbs::ProbeResult& p = probe ? *probe : none;
+  line += ',' + p.lastAnswered + ',' + p.lastFailure + ',' + CsvField(p.failureReason) + ',' +
+          std::to_string(p.attempts) + ',' + std::to_string(p.successes);
   return line + "\r\n";
 }
 
-std::string JsonObject(const bbs::BbsRecord& record) {
+std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
   std::string out = "  {";
   bool first = true;
   for (const Column& c : kColumns) {
@@ -466,6 +470,14 @@ std::string JsonObject(const bbs::BbsRecord& record) {
     const std::string value = ValueOf(record, c);
     out += JsonString(c.name) + ": " + (c.kind == Kind::kNumber ? value : JsonString(value));
   }
+  const bbs::ProbeResult none;
+  const bbs::ProbeResult& p = probe ? *probe : none;
+  const auto timeOrNull = [](const std::string& t) { return t.empty() ? "null" : JsonString(t); };
+  out += ", \"lastanswered\": " + timeOrNull(p.lastAnswered) +
+         ", \"lastfailure\": " + timeOrNull(p.lastFailure) +
+         ", \"failurereason\": " + JsonString(p.failureReason) +
+         ", \"attempts\": " + std::to_string(p.attempts) +
+         ", \"successes\": " + std::to_string(p.successes);
   return out + "}";
 }
 

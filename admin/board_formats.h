@@ -14,6 +14,11 @@
 // order (CSV by its header, letter case ignored) and needs "name"; record,
 // owner and hasadvert are not read back, since an imported board is placed,
 // owned and flagged by the import.
+//
+// After them come the probe's results from the board-state file, which are
+// not read back either: lastanswered and lastfailure (ISO 8601 UTC times,
+// "" or null for none), failurereason, and the numbers attempts and
+// successes (0 for a board never probed).
 #ifndef BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
 #define BOARDFOLIO_ADMIN_BOARD_FORMATS_H_
 
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "common/bbs_record.h"
+#include "common/board_state.h"
 
 namespace admin {
 
@@ -34,9 +40,9 @@ ColumnSet ColumnsNamed(std::initializer_list<const char*> names);
 void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to);
 
 std::string CsvHeader();
-std::string CsvRow(const bbs::BbsRecord& record);
+std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
 // "[\n", the objects joined by ",\n", "\n]\n": JsonObject gives one.
-std::string JsonObject(const bbs::BbsRecord& record);
+std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
 
 // Boards read from a table: each record has the columns given filled in,
 // every other field as a new board of the add dialogue would have it

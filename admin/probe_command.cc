@@ -7,6 +7,7 @@
 
 #include "admin/board_formats.h"
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "door/cp437.h"
 #include "door/text.h"
 
@@ -114,14 +115,16 @@ std::vector<BoardProbe> ProbeBoards(const std::vector<Listed>& boards, const Pro
     addresses.push_back(AddressOf(a));
   }
   std::vector<std::optional<ProbeOutcome>> outcomes(targets.size());
+  std::vector<std::string> times(targets.size());
   std::vector<BoardProbe> results;
   Report report(run.format, out);
   std::size_t told = 0;
   ProbeAll(targets, run.parallel, run.timeout, [&](std::size_t i, const ProbeOutcome& o) {
     outcomes[i] = o;
+    times[i] = bbs::IsoNow();
     for (; told < outcomes.size() && outcomes[told]; ++told) {
       report.Line(boards[positions[told]], addresses[told], *outcomes[told]);
-      results.push_back({positions[told], *outcomes[told]});
+      results.push_back({positions[told], *outcomes[told], times[told]});
     }
     out.flush();
   });

@@ -39,6 +39,7 @@ bool ReadProbeOptions(const CommandLine& line, ProbeRun* run, std::string* error
 struct BoardProbe {
   std::size_t position;
   ProbeOutcome outcome;
+  std::string when;  // when it was done, as the state file keeps times
 };
 
 // Probes the boards that have an address and reports them on `out`.

@@ -1,6 +1,7 @@
 // The hand-off files, written whole to a temporary file and renamed into
 // place so that the batch runner, which reopens Temp.bat for every line,
-// never reads a half-written file.
+// never reads a half-written file. They matter only while the call lasts,
+// so no hand-off waits for the disk (door::Keep::kCall).
 #include "common/handoff.h"
 
 #include <unistd.h>
@@ -50,7 +51,7 @@ bool WriteLineRange(std::string_view dosName, const Lines& lines, std::string* e
     bytes.append(line);
     bytes.append("\r\n");
   }
-  return door::ReplaceFile(door::ResolveName(dosName), bytes, error);
+  return door::ReplaceFile(door::ResolveName(dosName), bytes, error, door::Keep::kCall);
 }
 
 // The file's lines without their CR LF or LF; false when it cannot be read.

@@ -217,7 +217,7 @@ std::string AddressForConnection(std::string_view type, std::string_view host, i
   return text;
 }
 
-std::string SyncTermWriter::Entry(const BbsRecord& record) {
+std::string SyncTermWriter::Entry(const BbsRecord& record, std::time_t lastConnected) {
   InternetAddress address;
   std::string error;
   if (!ParseAddress(AddressText(record), &address, &error)) return "";
@@ -235,6 +235,13 @@ std::string SyncTermWriter::Entry(const BbsRecord& record) {
   entry += KeyLine("ConnectionType", TypeOf(address.scheme));
   entry += KeyLine("Address", address.host);
   entry += KeyLine("Port", std::to_string(address.EffectivePort()));
+  if (lastConnected != 0) {
+    std::tm local{};
+    ::localtime_r(&lastConnected, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%b %e %Y %H:%M:%S", &local);
+    entry += KeyLine("LastConnected", when);
+  }
   std::string_view location = Trim(record.Location.view());
   if (!location.empty()) entry += KeyLine("Comment", door::VerbatimShown(location));
   return entry + "\r\n";

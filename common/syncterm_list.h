@@ -14,6 +14,7 @@
 #ifndef BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 #define BOARDFOLIO_COMMON_SYNCTERM_LIST_H_
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +37,9 @@ inline constexpr const char* kSyncTermListName = "syncterm.lst";
 class SyncTermWriter {
  public:
   // The entry of one board, "" for a board without a usable address.
-  std::string Entry(const BbsRecord& record);
+  // lastConnected (0 for none) becomes SyncTERM's LastConnected key, in
+  // its own form: local time, "Dec 20 2026 10:00:00".
+  std::string Entry(const BbsRecord& record, std::time_t lastConnected = 0);
   int Written() const { return written_; }
 
  private:

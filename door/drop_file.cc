@@ -110,7 +110,7 @@ bool WriteDropFile(std::string* error) {
   }
   std::string content = DropFileWriteBack(state.DropType, old, state, MinutesLeft());
   std::string reason;
-  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason)) {
+  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Keep::kCall)) {
     *error = "Could not write ( " + state.DropFilePath + " )";
     return false;
   }

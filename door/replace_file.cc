@@ -47,7 +47,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep) {
   const std::string target = TargetOf(path);
   const std::string temp = TempNameFor(target);
   ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
@@ -55,7 +55,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool written = WriteAll(fd, bytes) && (keep == Keep::kCall || ::fsync(fd) == 0);
   int saved = errno;
   if (::close(fd) != 0 && written) {
     written = false;

@@ -17,13 +17,29 @@
 namespace search {
 namespace {
 
-// Opens the list afresh under the shared lock, so that the scan goes on in
-// the list as it now is.
-void Reopen(door::FileLock* lock) {
+// The list is open only while its shared lock is held, and closed before
+// the lock goes: no rename comes between, so closing it never lets go of
+// the last reference to a list another node has replaced meanwhile (the
+// kernel would free the old list's pages there, inside the caller's wait).
+// A delete, which replaces the list and LIST.BAK, frees an old list.
+void OpenLocked(door::FileLock* lock) {
   bbs::LockListForReading(lock);
-  SearchList().Close();
   std::string error;
   SearchList().Open(&error);  // a list that cannot be opened reads as empty
+}
+
+void CloseLocked(door::FileLock* lock) {
+  SearchList().Close();
+  lock->Release();
+}
+
+// Its length in records, as the search menu finds it.
+double ListedRecords() {
+  door::FileLock lock;
+  OpenLocked(&lock);
+  const double count = SearchList().RecordCount();
+  CloseLocked(&lock);
+  return count;
 }
 
 // What the steps share: the search asked for and where its scan stands.
@@ -34,10 +50,7 @@ struct SearchRun {
 
 Step SearchMenu(SearchRun& run) {
   CarrierCheck();
-  SearchList().Close();
-  std::string error;
-  SearchList().Open(&error);  // a list that cannot be opened reads as empty
-  double recordCount = SearchList().RecordCount();
+  double recordCount = ListedRecords();
   DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
   char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
   if (key == 'Q') return Step::kReturn;
@@ -52,13 +65,14 @@ Step SearchMenu(SearchRun& run) {
 }
 
 // The scan goes from the first board, and after a match on after that
-// board, wherever another node's delete has moved it meanwhile. No lock is
-// held while a match waits for the caller. The whole file is scanned,
-// holes passed over, so that no board after a record numbered 0 is out of
-// the search's reach; a record that cannot be read ends the scan.
+// board, wherever another node's delete has moved it meanwhile. Neither the
+// lock nor the list is held while a match or the end waits for the caller.
+// The whole file is scanned, holes passed over, so that no board after a
+// record numbered 0 is out of the search's reach; a record that cannot be
+// read ends the scan.
 Step MatchScreen(SearchRun& run) {
   door::FileLock lock;
-  Reopen(&lock);
+  OpenLocked(&lock);
   std::string error;
   long next = 1;
   if (run.shown.position != 0) {
@@ -74,11 +88,11 @@ Step MatchScreen(SearchRun& run) {
     return bbs::Walk::kStop;
   };
   bbs::ForEachBoard(SearchList(), match, {.first = next}, &error);
+  CloseLocked(&lock);
   if (at == 0) {
     EndMessage(bbs::DoorWriter(), *run.criterion.kind);
     return Step::kSearchMenu;
   }
-  lock.Release();
   run.shown = {record, at};
   return ShowMatch(&record) == MatchAction::kQuit ? Step::kSearchMenu : Step::kMatchScreen;
 }

@@ -15,7 +15,7 @@ enum class Step {
   kEnd,          // the run has ended
 };
 
-// The list file, open while the search menu and a scan run.
+// The list file, open only while a scan reads it under the shared lock.
 bbs::ListFile& SearchList();
 // Runs the steps from the search menu; the run ends through the kit's exits
 // (the return path hands back through HandOffAndCloseDoor).

@@ -13,6 +13,7 @@
 #include "common/list_file.h"
 #include "common/list_journal.h"
 #include "common/list_lock.h"
+#include "common/list_walk.h"
 #include "door/dos_name.h"
 #include "door/file_lock.h"
 #include "door/replace_file.h"
@@ -42,18 +43,23 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The boards up to the first empty slot; *sound when that is the whole file
-// (a list with boards past a hole is repaired before it is merged into).
+// The boards up to the first empty slot, by the walk every reader makes
+// (common/list_walk.h); *sound when that is the whole file (a list with
+// boards past a hole is repaired before it is merged into).
 bool LoadList(std::vector<bbs::BbsRecord>* boards, bool* sound, std::string* error) {
   bbs::ListFile list;
   if (!list.Open(error)) return false;
-  for (long n = 1;; ++n) {
-    bbs::BbsRecord r;
-    if (!list.Read(n, &r, error)) return false;
-    if (r.RecordNumber == 0) break;
+  bool hole = false;
+  const bbs::RecordVisit stop = [&hole](long, const bbs::BbsRecord&) {
+    hole = true;
+    return bbs::Walk::kStop;
+  };
+  const auto take = [boards](long, const bbs::BbsRecord& r) {
     boards->push_back(r);
-  }
-  *sound = list.RecordCount() == static_cast<double>(boards->size());
+    return bbs::Walk::kGoOn;
+  };
+  if (!bbs::ForEachBoard(list, take, {.empty = &stop}, error)) return false;
+  *sound = !hole && list.RecordCount() == static_cast<double>(boards->size());
   return true;
 }
 

@@ -1,5 +1,9 @@
 """Starting bfolio19 as a remote caller, for the test_main_* files."""
 
+import fcntl
+import os
+import struct
+
 from conftest import doorsys_lines, hang_up, wait_gone, write_config, write_lines  # noqa: F401
 
 WAIT = "Press [ANY KEY] to continue:"
@@ -21,3 +25,15 @@ def back_at_menu(term):
     """Waits for the menu to be drawn afresh after a key."""
     term.wait_for(MENU)
     term.settle(0.2)
+
+
+def list_lock_is_free(door_dir):
+    """Whether another node could take the list's exclusive lock now."""
+    fd = os.open(door_dir / "List.dat", os.O_RDWR)
+    try:
+        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_WRLCK, 0, 0, 0, 0))
+        return True
+    except BlockingIOError:
+        return False
+    finally:
+        os.close(fd)

@@ -2,6 +2,7 @@
 its standard streams, its exit status."""
 
 import os
+import shutil
 import subprocess
 
 import pytest
@@ -117,3 +118,33 @@ def test_probe_of_unreachable_boards_stays_on_this_machine(tmp_path):
         "1\tFar Away\t192.0.2.1:2323\tfails\tnetwork is unreachable",
         "2\tFar Six\t[2001:db8::1]:23\tfails\tnetwork is unreachable",
     ]
+
+
+STATE_LINE = ('{"name":"Starbase BBS","creator":"JOHN SMITH","origin":"","digest":"",'
+              '"created":"","updated":"","state":"listed","probe":{"last_answered":'
+              '"2026-12-20T10:00:00Z","last_failure":"2026-12-22T10:00:00Z",'
+              '"failure_reason":"no greeting","attempts":5,"successes":4}}\n')
+
+
+def test_probe_results_show_and_export(listed):
+    (listed / "LIST.STA").write_text(STATE_LINE)
+    faketime = shutil.which("faketime")
+    if not faketime:
+        pytest.skip("faketime is not installed")
+    env = dict(os.environ, TZ="UTC", ASAN_OPTIONS="verify_asan_link_order=0")
+    show = subprocess.run([faketime, "-f", "@2026-12-23 12:00:00", ADMIN, "show", "1"],
+                          cwd=listed, capture_output=True, env=env, timeout=30)
+    assert show.returncode == 0, show
+    assert "Last answered : 2026-12-20 (3 days ago)\n" in show.stdout.decode()
+    assert "Last answered" not in admin("show", "2", cwd=listed)[1]  # no address, no line
+
+    csv = admin("export", "--format", "csv", cwd=listed)[1].splitlines()
+    assert csv[0].endswith(",lastanswered,lastfailure,failurereason,attempts,successes")
+    assert csv[1].endswith(",2026-12-20T10:00:00Z,2026-12-22T10:00:00Z,no greeting,5,4")
+    assert csv[2].endswith(",,,,0,0")
+    js = admin("export", "--format", "json", cwd=listed)[1]
+    assert ('"lastanswered": "2026-12-20T10:00:00Z", "lastfailure": "2026-12-22T10:00:00Z", '
+            '"failurereason": "no greeting", "attempts": 5, "successes": 4}') in js
+    assert '"lastanswered": null, "lastfailure": null, "failurereason": "", "attempts": 0' in js
+    lst = subprocess.run([ADMIN, "export"], cwd=listed, capture_output=True, env=env).stdout
+    assert b"\tPort           =23\r\n\tLastConnected  =Dec 20 2026 10:00:00\r\n" in lst

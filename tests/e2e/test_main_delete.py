@@ -1,13 +1,9 @@
 """bfolio19's delete as a remote caller."""
 
-import fcntl
-import os
-import struct
-
 import pytest
 
 from conftest import board, find_dos_name, read_list, write_list
-from main_helpers import MENU, WAIT, back_at_menu, start_main
+from main_helpers import MENU, WAIT, back_at_menu, list_lock_is_free, start_main
 
 PROMPT = "Name of BBS you wish to Delete :"
 
@@ -16,18 +12,6 @@ def delete(term, name):
     term.send("5")
     term.wait_for(PROMPT)
     term.enter(name)
-
-
-def list_lock_is_free(door_dir):
-    """Whether another node could take the list's exclusive lock now."""
-    fd = os.open(door_dir / "List.dat", os.O_RDWR)
-    try:
-        fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_WRLCK, 0, 0, 0, 0))
-        return True
-    except BlockingIOError:
-        return False
-    finally:
-        os.close(fd)
 
 
 def names(door_dir, list_name="List.dat"):

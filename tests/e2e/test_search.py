@@ -1,9 +1,12 @@
 """The search program as a remote caller uses it."""
 
+import os
+import pathlib
+
 import pytest
 
 from conftest import board, find_dos_name, write_list
-from main_helpers import hang_up, wait_gone
+from main_helpers import hang_up, list_lock_is_free, wait_gone
 
 MENU = "Quit Search Menu"
 NO_MORE = "No more matches found"
@@ -68,6 +71,29 @@ def test_end_messages_and_fixed_choices(seek):
         term.wait_for(end)
         term.send(" ").wait_for(MENU)
     term.send("q")
+    assert term.wait_exit() == 0
+
+
+def holds_the_list(term, door_dir):
+    """Whether the search has List.dat open (a replaced one too) or locked."""
+    fds = pathlib.Path(f"/proc/{term.child.pid}/fd")
+    opened = any("list.dat" in os.readlink(fd).lower() for fd in fds.iterdir())
+    return opened or not list_lock_is_free(door_dir)
+
+
+def test_nothing_of_the_list_is_held_while_the_caller_reads(seek, door_dir):
+    # Another node's delete may replace the list at any of these waits; the
+    # search must not be the one left to free the old list (nor make the
+    # delete wait on its lock).
+    term = seek()
+    assert not holds_the_list(term, door_dir)
+    term.send("a").wait_for("Full or Partial BBS name to search for:")
+    term.enter("bbs").wait_for("View Ansi Advertisment")
+    assert not holds_the_list(term, door_dir)
+    term.send("c").wait_for("Another BBS").send("c")
+    term.wait_for(NO_MORE)
+    assert not holds_the_list(term, door_dir)
+    term.send(" ").wait_for(MENU).send("q")
     assert term.wait_exit() == 0
 
 

@@ -1,0 +1,48 @@
+// The import's plan.
+#include "admin/import_plan.h"
+
+#include <map>
+
+#include "admin/board_index.h"
+#include "door/text.h"
+
+namespace admin {
+
+void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
+                const std::string& sysop, ImportPlan* plan) {
+  BoardIndex index;
+  std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
+  for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
+  std::vector<bbs::BbsRecord> added;
+  added.reserve(read.boards.size());  // `known` points into it
+  std::map<long, bbs::BbsRecord> changed;
+  plan->skipped = read.skipped;
+  for (std::size_t k = 0; k < read.boards.size(); ++k) {
+    bbs::BbsRecord board = read.boards[k];
+    std::size_t id = 0;
+    if (index.Find(board, &id)) {
+      const bool isListed = id < listed.size();
+      const long position = isListed ? listed[id].position : 0;
+      if (update && isListed) {
+        auto [at, fresh] = changed.emplace(position, listed[id].record);
+        CopyColumns(board, read.given[k], &at->second);
+        continue;
+      }
+      plan->skipped.push_back(
+          std::string(door::TrimText(board.BbsName.view())) + ": same " +
+          SameAs(board, *known[id]) + " as " +
+          (isListed ? "record " + std::to_string(position) : std::string("a board above")) + " (" +
+          door::TrimText(known[id]->BbsName.view()) + ")");
+      continue;
+    }
+    board.Owner = sysop;
+    board.RecordNumber = 0;  // numbered by its place when it is written
+    added.push_back(board);
+    index.Add(known.size(), added.back());
+    known.push_back(&added.back());
+  }
+  plan->added = std::move(added);
+  for (auto& [position, record] : changed) plan->changed.push_back({position, record});
+}
+
+}  // namespace admin

@@ -1,0 +1,121 @@
+// The pruned list, its advertisement moves and its state file, staged for
+// one commit.
+#include "admin/prune.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "common/board_state.h"
+#include "common/list_file.h"
+#include "common/list_journal.h"
+#include "door/dos_name.h"
+
+namespace admin {
+namespace {
+
+constexpr const char* kUnchanged = "List.dat is unchanged: ";
+
+bool Exists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+// A move of AD_<from> down by `shift`, joined to the run before it where
+// the numbers follow on.
+void AddMove(long from, long shift, std::vector<bbs::AdvertMove>* moves) {
+  if (!moves->empty() && moves->back().shift == shift &&
+      moves->back().from + moves->back().count == from)
+    ++moves->back().count;
+  else
+    moves->push_back({from, 1, shift, ""});
+}
+
+// The old list's records but the doomed, at newPath; the journal gets the
+// removals and moves of the files.
+bool WriteNewList(const std::vector<long>& doomed, bbs::RebuildJournal* journal,
+                  std::vector<bbs::BbsRecord>* gone, std::string* error) {
+  const int made = ::open(journal->newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (made < 0) {
+    *error = "Cannot write " + journal->newPath + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(made);
+  bbs::ListFile oldList, newList;
+  if (!oldList.Open(journal->listPath, error) || !newList.Open(journal->newPath, error))
+    return false;
+  const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
+  auto next = doomed.begin();
+  long q = 0;
+  bbs::BbsRecord r;
+  for (long p = 1; p <= count; ++p) {
+    if (!oldList.Read(p, &r, error)) return false;
+    const std::string advert = bbs::AdvertName(static_cast<int>(p));
+    if (next != doomed.end() && *next == p) {
+      ++next;
+      gone->push_back(r);
+      if (Exists(advert)) journal->removals.push_back(advert);
+      continue;
+    }
+    ++q;
+    if (bbs::HoldsBoard(r, p)) r.RecordNumber = static_cast<int>(q);
+    if (!newList.Write(q, r, error)) return false;
+    if (q != p && Exists(advert)) AddMove(p, p - q, &journal->moves);  // a file goes with its board
+  }
+  return newList.Flush(error);
+}
+
+// LIST.STA without the lines of the boards that go.
+bool StageStates(const std::vector<bbs::BbsRecord>& gone, bbs::RebuildJournal* journal,
+                 std::string* error) {
+  std::vector<bbs::BoardState> states, kept;
+  std::vector<std::string> skipped;
+  if (!bbs::ReadStates(door::ResolveName(bbs::kStateName), &states, error, &skipped)) return false;
+  if (!skipped.empty()) {
+    *error = skipped[0] + "; nothing is pruned, so that no line is lost";
+    return false;
+  }
+  if (states.empty()) return true;
+  for (const bbs::BoardState& s : states)
+    if (std::none_of(gone.begin(), gone.end(),
+                     [&s](const bbs::BbsRecord& r) { return bbs::StateMatches(s, r); }))
+      kept.push_back(s);
+  return bbs::StageStateFile(journal, bbs::StateText(kept), error);
+}
+
+}  // namespace
+
+bool PruneBoards(const std::vector<long>& doomed, std::string* error) {
+  if (doomed.empty()) return true;
+  bbs::RebuildJournal journal;
+  journal.deleted = 0;
+  if (!bbs::StartRebuild(&journal, error)) {
+    *error = kUnchanged + *error;
+    return false;
+  }
+  std::vector<bbs::BbsRecord> gone;
+  if (!WriteNewList(doomed, &journal, &gone, error) || !StageStates(gone, &journal, error)) {
+    bbs::AbandonRebuild(journal);
+    *error = kUnchanged + *error;
+    return false;
+  }
+  switch (bbs::CommitRebuild(&journal, error)) {
+    case bbs::Commit::kUnchanged:
+      *error = kUnchanged + *error;
+      return false;
+    case bbs::Commit::kFilesPending:
+      *error = "The boards were pruned; their AD_ files move at the next start: " + *error;
+      return false;
+    case bbs::Commit::kDone:
+      break;
+  }
+  return true;
+}
+
+}  // namespace admin
