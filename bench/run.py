@@ -26,6 +26,7 @@ if len(sys.argv) > 1:  # the end-to-end harness, used by the stress rows, runs t
 import admin as admin_bench  # noqa: E402
 import caller  # noqa: E402
 import lists  # noqa: E402
+import sbl_packet  # noqa: E402
 
 MIB = 1024 * 1024
 
@@ -313,6 +314,48 @@ def web_rows(bins, work, repetitions):
                       "at most 5x (JSON export)", most=5.0)]
 
 
+def share_rows(bins, work, repetitions):
+    """bfolio-admin share merging 10,000 received boards into an empty
+    list, against bfolio-admin import of the same boards."""
+    progress("share")
+    count = 10000
+    packet, csv = work / "share.pkt", work / "share.csv"
+    sbl_packet.write_packet(packet, count)
+    sbl_packet.write_csv(csv, count)
+    admin = bins / "bfolio-admin"
+
+    def fresh(name):
+        door = work / name
+        shutil.rmtree(door, ignore_errors=True)
+        lists.door_dir(door, 0)
+        (door / "point").mkdir()
+        (door / "tosser").mkdir()
+        (door / "BFOLIO.FTN").write_text(sbl_packet.config(door / "point", door / "tosser"))
+        return door
+
+    def timed(argv, door):
+        start = time.monotonic()
+        subprocess.run(argv, cwd=door, check=True, stdout=subprocess.DEVNULL)
+        return time.monotonic() - start
+
+    def imported():
+        return timed([admin, "import", str(csv)], fresh("import"))
+
+    def merged():
+        door = fresh("merge")
+        shutil.copy(packet, door / "point" / "00000001.out")
+        took = timed([admin, "share"], door)
+        assert (door / "List.dat").stat().st_size == count * lists.RECORD.size
+        return took
+
+    # The import checks every new board against every listed one: a few
+    # of its runs are enough for a median.
+    base = median_of(min(repetitions, 3), imported)
+    value = median_of(repetitions, merged)
+    return [ratio_row("share: merge 10,000 received boards", value, base,
+                      "at most 2x (import of the same)", most=2.0)]
+
+
 def contention_rows(bins, work, repetitions):
     """A search on one node while another node deletes, against the same
     search undisturbed, in one door directory of 5,000 boards."""
@@ -383,6 +426,7 @@ def main():
         rows.append(memory_row("batrun", batrun_peak))
         rows += contention_rows(bins, work, repetitions)
         rows += web_rows(bins, work, repetitions)
+        rows += share_rows(bins, work, repetitions)
         rows += stress_rows(work, 20.0 if quick else 60.0)
         rows += admin_bench.admin_rows(bins, work, repetitions)
     finally:

@@ -148,8 +148,13 @@ std::string RecordDigest(const BbsRecord& record) {
   return text;
 }
 
-bool ForEachState(const std::string& path, const std::function<bool(const BoardState&)>& each,
-                  std::string* error, std::vector<std::string>* skipped) {
+namespace {
+
+// The lines of the file, each handed to `each` once `wanted` lets it by (a
+// cheap look at the raw line before the whole of it is read).
+bool ForEachLine(const std::string& path, const std::function<bool(std::string_view)>& wanted,
+                 const std::function<bool(const BoardState&)>& each, std::string* error,
+                 std::vector<std::string>* skipped) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::FILE* probe = std::fopen(path.c_str(), "rb");
@@ -162,7 +167,7 @@ bool ForEachState(const std::string& path, const std::function<bool(const BoardS
   BoardState state;
   for (long number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
+    if (line.empty() || !wanted(line)) continue;
     if (!ParseStateLine(line, &state, &why)) {
       if (skipped)
         skipped->push_back(std::string(kStateName) + " line " + std::to_string(number) + ": " +
@@ -173,6 +178,26 @@ bool ForEachState(const std::string& path, const std::function<bool(const BoardS
   }
   if (in.bad()) return *error = "Cannot read " + path, false;
   return true;
+}
+
+// Whether a line can be the one of a board named `key` (IdentityKey): the
+// name leads every line, so most lines are passed over by it alone.
+bool MayBeNamed(std::string_view line, const std::string& key) {
+  constexpr std::string_view kLead = "{\"name\":\"";
+  if (line.substr(0, kLead.size()) != kLead) return true;
+  const std::size_t end = line.find_first_of("\"\\", kLead.size());
+  if (end == std::string_view::npos || line[end] == '\\') return true;  // escapes: read it all
+  std::string name, bad;
+  if (!door::Utf8ToCp437(line.substr(kLead.size(), end - kLead.size()), &name, &bad)) return true;
+  return IdentityKey(name) == key;
+}
+
+}  // namespace
+
+bool ForEachState(const std::string& path, const std::function<bool(const BoardState&)>& each,
+                  std::string* error, std::vector<std::string>* skipped) {
+  return ForEachLine(
+      path, [](std::string_view) { return true; }, each, error, skipped);
 }
 
 bool ReadStates(const std::string& path, std::vector<BoardState>* states, std::string* error,
@@ -190,15 +215,16 @@ bool ReadStates(const std::string& path, std::vector<BoardState>* states, std::s
 bool FindState(const std::string& path, const BbsRecord& record, BoardState* state, bool* found,
                std::string* error) {
   *found = false;
-  return ForEachState(
-      path,
+  const std::string key = IdentityKey(record.BbsName.view());
+  return ForEachLine(
+      path, [&key](std::string_view line) { return MayBeNamed(line, key); },
       [&](const BoardState& s) {
         if (!StateMatches(s, record)) return true;
         *state = s;
         *found = true;
         return false;
       },
-      error);
+      error, nullptr);
 }
 
 std::string StateText(const std::vector<BoardState>& states) {

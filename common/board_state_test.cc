@@ -123,6 +123,15 @@ TEST(BoardState, FindsTheListedLineOfTheRecordIgnoringCaseAndBlanks) {
   EXPECT_EQ(found.digest, "feed");
   ASSERT_TRUE(FindState(kStateName, Board("Star BBS", "Nobody"), &found, &there, &error));
   EXPECT_FALSE(there);
+  // A name the line has to escape is found too.
+  BoardState quoted;
+  quoted.name = "Say \"Hi\" \x82";
+  quoted.creator = "Ann";
+  ASSERT_TRUE(WriteStates(kStateName, {mine, quoted}, &error)) << error;
+  ASSERT_TRUE(FindState(kStateName, Board("SAY \"HI\" \x82", "ann"), &found, &there, &error));
+  EXPECT_TRUE(there);
+  ASSERT_TRUE(FindState(kStateName, Board("Star BBS", "John Smith"), &found, &there, &error));
+  EXPECT_TRUE(there);
 }
 
 TEST(BoardState, DigestIgnoresPositionAndAdvertButNotTheBoard) {

@@ -84,7 +84,7 @@ class Reader {
       std::string key;
       if (Peek() != '"') return Fail("expected a key");
       if (!String(&key) || !Expect(':')) return false;
-      out->members.emplace_back(std::move(key), Value{});
+      out->members.push_back(Member{std::move(key), Value{}});
       if (!Any(&out->members.back().second, depth + 1)) return false;
       if (Peek() == ',') {
         ++at_;
@@ -201,6 +201,19 @@ void WriteTo(const Value& v, std::string* out) {
 
 }  // namespace
 
+Value Value::Of(Kind k) {
+  Value v;
+  v.kind = k;
+  return v;
+}
+
+Value Value::Object() {
+  return Of(Kind::kObject);
+}
+Value Value::Array() {
+  return Of(Kind::kArray);
+}
+
 Value Value::String(std::string_view s) {
   Value v = Of(Kind::kString);
   v.text = std::string(s);
@@ -229,7 +242,7 @@ Value& Value::Set(std::string_view key, Value value) {
   kind = Kind::kObject;
   for (auto& [name, old] : members)
     if (name == key) return old = std::move(value);
-  members.emplace_back(std::string(key), std::move(value));
+  members.push_back(Member{std::string(key), std::move(value)});
   return members.back().second;
 }
 

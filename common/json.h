@@ -15,22 +15,20 @@ namespace bbs::json {
 
 enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
 
+struct Member;
+
 struct Value {
   Kind kind = Kind::kNull;
   bool boolean = false;
   std::string text;  // a string's UTF-8, a number's literal
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Member> members;  // in order
 
   static Value String(std::string_view s);
   static Value Number(long n);
-  static Value Of(Kind k) {
-    Value v;
-    v.kind = k;
-    return v;
-  }
-  static Value Object() { return Of(Kind::kObject); }
-  static Value Array() { return Of(Kind::kArray); }
+  static Value Of(Kind k);
+  static Value Object();
+  static Value Array();
 
   // The member named `key` of an object, or nullptr.
   const Value* Find(std::string_view key) const;
@@ -50,6 +48,11 @@ bool Parse(std::string_view text, Value* out, std::string* error);
 std::string Write(const Value& value);
 // A string as a JSON string literal, quotes included.
 std::string Quote(std::string_view utf8);
+
+struct Member {
+  std::string first;  // the key
+  Value second;
+};
 
 }  // namespace bbs::json
 

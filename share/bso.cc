@@ -71,25 +71,46 @@ void ReadList(const std::string& path, Inbound* in) {
   in->removals.push_back(path);
 }
 
+// Removes what a killed run of ours left aside: ".bfolio-<pid>-*.tmp" of a
+// pid that is no process.
+void RemoveLeftAside(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    long pid = 0;
+    char rest[64];
+    if (std::sscanf(e->d_name, ".bfolio-%ld-%63s", &pid, rest) != 2 || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      ::unlink((folder + "/" + e->d_name).c_str());
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 bool BusyFlag::Acquire(const std::string& folder, int point, bool* busy, std::string* error) {
   *busy = false;
   const std::string path = folder + "/" + Base(point) + ".bsy";
+  // The flag appears with its pid in it (written aside, then linked, which
+  // is as exclusive as O_EXCL), so a run killed at any moment leaves a flag
+  // the next run can tell is stale.
+  RemoveLeftAside(folder);
+  const std::string aside = folder + "/.bfolio-" + std::to_string(::getpid()) + "-bsy.tmp";
+  if (!door::ReplaceFile(aside, std::to_string(::getpid()) + "\n", error)) return false;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-    if (fd >= 0) {
-      door::WriteAll(fd, std::to_string(::getpid()) + "\n");
-      ::close(fd);
+    if (::link(aside.c_str(), path.c_str()) == 0) {
+      ::unlink(aside.c_str());
       path_ = path;
       return true;
     }
-    if (errno != EEXIST) return Fail("Cannot make the busy flag " + path, error);
-    if (attempt == 0 && Stale(path)) {
-      ::unlink(path.c_str());
-      continue;
+    if (errno != EEXIST) {
+      Fail("Cannot make the busy flag " + path, error);
+      ::unlink(aside.c_str());
+      return false;
     }
+    if (attempt == 0 && Stale(path)) ::unlink(path.c_str());
   }
+  ::unlink(aside.c_str());
   *busy = true;
   *error = path + " is held by another program";
   return false;
@@ -134,12 +155,15 @@ bool FinishInbound(const Inbound& in, std::string* error) {
 
 bool LeavePacket(const std::string& folder, const std::string& bytes, std::string* name,
                  std::string* error) {
+  RemoveLeftAside(folder);
   static unsigned counter = 0;
   const unsigned seed = static_cast<unsigned>(std::time(nullptr)) ^ (::getpid() << 16);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char stem[16];
     std::snprintf(stem, sizeof stem, "%08x", seed + ++counter * 0x9E3779B1u);
-    const std::string aside = folder + "/" + stem + ".tmp", final = folder + "/" + stem + ".pkt";
+    const std::string aside =
+                          folder + "/.bfolio-" + std::to_string(::getpid()) + "-" + stem + ".tmp",
+                      final = folder + "/" + stem + ".pkt";
     const int fd = ::open(aside.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return Fail("Cannot write " + aside, error);

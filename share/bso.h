@@ -7,8 +7,9 @@
 // pid) and removes it after; a mailer does the same.
 //
 // The door's packets go the other way, into the tosser's inbound: written
-// as <8 hex digits>.tmp, synced, then given their .pkt name, so that a toss
-// never reads half a packet.
+// as .bfolio-<pid>-<8 hex digits>.tmp, synced, then given their .pkt name,
+// so that a toss never reads half a packet; what a killed run left aside
+// is removed by the next.
 #ifndef BOARDFOLIO_SHARE_BSO_H_
 #define BOARDFOLIO_SHARE_BSO_H_
 

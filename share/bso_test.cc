@@ -68,6 +68,7 @@ TEST(Bso, TheBusyFlagKeepsOthersOutUntilItsHolderIsGone) {
 
 TEST(Bso, LeavesEachPacketUnderANewNameAndNothingAside) {
   ScratchDir dir;
+  ScratchDir::Put(".bfolio-999999999-0000abcd.tmp", "half a packet of a killed run");
   std::string a, b, error;
   ASSERT_TRUE(LeavePacket(".", "one", &a, &error)) << error;
   ASSERT_TRUE(LeavePacket(".", "two", &b, &error)) << error;
