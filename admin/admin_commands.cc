@@ -264,12 +264,14 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
   in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
   ProbeResults probes;
   if (!ReadProbeResults(boards, &probes, &error)) return Fail(c, error);
-  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards, probes)},
-                  {"boards.csv", ExportText("csv", boards, probes)},
-                  {"boards.json", ExportText("json", boards, probes)}};
+  const auto text = [&boards, &probes](const char* format) {
+    return [&boards, &probes, format] { return ExportText(format, boards, probes); };
+  };
+  in.downloads = {{bbs::kSyncTermListName, "", text("syncterm")},
+                  {"boards.csv", "", text("csv")},
+                  {"boards.json", "", text("json")}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
-    return Fail(c, error);
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;

@@ -1,6 +1,7 @@
 // Text export of the list.
 #include "main/list_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,23 @@ std::string BoardLine(const bbs::BbsRecord& r) {
   return line;
 }
 
+std::string ShortListLine(const bbs::BbsRecord& r) {
+  const std::string address = bbs::AddressText(r);
+  const std::string_view number = r.BbsNumber.view();
+  if (number.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos ||
+      address.empty())
+    return BoardLine(r);
+  constexpr std::size_t kColumn = 14 + 17;  // the number and the blanks after it
+  std::string line;
+  line.reserve(75);
+  line += r.BbsName.view();
+  line += bbs::Repeat(' ', 7);
+  line += address.substr(0, kColumn - 1);
+  line.resize(line.size() + kColumn - std::min(address.size(), kColumn - 1), ' ');
+  line += r.MaxBaud.view();
+  return line;
+}
+
 std::string DownloadHeading() {
   const std::string rule = bbs::DoubleRule() + "\r\n";
   return rule +
@@ -61,8 +79,8 @@ std::string DownloadLines(const bbs::BbsRecord& record) {
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault) {
   return ExportList(
-      listName, textName, heading, [](const bbs::BbsRecord& r) { return BoardLine(r) + "\r\n"; },
-      fault);
+      listName, textName, heading,
+      [](const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, fault);
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
