@@ -416,6 +416,7 @@ const std::string& FileNotFoundText() {
 
 void ResetOutputState() {
   Out() = OutputState();
+  pending.clear();
 }
 
 void PressAnyKeyPrompt() {
