@@ -171,7 +171,8 @@ bool WriteOutput(Context& c, const std::string& text, std::string* error) {
     *error = "Will not replace \"" + file + "\": it is not a regular file";
     return false;
   }
-  return door::ReplaceFile(path, text, error);
+  // The sysop's own file, wherever his link leads.
+  return door::ReplaceFile(path, text, error, door::Keep::kDisk, door::Links::kFollow);
 }
 
 // list ---------------------------------------------------------------------
@@ -264,12 +265,14 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
   in.title = in.title.empty() ? "BBS list" : in.title + " - BBS list";
   ProbeResults probes;
   if (!ReadProbeResults(boards, &probes, &error)) return Fail(c, error);
-  in.downloads = {{bbs::kSyncTermListName, ExportText("syncterm", boards, probes)},
-                  {"boards.csv", ExportText("csv", boards, probes)},
-                  {"boards.json", ExportText("json", boards, probes)}};
+  const auto text = [&boards, &probes](const char* format) {
+    return [&boards, &probes, format] { return ExportText(format, boards, probes); };
+  };
+  in.downloads = {{bbs::kSyncTermListName, "", text("syncterm")},
+                  {"boards.csv", "", text("csv")},
+                  {"boards.json", "", text("json")}};
   for (const Listed& b : boards) in.boards.push_back(b.record);
-  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error))
-    return Fail(c, error);
+  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;
@@ -280,14 +283,20 @@ int Export(Context& c) {
   const std::string format = c.line.Value("--format", "syncterm");
   if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
-  std::vector<Listed> boards;
   std::string error;
-  if (!ReadBoards(&boards, &error)) return Fail(c, error);
-  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
-  ProbeResults probes;
-  if (!ReadProbeResults(boards, &probes, &error) ||
-      !WriteOutput(c, ExportText(format, boards, probes), &error))
-    return Fail(c, error);
+  if (format == "html") {
+    std::vector<Listed> boards;
+    if (!ReadBoards(&boards, &error)) return Fail(c, error);
+    return ExportSite(c, boards, c.line.Value("--output", ""));
+  }
+  std::string text;
+  {
+    door::FileLock lock;
+    if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
+        !ExportList(format, &text, &error))
+      return Fail(c, error);
+  }
+  if (!WriteOutput(c, text, &error)) return Fail(c, error);
   return kExitOk;
 }
 
@@ -453,7 +462,7 @@ int Share(Context& c) {
   std::string error;
   if (!share::ReadConfig(&config, &error)) return Fail(c, error);
   const bool done = share::Exchange(config, std::time(nullptr), &report, &error);
-  for (const std::string& line : report.lines) c.out << door::Cp437ToUtf8(line) << "\n";
+  for (const std::string& line : report.lines) c.out << Safe(line) << "\n";
   c.out << report.sent << " sent; " << report.packets << " packet(s) taken: " << report.added
         << " added, " << report.changed << " changed, " << report.removed << " removed, "
         << report.refused << " refused (see BFOLIO.LOG), " << report.badPackets

@@ -170,7 +170,8 @@ std::string AdvertPath(const bbs::BbsRecord& r) {
 bool PutShared(const std::string& path, std::string_view bytes, std::string* error) {
   std::string old;
   if (ReadFile(path, &old) && old == bytes) return true;
-  return door::ReplaceFile(path, bytes, error);
+  return door::ReplaceFile(path, bytes, error, door::Keep::kDisk,
+                           door::Links::kFollow);  // in the sysop's folder
 }
 
 bool Failed(const std::string& path, std::string* error) {
@@ -183,12 +184,16 @@ bool Failed(const std::string& path, std::string* error) {
 // place, since no reader looks for it yet. Pages are not forced to the disk
 // one by one (tens of thousands of them would take minutes): a page the
 // cache vouches for is also checked by its size, and whatever a crash cut
-// short is written again by the next export.
+// short is written again by the next export. `exists` is false when the
+// page is not known to be there: then it is made, unless it is there.
 bool PutPage(const std::string& path, bool exists, std::string_view bytes, std::string* error) {
   const std::string temp =
       path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".tmp";
-  const std::string& target = exists ? temp : path;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = exists ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && (exists || errno == EEXIST)) {
+    exists = true;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
   if (fd < 0) return Failed(path, error);
   const bool written = door::WriteAll(fd, bytes);
   const int saved = errno;
@@ -240,11 +245,11 @@ bool Writer::Page(std::size_t index, Share* share) const {
   PageRecord record;
   record.part = Digest(parts.before) ^ (Digest(parts.after) * 31);
   record.advert = advertPath.empty() ? "-" : FileStamp(advertPath);
-  struct stat st;
-  const bool exists = ::stat(path.c_str(), &st) == 0;
+  // A page the cache does not know is seldom there: PutPage finds out.
   const auto was = old.pages.find(n);
-  const bool vouched = was != old.pages.end() && exists &&
-                       static_cast<std::uint64_t>(st.st_size) == was->second.size;
+  struct stat st;
+  const bool exists = was != old.pages.end() && ::stat(path.c_str(), &st) == 0;
+  const bool vouched = exists && static_cast<std::uint64_t>(st.st_size) == was->second.size;
   if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
     share->pages[n] = was->second;
     return true;
@@ -274,11 +279,12 @@ void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
     if (!Page(i, share)) return;
 }
 
-// Pages are made on a few threads (most of the time goes in the system's
-// file calls, which run side by side).
+// Pages are made on two threads, the shared files on a third: most of the
+// time goes in the system's file calls, and more threads than two making
+// files in one folder only wait on each other there.
 bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
   const std::size_t count = w.in.boards.size();
-  constexpr std::size_t kMostThreads = 4, kPagesPerThread = 256;
+  constexpr std::size_t kMostThreads = 2, kPagesPerThread = 256;
   cpu_set_t cpus;
   const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                                  ? static_cast<std::size_t>(CPU_COUNT(&cpus))
@@ -324,7 +330,7 @@ bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
 // The index, its stylesheet and script, and the downloads.
 bool PutSharedFiles(const std::string& dir, const SiteInput& in, std::string* error) {
   for (const SiteFile& f : in.downloads)
-    if (!PutShared(dir + "/" + f.name, f.bytes, error)) return false;
+    if (!PutShared(dir + "/" + f.name, f.make ? f.make() : f.bytes, error)) return false;
   return PutShared(dir + "/site.css", kSiteCss, error) &&
          PutShared(dir + "/sort.js", kSortScript, error) &&
          PutShared(dir + "/index.html", IndexPage(in), error);

@@ -27,6 +27,7 @@
 #define BOARDFOLIO_ADMIN_HTML_SITE_H_
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ namespace admin {
 struct SiteFile {
   std::string name;  // a plain file name
   std::string bytes;
+  // When given, makes the bytes, on the thread that writes the file.
+  std::function<std::string()> make = nullptr;
 };
 
 struct SiteInput {

@@ -119,6 +119,17 @@ TEST(WriteSite, RendersAnAdvertisementOnlyWhenItsFileChanged) {
   EXPECT_EQ(ScratchDir::Slurp("site/board/1.html"), BoardPage(in, 0, "\x1b[31mNew screen\r\n"));
 }
 
+TEST(WriteSite, WithoutItsCacheMakesEveryPageAgainOverWhatIsThere) {
+  ScratchDir scratch;
+  const SiteInput in = Input({Board(1, "One"), Board(2, "Two")});
+  Export(in);
+  fs::remove("site/" + std::string(kSiteCacheName));
+  ScratchDir::Put("site/board/1.html", "left by hand");
+  EXPECT_EQ(Export(in).pagesWritten, 2);
+  EXPECT_EQ(ScratchDir::Slurp("site/board/1.html"), BoardPage(in, 0, ""));
+  EXPECT_FALSE(fs::exists("site/board/.1.html.tmp"));
+}
+
 TEST(WriteSite, PagesOfBoardsNoLongerListedGo) {
   ScratchDir scratch;
   Export(Input({Board(1, "One"), Board(2, "Two"), Board(3, "Three")}));

@@ -48,13 +48,19 @@ bool BlankOnBlack(const bbs::Cell& c) {
   return (c.glyph == ' ' || c.glyph == 0) && (c.attribute & 0x70) == 0;
 }
 
+// The opening tag of a run of cells, by attribute, made once.
+struct ClassTable {
+  std::string open[256];
+  ClassTable() {
+    for (int a = 0; a < 256; ++a)
+      open[a] = "<span class=\"f" + std::to_string(a & 15) + " b" + std::to_string((a >> 4) & 7) +
+                ((a & 0x80) ? " k" : "") + "\">";
+  }
+};
+const ClassTable kClasses;
+
 void AppendClass(std::string& out, std::uint8_t attribute) {
-  out += "<span class=\"f";
-  out += std::to_string(attribute & 15);
-  out += " b";
-  out += std::to_string((attribute >> 4) & 7);
-  if (attribute & 0x80) out += " k";
-  out += "\">";
+  out += kClasses.open[attribute];
 }
 
 }  // namespace

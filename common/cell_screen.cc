@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/advert_screen.h"
@@ -18,9 +19,12 @@ constexpr int kColumns = door::LocalScreen::kColumns;
 // Rows kept of a screen that scrolls on and on; later ones are dropped.
 constexpr std::size_t kMostRows = 1000;
 
+// A row of the screen's cells, which hold a character byte and an
+// attribute byte each, as Cell does.
+static_assert(sizeof(CellRow) == kColumns * 2);
 CellRow RowAt(const std::uint8_t* bytes) {
   CellRow row;
-  for (int col = 0; col < kColumns; ++col) row[col] = {bytes[col * 2], bytes[col * 2 + 1]};
+  std::memcpy(row.data(), bytes, sizeof row);
   return row;
 }
 

@@ -1,6 +1,7 @@
 // Forwards the screen calls to the door kit.
 #include "common/screen_writer.h"
 
+#include "door/door_state.h"
 #include "door/output.h"
 
 namespace bbs {
@@ -21,6 +22,11 @@ class DoorKitWriter : public ScreenWriter {
   void Center(std::string_view coded) override { door::CenterText(coded); }
   void CenterTyped(std::string_view typed) override { door::CenterVerbatim(typed); }
   void Clear() override { door::ClearScreen(); }
+  bool PauseOrLeave() override {
+    door::PrintText("@WAIT@", 0);
+    const std::string& key = door::Door().InputText;
+    return key == "Q" || key == "q" || key == "\x1b";
+  }
 };
 
 }  // namespace

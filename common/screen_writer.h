@@ -31,6 +31,13 @@ class ScreenWriter {
   virtual void Center(std::string_view coded) = 0;       // CenterText
   virtual void CenterTyped(std::string_view typed) = 0;  // CenterVerbatim
   virtual void Clear() = 0;                              // ClearScreen
+  // A pause between pages that the caller may leave by: "@WAIT@", then
+  // true when the key pressed was Q or Esc (a writer without a caller:
+  // never).
+  virtual bool PauseOrLeave() {
+    Text("@WAIT@", 0);
+    return false;
+  }
 };
 
 // The writer that goes through the door kit.

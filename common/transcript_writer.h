@@ -5,6 +5,8 @@
 //   NewLines  "\n" times count
 //   Center    ^text^       CenterTyped  ^<text>^
 //   Clear     [CLS]
+//   PauseOrLeave  @WAIT@, then the next of `pauseKeys` says whether the
+//             caller leaves (Q or Esc); none left: the caller pages on
 #ifndef BOARDFOLIO_COMMON_TRANSCRIPT_WRITER_H_
 #define BOARDFOLIO_COMMON_TRANSCRIPT_WRITER_H_
 
@@ -36,6 +38,13 @@ class TranscriptWriter : public ScreenWriter {
   void Center(std::string_view coded) override { out += "^" + std::string(coded) + "^"; }
   void CenterTyped(std::string_view typed) override { out += "^<" + std::string(typed) + ">^"; }
   void Clear() override { out += "[CLS]"; }
+  bool PauseOrLeave() override {
+    out += "@WAIT@";
+    if (pauseKeys.empty()) return false;
+    const char key = pauseKeys.front();
+    pauseKeys.erase(0, 1);
+    return key == 'Q' || key == 'q' || key == '\x1b';
+  }
 
   // The screen rows written so far, each without its [CLS] and its first
   // colour mark: what a row shows, colour codes aside.
@@ -56,6 +65,7 @@ class TranscriptWriter : public ScreenWriter {
   }
 
   std::string out;
+  std::string pauseKeys;  // the keys pressed at each PauseOrLeave, in turn
 };
 
 }  // namespace bbs

@@ -84,7 +84,9 @@ bool NodeHold::Take(std::string* notice, std::string* error) {
   const bool held = fd >= 0 && HeldElsewhere(fd);
   const bool named = held && ReadHolder(fd, &holder) && HolderAlive(holder);
   if (fd >= 0) ::close(fd);
-  if (!held) return false;  // not busy: *error says what went wrong
+  if (!held)  // let go meanwhile, or not busy at all (then *error says why)
+    return lock_.Acquire(path, LockKind::kExclusive, error, std::chrono::milliseconds{0}) &&
+           Record(error);
   return EndHolder(path, node, named ? &holder : nullptr, notice, error) && Record(error);
 }
 

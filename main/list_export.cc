@@ -1,6 +1,10 @@
 // Text export of the list.
 #include "main/list_export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include "door/dos_name.h"
 #include "door/file_lock.h"
 #include "door/node_env.h"
+#include "door/replace_file.h"
 
 namespace bfmain {
 namespace {
@@ -43,6 +48,23 @@ std::string BoardLine(const bbs::BbsRecord& r) {
   return line;
 }
 
+std::string ShortListLine(const bbs::BbsRecord& r) {
+  const std::string address = bbs::AddressText(r);
+  const std::string_view number = r.BbsNumber.view();
+  if (number.find_first_not_of(std::string_view(" \0", 2)) != std::string_view::npos ||
+      address.empty())
+    return BoardLine(r);
+  constexpr std::size_t kColumn = 14 + 17;  // the number and the blanks after it
+  std::string line;
+  line.reserve(75);
+  line += r.BbsName.view();
+  line += bbs::Repeat(' ', 7);
+  line += address.substr(0, kColumn - 1);
+  line.resize(line.size() + kColumn - std::min(address.size(), kColumn - 1), ' ');
+  line += r.MaxBaud.view();
+  return line;
+}
+
 std::string DownloadHeading() {
   const std::string rule = bbs::DoubleRule() + "\r\n";
   return rule +
@@ -61,8 +83,8 @@ std::string DownloadLines(const bbs::BbsRecord& record) {
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault) {
   return ExportList(
-      listName, textName, heading, [](const bbs::BbsRecord& r) { return BoardLine(r) + "\r\n"; },
-      fault);
+      listName, textName, heading,
+      [](const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, fault);
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
@@ -77,9 +99,10 @@ bool ExportList(const std::string& listName, const std::string& textName,
   const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
   if (old != path) std::remove(old.c_str());
-  FilePtr out(std::fopen(path.c_str(), "wb"));
-  if (!out)
-    return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
+  const int fd = door::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC, &error);
+  FilePtr out(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
+  if (fd >= 0 && !out) ::close(fd);
+  if (!out) return Fail(Failure::kOther, fd < 0 ? error : "Cannot create " + path, fault);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
   const auto write = [&](long, const bbs::BbsRecord& record) {
     std::string line = boardText(record);

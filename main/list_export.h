@@ -21,6 +21,10 @@ inline constexpr const char* kDownloadListName = "DList.txt";
 
 // BbsName, 7 blanks, BbsNumber, 17 blanks, MaxBaud: 75 characters.
 std::string BoardLine(const bbs::BbsRecord& record);
+// The short list's line (List.Txt): BoardLine, but a board with no
+// telephone number shows its address in the number's column, cut to 30
+// and blank-filled to 31, so the baud rate keeps its column.
+std::string ShortListLine(const bbs::BbsRecord& record);
 // The four lines DList.txt starts with, each ending in CR LF.
 std::string DownloadHeading();
 // A board's lines in DList.txt: BoardLine, then, for a board with an
@@ -33,7 +37,7 @@ bool WriteDownloadFile(Fault* fault);
 // Rewrites syncterm.lst from List.dat.
 bool WriteSyncTermFile(Fault* fault);
 // The same from any list into any file (DOS names): the heading, then the
-// text `boardText` gives for each board (BoardLine and CR LF when none).
+// text `boardText` gives for each board (ShortListLine and CR LF when none).
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, Fault* fault);
 bool ExportList(const std::string& listName, const std::string& textName,

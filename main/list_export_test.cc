@@ -84,6 +84,22 @@ TEST(ListExport, AddressesGoUnderTheNumberAndIntoTheSyncTermDirectory) {
   EXPECT_EQ(TempDoorDir::ReadFile("syncterm.lst").find("Phone Only"), std::string::npos);
 }
 
+TEST(ListExport, TheShortListShowsAnAddressWhereABoardHasNoNumber) {
+  TempDoorDir dir;
+  bbs::BbsRecord telnet = TempDoorDir::Board(1, "Telnet Only");
+  telnet.BbsNumber = "";
+  bbs::SetAddress(telnet, "telnet://a-rather-long-host-name.example.net");  // 43: cut to 30
+  bbs::BbsRecord both = TempDoorDir::Board(2, "Both");
+  bbs::SetAddress(both, "both.example.net");
+  WriteList({telnet, both});
+  Fault fault;
+  ASSERT_TRUE(WriteShortListFile(&fault)) << fault.message;
+  EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"),
+            "Telnet Only" + std::string(19 + 7, ' ') + "telnet://a-rather-long-host-na" +
+                " 28800  \r\n" + "Both" + std::string(26 + 7, ' ') + "(555)000-1002 " +
+                std::string(17, ' ') + "28800  \r\n");
+}
+
 // The list every reader is tested against, through the export every text
 // file of the door is made by.
 TEST(ListExport, ListsEveryBoardTheWalkSees) {

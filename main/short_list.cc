@@ -80,7 +80,7 @@ void ShowPages(std::FILE* in, bbs::ScreenWriter& out) {
     if (counter >= kLastCounter) {
       counter = 1;
       out.NewLines(1);
-      out.Text("@WAIT@", 0);
+      if (out.PauseOrLeave()) return;  // Q or Esc: back to the main menu
       PageTop(out);
     }
   }

@@ -55,6 +55,19 @@ TEST(ShortList, ThirtyBoardsPageTwelveElevenSevenInCounterColours) {
   EXPECT_TRUE(State().shortList);
 }
 
+TEST(ShortList, QOrEscAtAPauseBetweenPagesLeavesTheList) {
+  TempDoorDir dir;
+  WriteBoards(30);
+  for (const char* keys : {"Q", " q", "\x1b"}) {
+    ResetForMainMenu();
+    bbs::TranscriptWriter out;
+    out.pauseKeys = keys;
+    ShortList(out);
+    EXPECT_EQ(PageColours(out.out).size(), std::string(keys).size()) << keys;
+    EXPECT_EQ(out.out.substr(out.out.size() - 7), "\n@WAIT@") << keys;  // nothing after it
+  }
+}
+
 TEST(ShortList, EmptyListShowsNoMoreAccounts) {
   TempDoorDir dir;
   ResetForMainMenu();

@@ -2,6 +2,8 @@
 its standard streams, its exit status."""
 
 import os
+import pathlib
+import re
 import shutil
 import subprocess
 
@@ -68,6 +70,23 @@ def test_every_help_line_fits_80_columns(listed):
     for page in [top] + [admin(c, "--help", cwd=listed)[1] for c in commands]:
         for line in page.splitlines():
             assert len(line) <= 80, line
+
+
+def test_the_manual_and_the_completion_know_every_command_and_option(listed):
+    install = pathlib.Path(__file__).resolve().parents[2] / "admin" / "install"
+    manual = (install / "bfolio-admin.1").read_text()
+    completion = (install / "bfolio-admin.bash").read_text()
+    _, top, _ = admin("--help", cwd=listed)
+    commands = [line.split()[0] for line in top.split("Commands:\n")[1].split("\n\n")[0]
+                .splitlines()]
+    for command in commands:
+        assert f"\n.BR {command} " in manual or f"\n.B {command}\n" in manual \
+            or f"\n.BI {command} " in manual, command
+        assert command in completion.split("commands=\"")[1].split("\"")[0].split(), command
+        page = admin(command, "--help", cwd=listed)[1]
+        for option in re.findall(r"^  (?:-\w, )?\s*(--[\w-]+)", page, re.M):
+            assert option.replace("-", "\\-") in manual, (command, option)
+            assert option in completion, (command, option)
 
 
 @pytest.mark.parametrize("command", [["list"], ["export", "--format", "csv"]])

@@ -1,5 +1,7 @@
 """bfolio19's short list and extended view as a remote caller."""
 
+import pytest
+
 from conftest import board, write_list
 from main_helpers import MENU, WAIT, back_at_menu, start_main
 
@@ -25,6 +27,17 @@ def test_short_list_of_thirty_boards_pages_twelve_eleven_seven(run, door_dir):
     lines = (door_dir / "List.Txt").read_bytes().split(b"\r\n")
     assert len(lines) == 31 and lines[-1] == b""
     assert all(len(line) == 75 for line in lines[:-1])
+
+
+@pytest.mark.parametrize("key", ["q", "\x1b"])
+def test_q_or_esc_at_the_short_lists_pause_returns_to_the_menu(run, door_dir, key):
+    write_list(door_dir, [board(n, f"Board {n:02}") for n in range(1, 31)])
+    term = start_main(run, door_dir)
+    term.send("1")
+    term.wait_for(WAIT)
+    term.send(key)
+    back_at_menu(term)
+    assert "Board 13" not in term.text()
 
 
 def test_short_list_line_colour_follows_the_counter(run, door_dir):

@@ -118,7 +118,7 @@ def test_in_local_mode_the_console_is_told_where_the_file_is(run, door_dir):
     term.wait_for("Choose thy Fate").send("7")
     term.wait_for("Choose a Transfer Protocal..").send("z")
     term.wait_for("Local mode: nothing is sent. The file to copy is")
-    assert term.shows(str(find_dos_name(door_dir, "DList.txt").resolve()))
+    term.wait_for(str(find_dos_name(door_dir, "DList.txt").resolve()))  # the next line
     term.wait_for(WAIT).send(" ")
     back_at_menu(term)
     assert not (door_dir / "RAN").exists()
