@@ -22,6 +22,20 @@ constexpr std::size_t kMostKept = 64 * 1024;
 constexpr long kFreshLines = 2 * 25;
 constexpr std::size_t kSgrKept = 32;  // colour sequences whose effects are kept
 
+// The first byte from `at` on below 0x20 (a control character or ESC),
+// text.size() when there is none; eight bytes at a time.
+std::size_t NextControl(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (((word - kOnes * 0x20) & ~word & kHighs) != 0) break;  // a byte below 0x20
+  }
+  while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x20) ++at;
+  return at;
+}
+
 // The length of a whole colour sequence (ESC [ digits and ; m) at the start
 // of `text`, 0 when there is none.
 std::size_t ColourSequence(std::string_view text) {
@@ -175,6 +189,8 @@ void LocalScreen::SetLazy(bool lazy) {
 bool LocalScreen::Keeps(std::string_view text) const {
   if (!lazy_ || current_ != 1 || bell_ || scrolledOff_ || sequence_.Open()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    i = NextControl(text, i);
+    if (i == text.size()) break;
     const auto c = static_cast<std::uint8_t>(text[i]);
     if (c >= 0x20 && c != kEscape) continue;
     if (c == '\r' || c == '\n') continue;

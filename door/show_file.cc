@@ -2,7 +2,9 @@
 // 24 lines, stopped by a blank, Ctrl-K or Ctrl-X from either keyboard.
 // ShowFileFiltered reads the text whole, filters it and pages it the same
 // way from memory.
-#include <chrono>
+#include <time.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -76,18 +78,22 @@ std::string ChooseName(const std::string& fileName, int tryGraphics) {
 // A look at the keyboards after every line would cost a system call a
 // line; a key can only have come since the last look, so one look a
 // millisecond stops the display as promptly.
+// The clock read is the coarse one: a line costs less than reading the
+// precise clock, and its ticks (a few milliseconds) are prompt enough.
 class Glance {
  public:
   bool KeyMayWait() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < kEvery) return false;
-    last_ = now;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t ms = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    if (ms - last_ < kEveryMs) return false;
+    last_ = ms;
     return InputWaiting();
   }
 
  private:
-  static constexpr auto kEvery = std::chrono::milliseconds(1);
-  std::chrono::steady_clock::time_point last_{};
+  static constexpr std::int64_t kEveryMs = 1;
+  std::int64_t last_ = 0;
 };
 
 void ShowLines(std::FILE* file, int pause) {
