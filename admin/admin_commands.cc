@@ -455,7 +455,7 @@ int Share(Context& c) {
   std::string error;
   if (!share::ReadConfig(&config, &error)) return Fail(c, error);
   const bool done = share::Exchange(config, std::time(nullptr), &report, &error);
-  for (const std::string& line : report.lines) c.out << door::Cp437ToUtf8(line) << "\n";
+  for (const std::string& line : report.lines) c.out << Safe(line) << "\n";
   c.out << report.sent << " sent; " << report.packets << " packet(s) taken: " << report.added
         << " added, " << report.changed << " changed, " << report.removed << " removed, "
         << report.refused << " refused (see BFOLIO.LOG), " << report.badPackets

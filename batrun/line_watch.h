@@ -1,5 +1,6 @@
-// The caller's line as batrun sees it: its standard input and output, when
-// they are a terminal or a socket (the line a host hands the door). A line
+// The caller's line as batrun sees it: its standard input and output, and
+// the descriptor DOOR_COM1 names ("fd:N", "socket:N"), when they are a
+// terminal or a socket (the line a host hands the door). A line
 // that polls as hung up (POLLHUP, POLLERR, or a socket whose far end has
 // closed) is a lost carrier, like a hang-up signal: nothing more starts.
 // Pipes and files are not a caller's line and are never taken as one.
@@ -8,7 +9,7 @@
 
 namespace batrun {
 
-// True once the caller's line on descriptor 0 or 1 has hung up.
+// True once one of those has hung up.
 bool LineHungUp();
 // The same test for one descriptor.
 bool DescriptorHungUp(int fd);

@@ -2,6 +2,7 @@
 runs goes on to that program, and then nothing more starts; a program that
 will not end is killed, so that the host has its line back within 2 s."""
 
+import os
 import signal
 import socket
 import subprocess
@@ -56,14 +57,20 @@ def test_help_and_version_on_every_program(tmp_path):
         assert list(tmp_path.iterdir()) == [], program  # nothing touched
 
 
-def test_a_line_that_hangs_up_ends_the_chain_without_a_signal(tmp_path):
+@pytest.mark.parametrize("named", [False, True], ids=["stdio", "DOOR_COM1=fd:N"])
+def test_a_line_that_hangs_up_ends_the_chain_without_a_signal(tmp_path, named):
     """The host closes the caller's socket but signals nobody: what runs
     ends by itself, and batrun starts nothing more."""
     write_lines(tmp_path / "RUN.BAT", ["echo off", "sh -c 'touch started; sleep 0.3; touch first'",
                                        "touch second"])
     line, door_end = socket.socketpair()
-    runner = subprocess.Popen([BIN / "batrun", "RUN.BAT"], cwd=tmp_path, stdin=door_end,
-                              stdout=door_end)
+    fd = door_end.fileno()
+    if named:
+        how = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, pass_fds=(fd,),
+                   env={**os.environ, "DOOR_COM1": f"fd:{fd}"})
+    else:
+        how = dict(stdin=door_end, stdout=door_end)
+    runner = subprocess.Popen([BIN / "batrun", "RUN.BAT"], cwd=tmp_path, **how)
     door_end.close()
     deadline = time.monotonic() + 10
     while not (tmp_path / "started").exists() and time.monotonic() < deadline:
