@@ -171,7 +171,8 @@ bool WriteOutput(Context& c, const std::string& text, std::string* error) {
     *error = "Will not replace \"" + file + "\": it is not a regular file";
     return false;
   }
-  return door::ReplaceFile(path, text, error);
+  // The sysop's own file, wherever his link leads.
+  return door::ReplaceFile(path, text, error, door::Keep::kDisk, door::Links::kFollow);
 }
 
 // list ---------------------------------------------------------------------

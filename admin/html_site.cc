@@ -170,7 +170,8 @@ std::string AdvertPath(const bbs::BbsRecord& r) {
 bool PutShared(const std::string& path, std::string_view bytes, std::string* error) {
   std::string old;
   if (ReadFile(path, &old) && old == bytes) return true;
-  return door::ReplaceFile(path, bytes, error);
+  return door::ReplaceFile(path, bytes, error, door::Keep::kDisk,
+                           door::Links::kFollow);  // in the sysop's folder
 }
 
 bool Failed(const std::string& path, std::string* error) {

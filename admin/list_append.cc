@@ -20,15 +20,10 @@ constexpr const char* kUnchanged = "List.dat is unchanged: ";
 bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<Listed>& changed,
                   const std::vector<bbs::BbsRecord>& boards, std::string* error) {
   // Made here under its own spelling, so that opening it is no case-blind
-  // search of the directory.
-  const int made = ::open(journal.newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (made < 0) {
-    *error = "Cannot write " + journal.newPath + ": " + std::strerror(errno);
-    return false;
-  }
-  ::close(made);
+  // search of the directory, and never through a link.
   bbs::ListFile oldList, newList;
-  if (!oldList.Open(journal.listPath, error) || !newList.Open(journal.newPath, error)) return false;
+  if (!oldList.Open(journal.listPath, error) || !newList.Create(journal.newPath, error))
+    return false;
   const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
   bbs::BbsRecord record;
   auto next = changed.begin();

@@ -75,7 +75,7 @@ int Runner::Run(const std::string& batchName, const std::vector<std::string>& ar
     return kNotFound;
   }
   std::string line;
-  while (!ended_ && !HangupSeen() && !LineHungUp() && NextLine(&line)) {
+  while (!ended_ && !HangupSeen() && NextLine(&line)) {
     std::string_view label;
     if (LabelOf(line, &label)) continue;
     Execute(Substitute(StripLeading(line), args_));
@@ -236,6 +236,8 @@ void Runner::RunArgv(const std::vector<std::string>& argv) {
   visited_.clear();
   std::string error;
   status_ = RunChild(argv, &error);
+  // A program on a dead line has ended its call in order (its files, the
+  // drop file); nothing more starts after it.
   if (HangupSeen() || LineHungUp()) {
     ended_ = true;  // the caller is gone: nothing more starts
     return;

@@ -2,7 +2,9 @@
 // the descriptor DOOR_COM1 names ("fd:N", "socket:N"), when they are a
 // terminal or a socket (the line a host hands the door). A line
 // that polls as hung up (POLLHUP, POLLERR, or a socket whose far end has
-// closed) is a lost carrier, like a hang-up signal: nothing more starts.
+// closed) is a lost carrier, like a hang-up signal: once the command that
+// ran meanwhile has ended (a door program ends its call in order), nothing
+// more starts.
 // Pipes and files are not a caller's line and are never taken as one.
 #ifndef BOARDFOLIO_BATRUN_LINE_WATCH_H_
 #define BOARDFOLIO_BATRUN_LINE_WATCH_H_

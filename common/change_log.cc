@@ -63,11 +63,8 @@ bool AppendLogs(const std::vector<LogEntry>& entries, std::string* error) {
   door::FileLock lock;
   if (!lock.Acquire(kLogName, door::LockKind::kExclusive, error, kLogWait)) return false;
   const std::string path = door::ResolveName(kLogName);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = "Cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  const int fd = door::OpenOwnFile(path, O_WRONLY | O_APPEND | O_CREAT, error);
+  if (fd < 0) return false;
   std::string text;
   const std::time_t now = std::time(nullptr);
   for (const LogEntry& entry : entries) text += LogLine(entry, now);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "door/dos_name.h"
+#include "door/replace_file.h"
 
 namespace bbs {
 namespace {
@@ -65,6 +66,17 @@ bool ListFile::Open(const std::string& dosName, std::string* error) {
     ::close(fd);
     return Refuse(path_, st.st_mode, error);
   }
+  return Attach(fd, error);
+}
+
+bool ListFile::Create(const std::string& path, std::string* error) {
+  Close();
+  path_ = path;
+  int fd = door::OpenOwnFile(path_, O_RDWR | O_CREAT | O_TRUNC, error);
+  return fd >= 0 && Attach(fd, error);
+}
+
+bool ListFile::Attach(int fd, std::string* error) {
   file_ = ::fdopen(fd, "r+b");
   if (file_ == nullptr) {
     int saved = errno;

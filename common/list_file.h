@@ -34,6 +34,10 @@ class ListFile {
   // failure returns false and says why in *error.
   bool Open(const std::string& dosName, std::string* error);
   bool Open(std::string* error) { return Open(kListName, error); }
+  // Makes the list file at `path` (as spelt, no DOS name) anew and empty,
+  // for a list the door writes whole (a rebuild's new list): a symbolic
+  // link at the path is refused, as door/replace_file.h says.
+  bool Create(const std::string& path, std::string* error);
   bool IsOpen() const { return file_ != nullptr; }
   // File length / 746, not rounded.
   double RecordCount() const;
@@ -53,6 +57,7 @@ class ListFile {
   bool SeekFor(long offset, bool writing, std::string* error);
   bool CheckOpen(std::string* error) const;
   bool Failed(const char* what, std::string* error);
+  bool Attach(int fd, std::string* error);
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // the stream's, outlives it

@@ -110,7 +110,9 @@ bool WriteDropFile(std::string* error) {
   }
   std::string content = DropFileWriteBack(state.DropType, old, state, MinutesLeft());
   std::string reason;
-  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Keep::kCall)) {
+  // The host's file, which the sysop may have linked where the host has it.
+  if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Keep::kCall,
+                   Links::kFollow)) {
     *error = "Could not write ( " + state.DropFilePath + " )";
     return false;
   }

@@ -29,14 +29,29 @@ bool ParseNode(std::string_view text, int* node) {
   return true;
 }
 
-bool MakeDirectory(const std::string& path, std::string* error) {
-  if (::mkdir(path.c_str(), 0777) == 0) return true;
+// A folder of the door's own, never a link to one elsewhere.
+bool MakeDirectory(const std::string& path, mode_t mode, std::string* error) {
+  if (::mkdir(path.c_str(), mode) == 0) return true;
   int saved = errno;
   struct stat st;
-  if (saved == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-  *error = "Cannot create the node directory " + path + ": " +
-           std::strerror(saved == EEXIST ? ENOTDIR : saved);
+  if (saved == EEXIST && ::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    if (S_ISLNK(st.st_mode)) {
+      *error = "Cannot use the node directory " + path + ": it is a symbolic link";
+      return false;
+    }
+    saved = ENOTDIR;
+  }
+  *error = "Cannot create the node directory " + path + ": " + std::strerror(saved);
   return false;
+}
+
+// A node's folder holds its caller's hand-off files: the door's user alone
+// may enter it, and the door's group too where the door directory is
+// shared with one (its set-group-ID bit, which the new folder inherits).
+mode_t NodeFolderMode() {
+  struct stat door;
+  return ::stat(".", &door) == 0 && (door.st_mode & S_ISGID) != 0 ? 0750 : 0700;
 }
 
 }  // namespace
@@ -74,8 +89,8 @@ bool PrepareNode(std::string* error) {
   if (!ReadNodeNumber(&node, error)) return false;
   if (node == 0) return true;
   std::string number = std::to_string(node);
-  if (!MakeDirectory(kNodesFolder, error) ||
-      !MakeDirectory(std::string(kNodesFolder) + "/" + number, error))
+  if (!MakeDirectory(kNodesFolder, 0777, error) ||
+      !MakeDirectory(std::string(kNodesFolder) + "/" + number, NodeFolderMode(), error))
     return false;
   ::setenv(kNodeVariable, number.c_str(), 1);
   return true;

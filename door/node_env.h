@@ -47,9 +47,11 @@ bool IsNodeFile(std::string_view dosName);
 std::string NodePath(std::string_view dosName);
 
 // Start-up of every program and of batrun: checks BFOLIO_NODE, creates the
-// node's directory and puts the number back into the environment in its
-// plain form ("007" becomes "7") for the scripts the chain runs. True and
-// nothing done without BFOLIO_NODE.
+// node's directory (mode 0700, or 0750 when the door directory has the
+// set-group-ID bit; a symbolic link in its place is refused) and puts the
+// number back into the environment in its plain form ("007" becomes "7")
+// for the scripts the chain runs. True and nothing done without
+// BFOLIO_NODE.
 bool PrepareNode(std::string* error);
 
 // BFOLIO_DROPFILE: *path is its value, "" when it is not set. False with a

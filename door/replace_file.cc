@@ -29,8 +29,20 @@ std::string TempNameFor(const std::string& target) {
          std::to_string(::getpid()) + ".tmp";
 }
 
+constexpr char kLinkReason[] = "it is a symbolic link";
+
 bool Fail(const std::string& path, int savedErrno, std::string* error) {
   *error = "Cannot write " + path + ": " + std::strerror(savedErrno);
+  return false;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool FailLink(const std::string& path, std::string* error) {
+  *error = "Cannot write " + path + ": " + kLinkReason;
   return false;
 }
 
@@ -47,14 +59,30 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep) {
-  const std::string target = TargetOf(path);
+int OpenOwnFile(const std::string& path, int flags, std::string* error) {
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  const int saved = errno;
+  if (saved == ELOOP && IsLink(path)) {
+    FailLink(path, error);
+  } else {
+    Fail(path, saved, error);
+  }
+  return -1;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
+                 Links links) {
+  // A link put in the file's place afterwards is replaced by the rename
+  // itself, never followed.
+  if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
+  const std::string target = links == Links::kFollow ? TargetOf(path) : path;
   const std::string temp = TempNameFor(target);
   ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   bool written = WriteAll(fd, bytes) && (keep == Keep::kCall || ::fsync(fd) == 0);
   int saved = errno;
   if (::close(fd) != 0 && written) {

@@ -2,6 +2,14 @@
 // temporary file beside the old one, reaches the disk, and is renamed over
 // it, so that a reader (the host, the batch runner, the next program) finds
 // the old file or the new one whole, never a cut or empty one.
+//
+// The files the door makes for itself (the hand-off files, the list
+// exports, the log, the screen save, the advertisements, the journal) are
+// never reached through a symbolic link: one that stands in such a file's
+// place was put there by someone else, so the write is refused with an
+// error naming it, and the file the link points to is left untouched.
+// Only a file the sysop or the host names (the drop file, an output file
+// given on bfolio-admin's command line) is written through a link of his.
 #ifndef BOARDFOLIO_DOOR_REPLACE_FILE_H_
 #define BOARDFOLIO_DOOR_REPLACE_FILE_H_
 
@@ -18,13 +26,24 @@ namespace door {
 // ends the call anyway, and no wait for the disk holds up a hand-off.
 enum class Keep { kDisk, kCall };
 
-// Replaces the file at `path` (a real path, not a DOS name) by `bytes`.
-// A symbolic link is followed to the file it names, so the link stays; the
-// new file keeps the old one's permission bits (a new one gets 0666 less the
-// umask). False with "Cannot write <path>: <reason>" when a step fails; the
-// old file is then left as it was.
+enum class Links {
+  kRefuse,  // a symbolic link at the path is an error; nothing is written
+  kFollow,  // the file the link names is replaced, and the link stays
+};
+
+// Replaces the file at `path` (a real path, not a DOS name) by `bytes`. The
+// new file keeps the old one's permission bits (a new one gets 0666 less
+// the umask). False with "Cannot write <path>: <reason>" when a step fails;
+// the old file is then left as it was. With Links::kRefuse the reason for a
+// link is "it is a symbolic link".
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
-                 Keep keep = Keep::kDisk);
+                 Keep keep = Keep::kDisk, Links links = Links::kRefuse);
+
+// open(2) of a file the door writes in place (the log it appends to, a file
+// it creates and fills): `flags` as for open, with O_NOFOLLOW and O_CLOEXEC
+// added, new files 0666 less the umask. -1 with the same messages as
+// ReplaceFile when it cannot be opened.
+int OpenOwnFile(const std::string& path, int flags, std::string* error);
 
 // Writes all of `bytes` to `fd`, going on after an interrupted write.
 bool WriteAll(int fd, std::string_view bytes);

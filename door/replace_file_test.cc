@@ -1,5 +1,6 @@
 #include "door/replace_file.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -30,18 +31,34 @@ class ReplaceFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ReplaceFileTest, ReplacesThroughALinkKeepingTheModeAndLeavingNoTemporary) {
+TEST_F(ReplaceFileTest, ReplacesThroughALinkWhenToldKeepingTheModeAndLeavingNoTemporary) {
   std::ofstream(In("real.sys")) << "old content that is longer";
   ::chmod(In("real.sys").c_str(), 0640);
   fs::create_symlink("real.sys", In("DOOR.SYS"));
   std::string error;
-  ASSERT_TRUE(ReplaceFile(In("DOOR.SYS"), "new\r\n", &error)) << error;
+  ASSERT_TRUE(ReplaceFile(In("DOOR.SYS"), "new\r\n", &error, Keep::kDisk, Links::kFollow)) << error;
   EXPECT_TRUE(fs::is_symlink(In("DOOR.SYS")));
   EXPECT_EQ(Slurp(In("real.sys")), "new\r\n");
   struct stat st;
   ASSERT_EQ(::stat(In("real.sys").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(), 2);
+}
+
+// A link in the place of one of the door's own files, to a file or to
+// nothing yet, is refused by both writers; what it names stays as it was.
+TEST_F(ReplaceFileTest, APlantedLinkIsRefusedAndItsTargetLeftAlone) {
+  std::ofstream(In("victim")) << "keep";
+  fs::create_symlink("victim", In("Temp.bat"));
+  fs::create_symlink("nothing-yet", In("BFOLIO.LOG"));
+  std::string error;
+  EXPECT_FALSE(ReplaceFile(In("Temp.bat"), "x", &error));
+  EXPECT_EQ(error, "Cannot write " + In("Temp.bat") + ": it is a symbolic link");
+  EXPECT_EQ(OpenOwnFile(In("BFOLIO.LOG"), O_WRONLY | O_CREAT | O_APPEND, &error), -1);
+  EXPECT_EQ(error, "Cannot write " + In("BFOLIO.LOG") + ": it is a symbolic link");
+  EXPECT_EQ(Slurp(In("victim")), "keep");
+  EXPECT_FALSE(fs::exists(In("nothing-yet")));
+  EXPECT_EQ(Entries(), 3);
 }
 
 TEST_F(ReplaceFileTest, ANewFileTakesTheUmask) {

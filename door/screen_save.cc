@@ -8,6 +8,7 @@
 
 #include "door/door_state.h"
 #include "door/dos_name.h"
+#include "door/replace_file.h"
 
 namespace door {
 namespace {
@@ -53,16 +54,8 @@ bool ReadBsaveImage(const std::vector<std::uint8_t>& image, ScreenCells* cells,
 bool SaveScreen(const std::string& path, std::string* error) {
   std::vector<std::uint8_t> image =
       BsaveImage(Door().Monochrome ? kMonochromeSegment : kColourSegment, Screen().Cells());
-  std::string name = ResolveName(path);
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()),
-            static_cast<std::streamsize>(image.size()));
-  out.close();
-  if (!out) {
-    *error = name + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  const std::string bytes(image.begin(), image.end());
+  return ReplaceFile(ResolveName(path), bytes, error);
 }
 
 bool LoadScreen(const std::string& path, std::string* error) {

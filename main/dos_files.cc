@@ -10,6 +10,7 @@
 #include <string>
 
 #include "door/dos_name.h"
+#include "door/replace_file.h"
 
 namespace bfmain {
 namespace {
@@ -28,10 +29,12 @@ bool FailErrno(const std::string& what, Fault* fault) {
 bool CopyFile(const std::string& from, const std::string& to, Fault* fault) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return FailErrno("Cannot read " + from, fault);
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string error;
+  int out = door::OpenOwnFile(to, O_WRONLY | O_CREAT | O_TRUNC, &error);
   if (out < 0) {
+    const Failure kind = errno == ENOENT ? Failure::kFileNotFound : Failure::kOther;
     ::close(in);
-    return FailErrno("Cannot create " + to, fault);
+    return Fail(kind, error, fault);
   }
   char buffer[64 * 1024];
   bool ok = true;

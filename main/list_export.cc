@@ -1,6 +1,9 @@
 // Text export of the list.
 #include "main/list_export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "door/dos_name.h"
 #include "door/file_lock.h"
 #include "door/node_env.h"
+#include "door/replace_file.h"
 
 namespace bfmain {
 namespace {
@@ -95,9 +99,10 @@ bool ExportList(const std::string& listName, const std::string& textName,
   const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
   if (old != path) std::remove(old.c_str());
-  FilePtr out(std::fopen(path.c_str(), "wb"));
-  if (!out)
-    return Fail(Failure::kOther, "Cannot create " + path + ": " + std::strerror(errno), fault);
+  const int fd = door::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC, &error);
+  FilePtr out(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
+  if (fd >= 0 && !out) ::close(fd);
+  if (!out) return Fail(Failure::kOther, fd < 0 ? error : "Cannot create " + path, fault);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
   const auto write = [&](long, const bbs::BbsRecord& record) {
     std::string line = boardText(record);

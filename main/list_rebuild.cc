@@ -98,15 +98,9 @@ struct Walk {
 bool CopyBoards(const std::string& oldPath, const std::string& newPath, long deleted, Walk* walk,
                 std::string* error) {
   // Made here under its own spelling, so that opening it is no case-blind
-  // search of a directory of thousands of files.
-  int made = ::open(newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (made < 0) {
-    *error = "Cannot write " + newPath + ": " + std::strerror(errno);
-    return false;
-  }
-  ::close(made);
+  // search of the directory, and never through a link.
   bbs::ListFile oldList, newList;
-  if (!oldList.Open(oldPath, error) || !newList.Open(newPath, error)) return false;
+  if (!oldList.Open(oldPath, error) || !newList.Create(newPath, error)) return false;
   walk->oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
   EarlyWriteback writeback(newPath);
   long position = 0;
