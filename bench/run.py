@@ -348,9 +348,7 @@ def share_rows(bins, work, repetitions):
         assert (door / "List.dat").stat().st_size == count * lists.RECORD.size
         return took
 
-    # The import checks every new board against every listed one: a few
-    # of its runs are enough for a median.
-    base = median_of(min(repetitions, 3), imported)
+    base = median_of(repetitions, imported)
     value = median_of(repetitions, merged)
     return [ratio_row("share: merge 10,000 received boards", value, base,
                       "at most 2x (import of the same)", most=2.0)]
