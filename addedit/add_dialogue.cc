@@ -72,6 +72,7 @@ void Store(EditRun& run, const std::string& typedName) {
     case Stored::kFailed:
       Refuse(run, error, kLightRed);
     case Stored::kStored:
+      run.stored = kBoardStored;
       run.opened = {run.record, run.position};
       break;
   }

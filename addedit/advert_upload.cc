@@ -75,7 +75,7 @@ std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt,
       !bbs::WriteTempDat(state, &error) || !bbs::WriteActive("PROT", &error) ||
       !bbs::WriteTempBat(bbs::TempBat::kUpload, door::Door().DropType, &error) ||
       !bbs::WriteTemp1Bat(protocol, &error))
-    StopWithError(error);
+    HandOffFailed(run, error);
   run.list.Close();
   door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
