@@ -283,14 +283,20 @@ int Export(Context& c) {
   const std::string format = c.line.Value("--format", "syncterm");
   if (format != "syncterm" && format != "csv" && format != "json" && format != "html")
     return Fail(c, "Unknown format \"" + format + "\": syncterm, csv, json or html", kExitUsage);
-  std::vector<Listed> boards;
   std::string error;
-  if (!ReadBoards(&boards, &error)) return Fail(c, error);
-  if (format == "html") return ExportSite(c, boards, c.line.Value("--output", ""));
-  ProbeResults probes;
-  if (!ReadProbeResults(boards, &probes, &error) ||
-      !WriteOutput(c, ExportText(format, boards, probes), &error))
-    return Fail(c, error);
+  if (format == "html") {
+    std::vector<Listed> boards;
+    if (!ReadBoards(&boards, &error)) return Fail(c, error);
+    return ExportSite(c, boards, c.line.Value("--output", ""));
+  }
+  std::string text;
+  {
+    door::FileLock lock;
+    if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
+        !ExportList(format, &text, &error))
+      return Fail(c, error);
+  }
+  if (!WriteOutput(c, text, &error)) return Fail(c, error);
   return kExitOk;
 }
 

@@ -20,6 +20,10 @@ using ProbeResults = std::vector<std::optional<bbs::ProbeResult>>;
 std::string ExportText(const std::string& format, const std::vector<Listed>& boards,
                        const ProbeResults& probes);
 
+// The same for List.dat itself in one walk, with the list's lock held by
+// the caller: memory holds the text, never the boards.
+bool ExportList(const std::string& format, std::string* text, std::string* error);
+
 }  // namespace admin
 
 #endif  // BOARDFOLIO_ADMIN_BOARD_EXPORT_H_

@@ -1,6 +1,8 @@
 // CSV and JSON out of records and back.
 #include "admin/board_formats.h"
 
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -105,22 +107,54 @@ ColumnSet BitOf(const Column& c) {
 }
 static_assert(std::size(kColumns) <= 32, "a ColumnSet has a bit for each column");
 
-// The value of a column as UTF-8 text (numbers in decimal).
-std::string ValueOf(const bbs::BbsRecord& record, const Column& c) {
+// Code page 437 bytes 128-255 as UTF-8, made once.
+const std::array<std::string, 128>& HighHalf() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0; b < 128; ++b)
+      t[b] = door::Cp437ToUtf8(std::string(1, static_cast<char>(b + 128)));
+    return t;
+  }();
+  return table;
+}
+
+// Bytes up to the first zero byte, blanks around them left off, appended
+// as UTF-8.
+void AppendText(const char* data, std::size_t width, std::string* out) {
+  std::size_t n = 0;
+  while (n < width && data[n] != '\0') ++n;
+  std::size_t first = 0;
+  while (first < n && data[first] == ' ') ++first;
+  while (n > first && data[n - 1] == ' ') --n;
+  const auto& high = HighHalf();
+  for (std::size_t i = first; i < n;) {
+    std::size_t ascii = i;  // a run of ASCII goes in whole
+    while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
+    out->append(data + i, ascii - i);
+    if (ascii < n) *out += high[static_cast<unsigned char>(data[ascii]) - 0x80];
+    i = ascii + 1;
+  }
+}
+
+// The value of a column as UTF-8 text (numbers in decimal), into *value.
+void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value) {
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
+  value->clear();
   switch (c.kind) {
-    case Kind::kNumber:
-      return std::to_string(static_cast<int>(NumberOf(r, c.index)));
+    case Kind::kNumber: {
+      char digits[8];
+      const auto end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<int>(NumberOf(r, c.index)));
+      value->append(digits, end.ptr);
+      return;
+    }
     case Kind::kAddress:
-      return door::Cp437ToUtf8(bbs::AddressText(record));
+      return AppendText(record.Address, sizeof record.Address, value);
     case Kind::kText: {
       const TextField f = FieldOf(r, c.index);
-      std::size_t n = 0;
-      while (n < static_cast<std::size_t>(f.width) && f.data[n] != '\0') ++n;
-      return door::Cp437ToUtf8(door::TrimText(std::string_view(f.data, n)));
+      return AppendText(f.data, static_cast<std::size_t>(f.width), value);
     }
   }
-  return "";
 }
 
 // Stores one column's value; false with *why when the value will not do.
@@ -177,20 +211,23 @@ bool TakenForFormula(std::string_view cell) {
 bool NeedsMark(std::string_view cell) {
   return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
 }
-std::string Marked(const std::string& value) {
-  return NeedsMark(value) ? "'" + value : value;
-}
 std::string Unmarked(const std::string& cell) {
   return !cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))
              ? cell.substr(1)
              : cell;
 }
 
-std::string CsvField(const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-  std::string out = "\"";
-  for (char c : value) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
+void AppendCsvField(std::string_view value, std::string* out) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+    *out += value;
+    return;
+  }
+  *out += '"';
+  for (char c : value) {
+    if (c == '"') *out += '"';
+    *out += c;
+  }
+  *out += '"';
 }
 
 // One row of named values into a board; false with *why.
@@ -381,21 +418,27 @@ class JsonReader {
 
 }  // namespace
 
-std::string JsonString(const std::string& value) {
-  std::string out = "\"";
+void AppendJsonString(std::string_view value, std::string* out) {
+  *out += '"';
   for (char c : value) {
     if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
+      *out += '\\';
+      *out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
+      *out += code;
     } else {
-      out += c;
+      *out += c;
     }
   }
-  return out + "\"";
+  *out += '"';
+}
+
+std::string JsonString(const std::string& value) {
+  std::string out;
+  AppendJsonString(value, &out);
+  return out;
 }
 
 bbs::BbsRecord BlankBoard() {
@@ -446,39 +489,72 @@ std::string CsvHeader() {
   return line + ",lastanswered,lastfailure,failurereason,attempts,successes\r\n";
 }
 
-std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
-  std::string line;
+void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+  static thread_local std::string value;
   bool first = true;
   for (const Column& c : kColumns) {
-    if (!first) line += ',';
+    if (!first) *out += ',';
     first = false;
-    line += CsvField(Marked(ValueOf(record, c)));
+    ValueInto(record, c, &value);
+    if (NeedsMark(value)) value.insert(value.begin(), '\'');
+    AppendCsvField(value, out);
   }
   const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
-  line += ',' + p.lastAnswered + ',' + p.lastFailure + ',' + CsvField(p.failureReason) + ',' +
-          std::to_string(p.attempts) + ',' + std::to_string(p.successes);
-  return line + "\r\n";
+  *out += ',';
+  *out += p.lastAnswered;
+  *out += ',';
+  *out += p.lastFailure;
+  *out += ',';
+  AppendCsvField(p.failureReason, out);
+  *out += ',' + std::to_string(p.attempts) + ',' + std::to_string(p.successes) + "\r\n";
+}
+
+std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
+  std::string line;
+  AppendCsvRow(record, probe, &line);
+  return line;
+}
+
+void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
+                      std::string* out) {
+  static thread_local std::string value;
+  *out += "  {";
+  bool first = true;
+  for (const Column& c : kColumns) {
+    if (!first) *out += ", ";
+    first = false;
+    *out += '"';
+    *out += c.name;
+    *out += "\": ";
+    ValueInto(record, c, &value);
+    if (c.kind == Kind::kNumber)
+      *out += value;
+    else
+      AppendJsonString(value, out);
+  }
+  const bbs::ProbeResult none;
+  const bbs::ProbeResult& p = probe ? *probe : none;
+  const auto time = [out](const std::string& t) {
+    if (t.empty())
+      *out += "null";
+    else
+      AppendJsonString(t, out);
+  };
+  *out += ", \"lastanswered\": ";
+  time(p.lastAnswered);
+  *out += ", \"lastfailure\": ";
+  time(p.lastFailure);
+  *out += ", \"failurereason\": ";
+  AppendJsonString(p.failureReason, out);
+  *out += ", \"attempts\": " + std::to_string(p.attempts) +
+          ", \"successes\": " + std::to_string(p.successes) + "}";
 }
 
 std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
-  std::string out = "  {";
-  bool first = true;
-  for (const Column& c : kColumns) {
-    out += first ? "" : ", ";
-    first = false;
-    const std::string value = ValueOf(record, c);
-    out += JsonString(c.name) + ": " + (c.kind == Kind::kNumber ? value : JsonString(value));
-  }
-  const bbs::ProbeResult none;
-  const bbs::ProbeResult& p = probe ? *probe : none;
-  const auto timeOrNull = [](const std::string& t) { return t.empty() ? "null" : JsonString(t); };
-  out += ", \"lastanswered\": " + timeOrNull(p.lastAnswered) +
-         ", \"lastfailure\": " + timeOrNull(p.lastFailure) +
-         ", \"failurereason\": " + JsonString(p.failureReason) +
-         ", \"attempts\": " + std::to_string(p.attempts) +
-         ", \"successes\": " + std::to_string(p.successes);
-  return out + "}";
+  std::string out;
+  AppendJsonObject(record, probe, &out);
+  return out;
 }
 
 bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {

@@ -41,8 +41,12 @@ void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to
 
 std::string CsvHeader();
 std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
+// The same appended to *out, as an export of many boards writes them.
+void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out);
 // "[\n", the objects joined by ",\n", "\n]\n": JsonObject gives one.
 std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
+void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
+                      std::string* out);
 
 // Boards read from a table: each record has the columns given filled in,
 // every other field as a new board of the add dialogue would have it

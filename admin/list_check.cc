@@ -115,6 +115,12 @@ std::string BoardKey(const bbs::BbsRecord& r) {
   return key + '\n' + door::TrimText(r.BbsNumber.view());
 }
 
+// A record's name up to its first zero byte, trimmed.
+std::string NameOf(const bbs::BbsRecord& r) {
+  std::string name(r.BbsName.view());
+  return door::TrimText(name.substr(0, name.find('\0')));
+}
+
 // Every record by the walk every reader makes, the empty slots too.
 bool ReadSlots(Scan* scan, std::string* error) {
   bbs::ListFile list;
@@ -131,6 +137,9 @@ bool ReadSlots(Scan* scan, std::string* error) {
       slot.record = r;
       slot.empty = empty;
       slot.partial = position == last && scan->partialBytes != 0;
+      // A cut-off last record with no name holds no board a caller could
+      // pick: kept, it would be a board of zero bytes.
+      if (slot.partial && NameOf(r).empty()) slot.empty = true;
       if (const std::string key = empty ? "" : BoardKey(r); !key.empty())
         slot.sameAs = first.emplace(key, position).first->second;
       if (slot.sameAs == position) slot.sameAs = 0;
@@ -159,9 +168,7 @@ bool ScanDirectory(Scan* scan, std::string* error) {
 }
 
 std::string Board(const Slot& s) {
-  std::string name(s.record.BbsName.view());
-  name = door::TrimText(name.substr(0, name.find('\0')));
-  return "record " + std::to_string(s.position) + " (" + name + ")";
+  return "record " + std::to_string(s.position) + " (" + NameOf(s.record) + ")";
 }
 
 void Findings(const Scan& scan, std::vector<std::string>* out) {
@@ -250,7 +257,9 @@ std::string Renumber(const Scan& scan, bbs::RebuildJournal* journal,
   long q = 0;
   for (const Slot& s : scan.slots) {
     if (s.empty) {
-      planned->push_back("record " + std::to_string(s.position) + " (an empty slot) dropped");
+      planned->push_back(
+          "record " + std::to_string(s.position) +
+          (s.partial ? " (a partial record with no name) dropped" : " (an empty slot) dropped"));
       continue;
     }
     if (s.sameAs != 0) {

@@ -242,6 +242,39 @@ TEST(VerifyList, ReportsABoardListedTwiceAndRepairDropsTheSecond) {
 // A repair that cannot make its backup, or then its new list, changes
 // nothing: no backup directory is left, the file of no board is back where
 // it was, and nothing is reported done.
+TEST(RepairList, APartialLastRecordIsKeptOnlyWhenItHasAName) {
+  for (const bool named : {false, true}) {
+    ScratchDir dir;
+    bbs::BbsRecord first;
+    first.Clear();
+    first.RecordNumber = 1;
+    first.BbsName = "First";
+    bbs::BbsRecord cut;
+    cut.Clear();
+    cut.RecordNumber = 2;
+    cut.Owner = "JOHN SMITH";
+    if (named) cut.BbsName = "Cut Short";
+    std::string bytes(reinterpret_cast<const char*>(&first), sizeof first);
+    bytes.append(reinterpret_cast<const char*>(&cut), 300);  // past the name, short of the rest
+    ScratchDir::Put("List.dat", bytes);
+    std::vector<std::string> done;
+    std::string error;
+    ASSERT_TRUE(RepairList(std::time(nullptr), &done, &error)) << error;
+    const std::string repaired = ScratchDir::Slurp("List.dat");
+    ASSERT_EQ(repaired.size(), (named ? 2u : 1u) * sizeof(bbs::BbsRecord)) << named;
+    if (named) {
+      bbs::BbsRecord kept;
+      std::memcpy(&kept, repaired.data() + sizeof kept, sizeof kept);
+      EXPECT_EQ(door::TrimText(kept.BbsName.view()), "Cut Short");
+      EXPECT_EQ(kept.RecordNumber, 2);
+    } else {
+      EXPECT_NE(
+          std::find(done.begin(), done.end(), "record 2 (a partial record with no name) dropped"),
+          done.end());
+    }
+  }
+}
+
 TEST(RepairList, AFullDiskLeavesNothingBehind) {
   const int kBoards = 20;
   const long kListPages = kBoards * bbs::kRecordSize / 4096 + 1;

@@ -79,6 +79,23 @@ bool ReadProbeResults(const std::vector<Listed>& boards,
   return true;
 }
 
+bool ProbeIndex::Read(std::string* error) {
+  return bbs::ForEachState(
+      StatePath(),
+      [this](const bbs::BoardState& s) {
+        if (s.standing == bbs::Standing::kListed && s.probe)
+          byIdentity_.try_emplace(Identity(s.name, s.creator), *s.probe);
+        return true;
+      },
+      error);
+}
+
+const bbs::ProbeResult* ProbeIndex::Find(const bbs::BbsRecord& board) const {
+  if (byIdentity_.empty()) return nullptr;
+  const auto at = byIdentity_.find(Identity(board));
+  return at == byIdentity_.end() ? nullptr : &at->second;
+}
+
 bool StoreProbeResults(const std::vector<Listed>& boards, const std::vector<BoardProbe>& probes,
                        std::string* error) {
   if (probes.empty()) return true;

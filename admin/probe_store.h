@@ -20,6 +20,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "admin/listed_board.h"
@@ -33,6 +34,17 @@ namespace admin {
 bool ReadProbeResults(const std::vector<Listed>& boards,
                       std::vector<std::optional<bbs::ProbeResult>>* results, std::string* error,
                       std::vector<std::string>* created = nullptr);
+
+// The results of every listed line of the file, by board identity.
+class ProbeIndex {
+ public:
+  bool Read(std::string* error);
+  // The board's results, nullptr for none.
+  const bbs::ProbeResult* Find(const bbs::BbsRecord& board) const;
+
+ private:
+  std::unordered_map<std::string, bbs::ProbeResult> byIdentity_;
+};
 
 // Stores the results of a probe of `boards`; takes the list's lock.
 bool StoreProbeResults(const std::vector<Listed>& boards, const std::vector<BoardProbe>& probes,

@@ -227,9 +227,15 @@ std::string SyncTermWriter::Entry(const BbsRecord& record, std::time_t lastConne
     return text;
   };
   std::string name = Fitted(base, "");
-  int& n = nextSuffix_.try_emplace(capitals(base), 2).first->second;
-  while (names_.count(capitals(name)) != 0) name = Fitted(base, " (" + std::to_string(n++) + ")");
-  names_.insert(capitals(name));
+  std::string key = capitals(name);
+  if (names_.count(key) != 0) {  // taken: the next free " (n)" for this name
+    int& n = nextSuffix_.try_emplace(capitals(base), 2).first->second;
+    do {
+      name = Fitted(base, " (" + std::to_string(n++) + ")");
+      key = capitals(name);
+    } while (names_.count(key) != 0);
+  }
+  names_.insert(std::move(key));
   ++written_;
   std::string entry = "[" + name + "]\r\n";
   entry += KeyLine("ConnectionType", TypeOf(address.scheme));
