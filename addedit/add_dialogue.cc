@@ -23,28 +23,29 @@ namespace {
 
 using enum door::Colour;
 
-// A message that ends the add with nothing written.
-[[noreturn]] void Refuse(EditRun& run, const std::string& text, door::Colour colour) {
+// A message that ends the add with nothing written: false, for the return
+// path.
+bool Refuse(EditRun& run, const std::string& text, door::Colour colour) {
   CarrierCheck(run);
   TitleBlock();
   door::NewLines(2);
   door::PrintLine(text, {.colour = colour});
   door::NewLines(2);
   door::PrintText("@WAIT@", 1);
-  ReturnPath(run);
+  return false;
 }
 
-[[noreturn]] void DuplicateMessage(EditRun& run) {
-  Refuse(run, kAlreadyListedText, kLightCyan);
+bool DuplicateMessage(EditRun& run) {
+  return Refuse(run, kAlreadyListedText, kLightCyan);
 }
 
 // Refuses a board that is listed already, or that the list has no room
-// for, before the caller types the rest. The store checks again.
-void DuplicateCheck(EditRun& run, const std::string& typedName) {
+// for, before the caller types the rest (false). The store checks again.
+bool DuplicateCheck(EditRun& run, const std::string& typedName) {
   CarrierCheck(run);
   std::string error;
   door::FileLock lock;
-  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) Refuse(run, error, kLightRed);
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) return Refuse(run, error, kLightRed);
   OpenList(run);
   WalkResult walk = FindNewPosition(run.list, run.typedNumber, typedName, &run.record,
                                     &run.position, &error, run.typedAddress);
@@ -54,28 +55,30 @@ void DuplicateCheck(EditRun& run, const std::string& typedName) {
     case WalkResult::kError:
       StopWithError(error);
     case WalkResult::kDuplicate:
-      DuplicateMessage(run);
+      return DuplicateMessage(run);
     case WalkResult::kFreePosition:
-      if (run.position > kMaxBoards) Refuse(run, kListFullMessage, kLightRed);
       break;
   }
+  return run.position <= kMaxBoards || Refuse(run, kListFullMessage, kLightRed);
 }
 
-// The duplicate check once more and the write, as one step under the lock.
-void Store(EditRun& run, const std::string& typedName) {
+// The duplicate check once more and the write, as one step under the lock;
+// false when the board was refused.
+bool Store(EditRun& run, const std::string& typedName) {
   std::string error;
   switch (StoreNewBoard(&run.record, run.typedNumber, typedName, run.typedAddress, &run.position,
                         &error)) {
     case Stored::kDuplicate:
-      DuplicateMessage(run);
+      return DuplicateMessage(run);
     case Stored::kListFull:
     case Stored::kFailed:
-      Refuse(run, error, kLightRed);
+      return Refuse(run, error, kLightRed);
     case Stored::kStored:
-      run.stored = kBoardStored;
-      run.opened = {run.record, run.position};
       break;
   }
+  run.stored = kBoardStored;
+  run.opened = {run.record, run.position};
+  return true;
 }
 
 void Networks(EditRun& run) {
@@ -100,14 +103,13 @@ void FillNoNetwork(bbs::BbsRecord& record, int fromSlot) {
   for (int n = fromSlot; n < bbs::kNetworkSlots; ++n) record.NetworkName[n] = "No Network";
 }
 
-void AddDialogue(EditRun& run) {
-  run.addFlag = true;
-  run.editFlag = false;
+Step AddDialogue(EditRun& run) {
+  run.mode = EditMode::kAdding;
   // The number, then the address; a board needs one of the two, so both
   // left empty start over at the number.
   for (bool haveOne = false; !haveOne;) {
     door::ClearScreen();
-    run.typedNumber = RunFieldDialogue(run, Field::kNumber);
+    RunFieldDialogue(run, Field::kNumber, &run.typedNumber);
     std::string typedAddress;  // an address typed at the number prompt moves on
     if (IsPlainlyAddress(run.typedNumber)) typedAddress = std::exchange(run.typedNumber, "");
     door::ClearScreen();
@@ -115,8 +117,9 @@ void AddDialogue(EditRun& run) {
   }
   run.typedAddress = bbs::AddressText(run.record);
   door::ClearScreen();
-  std::string typedName = RunFieldDialogue(run, Field::kName);
-  DuplicateCheck(run, typedName);
+  std::string typedName;
+  if (!RunFieldDialogue(run, Field::kName, &typedName)) return Step::kReturn;
+  if (!DuplicateCheck(run, typedName)) return Step::kReturn;
   run.record.BbsNumber = run.typedNumber;
   run.record.BbsName = typedName;
   bbs::SetAddress(run.record, run.typedAddress);
@@ -141,13 +144,9 @@ void AddDialogue(EditRun& run) {
   door::ClearScreen();
   DescriptionDialogue(run);
   run.record.Owner = door::Door().UserName;
-  Store(run, typedName);
+  if (!Store(run, typedName)) return Step::kReturn;
   LogChange(run, bbs::Change::kAdd);
-  if (AdvertsAllowed(run.advertSwitch)) {
-    Next next = AdvertOffer(run);
-    if (next == Next::kEditMenu || next == Next::kReturnPath) GoTo(run, next);
-  }
-  GoTo(run, Next::kReview);
+  return AdvertsAllowed(run.advertSwitch) ? Step::kUploadOffer : Step::kReview;
 }
 
 }  // namespace addedit

@@ -68,8 +68,10 @@ std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt,
   }
 }
 
-[[noreturn]] void HandOff(EditRun& run, char protocol, const std::string& name) {
-  bbs::UploadState state{run.record.RecordNumber, run.editFlag, run.addFlag, name};
+// Ends the run: the upload batch file runs next.
+void HandOff(EditRun& run, char protocol, const std::string& name) {
+  bbs::UploadState state{run.record.RecordNumber, run.mode == EditMode::kEditing,
+                         run.mode == EditMode::kAdding, name};
   std::string error;
   if (!bbs::PrepareUploadInbox(&error) || !bbs::SaveUploadBoard(run.opened.original, &error) ||
       !bbs::WriteTempDat(state, &error) || !bbs::WriteActive("PROT", &error) ||
@@ -80,7 +82,7 @@ std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt,
   door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
-Next LocalUpload(EditRun& run) {
+Step LocalUpload(EditRun& run) {
   door::NewLines(1);
   door::PrintLine("Local Uploads require that the file be in the Boardfolio Directory",
                   {.colour = kLightGreen});
@@ -99,13 +101,13 @@ Next LocalUpload(EditRun& run) {
   door::ClearScreen();
   std::string name =
       AskFileName(run, UploadFrom::kDoorDirectory, "What is the Filename of the Screen?: ", 11, 12);
-  if (name.empty()) return Next::kEditMenu;
+  if (name.empty()) return Step::kEditMenu;
   return UploadCheck(run, name, UploadFrom::kDoorDirectory);
 }
 
 // `reason`, when there is one, takes the first of the two lines before the
 // wait.
-Next UploadFailure(EditRun& run, const std::string& reason = "") {
+Step UploadFailure(EditRun& run, const std::string& reason = "") {
   CarrierCheck(run);
   door::NewLines(3);
   door::PrintLine("                              Upload Failed", {.colour = kLightRed});
@@ -158,32 +160,40 @@ Read ReadUpload(const std::string& path, std::string* bytes) {
 // place the board has now, so that it reaches the board the caller opened.
 // The old screen stays until then: a viewer finds the old file or the whole
 // new one, and a screen that cannot be written (a full disk) leaves the old
-// one. True when the screen was installed. A board that is gone, a list
-// that cannot be had or a screen that cannot be written is reported and
-// ends the run.
-bool SetAdvert(EditRun& run, const std::string& screen) {
+// one. A board that is gone, a list that cannot be had or a screen that
+// cannot be written is reported (NotSaved), for the return path.
+enum class Advert { kSet, kNotSet, kNotSaved };
+
+Advert SetAdvert(EditRun& run, const std::string& screen) {
   run.list.Close();
   std::string error;
   switch (bbs::InstallAdvert(&run.opened, run.record, screen, &error)) {
     case bbs::Update::kSaved:
       run.position = run.opened.position;
       run.record = run.opened.original;
-      return true;
+      return Advert::kSet;
     case bbs::Update::kGone:
       NotSaved(run, bbs::kBoardGone);
+      return Advert::kNotSaved;
     case bbs::Update::kFailed:
-      if (!error.empty()) NotSaved(run, error);
+      break;
   }
-  return false;
+  if (error.empty()) return Advert::kNotSet;
+  NotSaved(run, error);
+  return Advert::kNotSaved;
 }
 
 // The record the upload is for, found again where it is now: the board as
 // the hand-off left it in the inbox, else (an inbox some other batch file
-// filled) whatever is stored at the position Temp.dat names.
-void FindUploadBoard(EditRun& run) {
+// filled) whatever is stored at the position Temp.dat names. False when it
+// is gone or the list cannot be had (NotSaved).
+bool FindUploadBoard(EditRun& run) {
   std::string error;
   door::FileLock lock;
-  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) NotSaved(run, error);
+  if (!bbs::LockList(door::LockKind::kShared, &lock, &error)) {
+    NotSaved(run, error);
+    return false;
+  }
   OpenList(run);
   bbs::BbsRecord saved;
   if (bbs::LoadUploadBoard(&saved)) {
@@ -193,6 +203,7 @@ void FindUploadBoard(EditRun& run) {
       run.list.Close();
       lock.Release();
       NotSaved(run, bbs::kBoardGone);
+      return false;
     }
     run.position = at;
   }
@@ -202,6 +213,7 @@ void FindUploadBoard(EditRun& run) {
   if (!bbs::HoldsBoard(run.record, run.position))
     StopWithError("No board at record " + std::to_string(run.position));
   run.opened = {run.record, run.position};
+  return true;
 }
 
 }  // namespace
@@ -227,46 +239,46 @@ void DrawProtocolMenu(bbs::ScreenWriter& out) {
   out.Line("                          Choose a Transfer Protocal..", kLightGreen, 0);
 }
 
-Next AdvertOffer(EditRun& run) {
+Step AdvertOffer(EditRun& run) {
+  const bool editing = run.mode == EditMode::kEditing;
   TitleBlock();
   door::PrintLine("Do you wish to upload an ANSI advertisement screen?",
                   {.colour = kYellow, .newLines = 0});
   if (PollChoice(kYesNo).key == 'N') {
     run.record.HasAdvert = 0;  // an existing file stays; the save writes the flag
-    return run.editFlag ? Next::kEditMenu : Next::kAddDialogue;
+    return editing ? Step::kEditMenu : Step::kReview;
   }
   if (door::IsLocal()) return LocalUpload(run);
   door::NewLines(1);
   std::string name =
       AskFileName(run, UploadFrom::kInbox, "What is the Filename of the Screen? ", 12, 13);
-  if (name.empty()) {
-    if (run.editFlag) ReturnPath(run);
-    return Next::kAddDialogue;
-  }
+  if (name.empty()) return editing ? Step::kReturn : Step::kReview;
   DrawProtocolMenu(bbs::DoorWriter());
   char key = PollChoice(kProtocols).key;
-  if (key == 'Q') return run.editFlag ? Next::kEditMenu : Next::kReview;
+  if (key == 'Q') return editing ? Step::kEditMenu : Step::kReview;
   HandOff(run, key, name);
+  return Step::kEnd;
 }
 
-void UploadResume(EditRun& run) {
+Step UploadResume(EditRun& run) {
   bbs::UploadState state;
   std::string error;
   if (!bbs::ReadTempDat(&state, &error)) StopWithError(error);
   run.position = state.recordNumber;
-  run.editFlag = state.editFlag;
-  run.addFlag = state.addFlag;
-  if (!run.editFlag && !run.addFlag) {  // no board to attach it to
+  run.mode = state.editFlag  ? EditMode::kEditing
+             : state.addFlag ? EditMode::kAdding
+                             : EditMode::kNone;
+  if (run.mode == EditMode::kNone) {  // no board to attach it to
     bbs::ClearUploadInbox();
-    ReturnPath(run);
+    return Step::kReturn;
   }
-  FindUploadBoard(run);
-  Next next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
+  if (!FindUploadBoard(run)) return Step::kReturn;
+  Step next = UploadCheck(run, door::Upper(state.fileName), UploadFrom::kInbox);
   bbs::ClearUploadInbox();
-  GoTo(run, next);
+  return next;
 }
 
-Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
+Step UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
   TitleBlock();
   std::string error;
   std::string source = SourcePath(uploadName, from);
@@ -275,7 +287,15 @@ Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from) {
       CheckUploadName(uploadName, FilesOf(run), &error) ? ReadUpload(source, &raw) : Read::kMissing;
   if (read == Read::kTooLarge)
     return UploadFailure(run, "The screen may be at most 64 KiB; " + uploadName + " is larger.");
-  if (read != Read::kOk || !SetAdvert(run, bbs::SafeScreen(raw))) return UploadFailure(run);
+  if (read != Read::kOk) return UploadFailure(run);
+  switch (SetAdvert(run, bbs::SafeScreen(raw))) {
+    case Advert::kSet:
+      break;
+    case Advert::kNotSet:
+      return UploadFailure(run);
+    case Advert::kNotSaved:
+      return Step::kReturn;
+  }
   std::remove(source.c_str());
   bbs::ClearUploadInbox();
   LogChange(run, bbs::Change::kAdvert);

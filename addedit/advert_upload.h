@@ -13,16 +13,17 @@
 
 namespace addedit {
 
-// Entered from the add dialogue and the edit menu's U. Ends the run itself
-// on the hand-off and on an empty file name while editing.
-Next AdvertOffer(EditRun& run);
+// The upload offer step, entered from the add dialogue and the edit menu's
+// U. The hand-off to the transfer ends the run itself.
+Step AdvertOffer(EditRun& run);
 
 // The upload's protocol menu (X, Y, Z or Q), drawn through `out`; the
 // cursor is left after its last line.
 void DrawProtocolMenu(bbs::ScreenWriter& out);
 
-// Start-up with a mode word other than ADD, EDIT and RETURN.
-[[noreturn]] void UploadResume(EditRun& run);
+// The upload resume step: start-up with a mode word other than ADD, EDIT
+// and RETURN.
+Step UploadResume(EditRun& run);
 
 // Where the file to install is found: a remote upload's in the upload
 // inbox, where the transfer put it; a local one's in the door directory,
@@ -33,7 +34,7 @@ enum class UploadFrom { kInbox, kDoorDirectory };
 // the board's advertisement file and stores the record with HasAdvert 1, or
 // reports the failure. Both happen under the list's lock at the place the
 // board the caller opened has now. Once installed, the upload file is gone.
-Next UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from);
+Step UploadCheck(EditRun& run, const std::string& uploadName, UploadFrom from);
 
 }  // namespace addedit
 

@@ -122,8 +122,10 @@ const KeyChoice& PollChoice(std::span<const KeyChoice> choices) {
 
 void RunChoiceDialogue(EditRun& run, Choice choice) {
   TitleBlock();
-  if (run.editFlag && choice == Choice::kBaud) ShowCurrentValue(run.record.MaxBaud.view());
-  if (run.editFlag && choice == Choice::kSoftware) ShowCurrentValue(run.record.Software.view());
+  if (run.mode == EditMode::kEditing && choice == Choice::kBaud)
+    ShowCurrentValue(run.record.MaxBaud.view());
+  if (run.mode == EditMode::kEditing && choice == Choice::kSoftware)
+    ShowCurrentValue(run.record.Software.view());
   AskQuestion(choice);
   const KeyChoice& picked = PollChoice(ChoicesFor(choice));
   StoreChoice(run.record, choice, picked);

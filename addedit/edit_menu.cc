@@ -5,7 +5,6 @@
 #include "addedit/choice_dialogues.h"
 #include "addedit/duplicate_check.h"
 #include "addedit/field_dialogues.h"
-#include "addedit/flow.h"
 #include "addedit/network_editor.h"
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
@@ -32,14 +31,13 @@ using door::glyph::kFullBlock;
 using door::glyph::kLowerHalf;
 using door::glyph::kUpperHalf;
 
-// What the menu does after a key: wait for the next key, or start over
-// from its first step.
-enum class After { kNextKey, kRestart };
+// What the menu does after a key: wait for the next key, start over from
+// its first step, or leave for the upload offer or the return path.
+enum class After { kNextKey, kRestart, kUploadOffer, kReturn };
 
 After RunField(EditRun& run, Field field) {
   door::ClearScreen();
-  RunFieldDialogue(run, field);
-  return After::kNextKey;
+  return RunFieldDialogue(run, field) ? After::kNextKey : After::kReturn;
 }
 
 // A new name that another listed board has is refused as the add refuses
@@ -99,7 +97,7 @@ After Networks(EditRun& run) {
 }
 
 After View(EditRun& run) {
-  ReviewScreen(run);
+  ShowRecord(run);
   return After::kNextKey;
 }
 
@@ -114,11 +112,7 @@ void DisabledMessage() {
 
 // Unlike the add dialogue, the menu compares the switch exactly.
 After Upload(EditRun& run) {
-  if (run.advertSwitch == "YES") {
-    Next next = AdvertOffer(run);
-    if (next != Next::kEditMenu) GoTo(run, next);
-    return After::kRestart;
-  }
+  if (run.advertSwitch == "YES") return After::kUploadOffer;
   if (run.advertSwitch == "NO") {
     DisabledMessage();
     return After::kRestart;
@@ -126,14 +120,10 @@ After Upload(EditRun& run) {
   return After::kNextKey;
 }
 
-[[noreturn]] void Save(EditRun& run) {
-  WriteWorkingRecord(run);
-  LogChange(run, bbs::Change::kEdit);
-  ReturnPath(run);
-}
-
-After SaveKey(EditRun& run) {
-  Save(run);
+// The save, then the return path either way.
+After Save(EditRun& run) {
+  if (WriteWorkingRecord(run)) LogChange(run, bbs::Change::kEdit);
+  return After::kReturn;
 }
 
 struct MenuKey {
@@ -156,7 +146,7 @@ const MenuKey kMenuKeys[] = {
     {'L', Address},
     {'V', View},
     {'U', Upload},
-    {'Q', SaveKey},
+    {'Q', Save},
 };
 
 const MenuKey* FindKey(const std::string& key) {
@@ -176,7 +166,7 @@ void MenuScreen() {
   DrawEditMenu(bbs::DoorWriter(), door::MinutesLeft());
 }
 
-[[noreturn]] void Refusal(EditRun& run) {
+Step Refusal(EditRun& run) {
   TitleBlock();
   door::NewLines(3);
   door::PrintLine("            You can not EDIT or DELETE entries you did not add...",
@@ -184,7 +174,7 @@ void MenuScreen() {
   door::NewLines(1);
   door::PrintText("@WAIT@", 0);
   run.list.Close();
-  ReturnPath(run);
+  return Step::kReturn;
 }
 
 }  // namespace
@@ -241,39 +231,40 @@ long FindEditable(bbs::ListFile& list, const std::string& typedName, const std::
   }
 }
 
-void EditEntry(EditRun& run) {
+Step EditEntry(EditRun& run) {
   CarrierCheck(run);
   TitleBlock();
   std::string name = AskLine("Name of BBS you wish to Edit? :", 30, 14);
-  if (name.empty()) ReturnPath(run);
+  if (name.empty()) return Step::kReturn;
   // The board is read under the shared lock; the save finds it again.
   std::string error;
   door::FileLock lock;
   if (!bbs::LockList(door::LockKind::kShared, &lock, &error))
-    NotSaved(run, error);  // told, and handed back
+    return NotSaved(run, error);  // told, and handed back
   OpenList(run);
   long found = FindEditable(run.list, name, door::Door().UserName, door::Door().SysopName,
                             &run.record, &error);
   run.list.Close();
   lock.Release();
   if (found < 0) StopWithError(error);
-  if (found == 0) Refusal(run);
+  if (found == 0) return Refusal(run);
   run.position = found;
   run.opened = {run.record, found};
-  EditMenu(run);
+  return Step::kEditMenu;
 }
 
-void EditMenu(EditRun& run) {
+Step EditMenu(EditRun& run) {
   for (;;) {
-    run.editFlag = true;
-    run.addFlag = false;  // also when an add's local upload comes here
+    run.mode = EditMode::kEditing;  // also when an add's local upload comes here
     MenuScreen();
     CarrierCheck(run);
-    for (;;) {
+    for (After after = After::kNextKey; after != After::kRestart;) {
       const MenuKey* key = FindKey(door::WaitKey());
       if (!key) continue;
-      if (key->action(run) == After::kRestart) break;
-      if (key->key != 'U') MenuScreen();
+      after = key->action(run);
+      if (after == After::kUploadOffer) return Step::kUploadOffer;
+      if (after == After::kReturn) return Step::kReturn;
+      if (after == After::kNextKey && key->key != 'U') MenuScreen();
     }
   }
 }

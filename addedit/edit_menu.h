@@ -6,16 +6,19 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "addedit/flow.h"
 #include "common/screen_writer.h"
 
 namespace addedit {
 
 // Mode word EDIT: asks for the board's name and opens the first board of
-// that name the caller may change, or refuses.
-[[noreturn]] void EditEntry(EditRun& run);
+// that name the caller may change (the edit menu next), or refuses (the
+// return path).
+Step EditEntry(EditRun& run);
 
-// The menu for the working record; ends by the save or a return path.
-[[noreturn]] void EditMenu(EditRun& run);
+// The edit menu step for the working record: left for the upload offer,
+// or by the save or a blank name for the return path.
+Step EditMenu(EditRun& run);
 
 // The position of the first record that `typedName` names and the caller
 // may change, or 0 when the walk reaches the end of the list; -1 with

@@ -1,5 +1,5 @@
 // The state of one listedit run: the working record and where it lives in
-// the list, the add and edit flags, and what start-up read. Nothing of it
+// the list, whether it is being added or edited, and what start-up read. Nothing of it
 // outlives the run; what must survive goes to the hand-off files.
 #ifndef BOARDFOLIO_ADDEDIT_EDIT_RUN_H_
 #define BOARDFOLIO_ADDEDIT_EDIT_RUN_H_
@@ -12,12 +12,18 @@
 
 namespace addedit {
 
+// What the run is doing with the working record.
+enum class EditMode {
+  kNone,
+  kAdding,   // from the add dialogue's start to its "all correct?" question
+  kEditing,  // while an existing board is being edited
+};
+
 struct EditRun {
-  bbs::BbsRecord record{};   // the one record image filled, shown and written
-  long position = 1;         // its position in List.dat
-  bbs::OpenedBoard opened;   // the board as stored when this run opened it
-  bool addFlag = false;      // from the add dialogue's start to its question
-  bool editFlag = false;     // while an existing board is being edited
+  bbs::BbsRecord record{};  // the one record image filled, shown and written
+  long position = 1;        // its position in List.dat
+  bbs::OpenedBoard opened;  // the board as stored when this run opened it
+  EditMode mode = EditMode::kNone;
   std::string typedNumber;   // the board-number answer, kept for the check
   std::string typedAddress;  // the internet-address answer, likewise
   std::string advertSwitch;  // fifth configuration line; "" when missing

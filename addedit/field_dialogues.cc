@@ -111,7 +111,8 @@ namespace {
 // while adding, the address is asked right after the number.
 StoringRule RuleFor(const EditRun& run, const FieldDialogue& d) {
   if (d.field != Field::kNumber) return d.rule;
-  if (run.addFlag || bbs::HasAddress(run.record)) return StoringRule::kBlankAllowed;
+  if (run.mode == EditMode::kAdding || bbs::HasAddress(run.record))
+    return StoringRule::kBlankAllowed;
   return d.rule;
 }
 
@@ -132,23 +133,27 @@ bool IsPlainlyAddress(std::string_view answer) {
   return letter && answer.find('.') != std::string_view::npos;
 }
 
-std::string RunFieldDialogue(EditRun& run, Field field) {
+bool RunFieldDialogue(EditRun& run, Field field, std::string* answer) {
   const FieldDialogue& d = DialogueFor(field);
+  const bool editing = run.mode == EditMode::kEditing;
+  const bool adding = run.mode == EditMode::kAdding;
   // While adding, the number prompt takes an address typed there whole.
-  const int maxLen = field == Field::kNumber && run.addFlag ? bbs::kAddressWidth : d.maxLen;
+  const int maxLen = field == Field::kNumber && adding ? bbs::kAddressWidth : d.maxLen;
   for (;;) {
     TitleBlock();
-    if (run.editFlag) ShowCurrentValue(d.ref(run.record).Str());
-    std::string answer = AskLine(d.prompt, maxLen, d.colour);
-    if (field == Field::kNumber && run.addFlag && IsPlainlyAddress(answer)) {
+    if (editing) ShowCurrentValue(d.ref(run.record).Str());
+    std::string typed = AskLine(d.prompt, maxLen, d.colour);
+    if (field == Field::kNumber && adding && IsPlainlyAddress(typed)) {
       d.ref(run.record).Assign("");
-      return answer;
+      if (answer != nullptr) *answer = typed;
+      return true;
     }
-    switch (StoreAnswer(RuleFor(run, d), answer, run.editFlag, d.ref(run.record))) {
+    switch (StoreAnswer(RuleFor(run, d), typed, editing, d.ref(run.record))) {
       case Outcome::kStored:
-        return answer;
+        if (answer != nullptr) *answer = typed;
+        return true;
       case Outcome::kReturnPath:
-        ReturnPath(run);
+        return false;
       case Outcome::kAskAgain:
         break;
     }
@@ -160,7 +165,7 @@ bool AddressDialogue(EditRun& run, bool haveNumber, const std::string& suggested
   std::string offered = door::TrimText(suggested);
   for (;;) {
     TitleBlock();
-    if (run.editFlag || !offered.empty())
+    if (run.mode == EditMode::kEditing || !offered.empty())
       ShowCurrentValue(offered.empty() ? bbs::AddressText(run.record) : offered);
     std::string answer = door::TrimText(AskLine(kAddressPrompt, bbs::kAddressWidth, 3));
     if (answer.empty()) answer = offered;
@@ -196,7 +201,7 @@ void NodeNumberDialogue(EditRun& run, int slot) {
 
 void DescriptionDialogue(EditRun& run) {
   TitleBlock();
-  if (run.editFlag) {
+  if (run.mode == EditMode::kEditing) {
     for (const auto& line : run.record.Description) door::PrintVerbatim(line.view(), 1, 15);
     door::NewLines(1);
   }

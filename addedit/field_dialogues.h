@@ -64,9 +64,9 @@ std::string AskLine(std::string_view prompt, int maxLen, int colour);
 void ShowCurrentValue(std::string_view value);
 
 // One typed-text dialogue: title block, current value while editing, the
-// prompt, the storing rule. kAskAgain is handled here; kReturnPath takes
-// the return path. Returns the raw answer.
-std::string RunFieldDialogue(EditRun& run, Field field);
+// prompt, the storing rule. kAskAgain is handled here; kReturnPath gives
+// false, for the return path. *answer, when given, is the raw answer.
+bool RunFieldDialogue(EditRun& run, Field field, std::string* answer = nullptr);
 
 // The internet address: an empty answer leaves the board without one, a bad
 // address is shown with what is wrong and asked again. Returns false, with

@@ -1,30 +1,45 @@
-// The dispatcher between the dialogues, the edit menu and the upload.
+// The steps by name.
 #include "addedit/flow.h"
 
+#include "addedit/add_dialogue.h"
+#include "addedit/advert_upload.h"
 #include "addedit/edit_menu.h"
 #include "addedit/return_path.h"
 #include "addedit/review_screen.h"
 
 namespace addedit {
 
-Next AfterUpload(const EditRun& run) {
-  if (run.editFlag) return Next::kEditMenu;
-  if (run.addFlag) return Next::kReview;
-  return Next::kReturnPath;
-}
-
-void GoTo(EditRun& run, Next next) {
-  switch (next) {
-    case Next::kEditMenu:
-      EditMenu(run);
-    case Next::kAddDialogue:
-    case Next::kReview:
-      ReviewScreen(run);  // with the add flag set it ends the run itself
-      break;
-    case Next::kReturnPath:
+Step AfterUpload(const EditRun& run) {
+  switch (run.mode) {
+    case EditMode::kEditing:
+      return Step::kEditMenu;
+    case EditMode::kAdding:
+      return Step::kReview;
+    case EditMode::kNone:
       break;
   }
-  ReturnPath(run);
+  return Step::kReturn;
+}
+
+Step RunStep(EditRun& run, Step step) {
+  switch (step) {
+    case Step::kAddDialogue:
+      return AddDialogue(run);
+    case Step::kReview:
+      return Review(run);
+    case Step::kEditMenu:
+      return EditMenu(run);
+    case Step::kUploadOffer:
+      return AdvertOffer(run);
+    case Step::kUploadResume:
+      return UploadResume(run);
+    case Step::kReturn:
+      ReturnPath(run);
+      break;
+    case Step::kEnd:
+      break;
+  }
+  return Step::kEnd;
 }
 
 }  // namespace addedit

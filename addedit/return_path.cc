@@ -42,8 +42,9 @@ void HandOffFailed(const EditRun& run, const std::string& error) {
   StopWithError(run.stored.empty() ? error : run.stored + " " + error);
 }
 
-void CarrierCheck(EditRun& run) {
-  if (!door::CarrierPresent() && !door::IsLocal()) ReturnPath(run);
+void CarrierCheck(EditRun&) {
+  // What the return path would do first for a caller who has gone.
+  if (!door::CarrierPresent() && !door::IsLocal()) door::CarrierLost();
 }
 
 void CarrierCheckHook() {
@@ -56,15 +57,16 @@ void OpenList(EditRun& run) {
   if (!run.list.Open(&error)) StopWithError(error);
 }
 
-void NotSaved(EditRun& run, const std::string& why) {
+Step NotSaved(EditRun& run, const std::string& why) {
   door::NewLines(2);
   door::PrintLine(why, {.colour = kLightRed});
   door::NewLines(1);
   door::PrintText("@WAIT@", 1);
-  ReturnPath(run);
+  run.list.Close();
+  return Step::kReturn;
 }
 
-void WriteWorkingRecord(EditRun& run) {
+bool WriteWorkingRecord(EditRun& run) {
   run.list.Close();
   std::string error;
   // A name another board has taken meanwhile is refused here too.
@@ -84,12 +86,15 @@ void WriteWorkingRecord(EditRun& run) {
       run.stored = kChangesSaved;
       run.position = run.opened.position;
       run.record = run.opened.original;
-      return;
+      return true;
     case bbs::Update::kGone:
       NotSaved(run, bbs::kBoardGone);
+      return false;
     case bbs::Update::kFailed:
-      NotSaved(run, error);
+      break;
   }
+  NotSaved(run, error);
+  return false;
 }
 
 void LogChange(const EditRun& run, bbs::Change what) {

@@ -6,16 +6,18 @@
 #include <string>
 
 #include "addedit/edit_run.h"
+#include "addedit/flow.h"
 #include "common/change_log.h"
 #include "door/close_door.h"
 
 namespace addedit {
 
-// Writes the hand-back Temp.bat, removes End.Dat, writes Active.dat
-// "RETURN" and ends through CloseDoor.
-[[noreturn]] void ReturnPath(EditRun& run);
+// The return step: writes the hand-back Temp.bat, removes End.Dat, writes
+// Active.dat "RETURN" and ends the run through HandOffAndCloseDoor (a lost
+// caller's through CarrierLost).
+void ReturnPath(EditRun& run);
 
-// A remote caller whose carrier is gone is handed back at once.
+// A remote caller whose carrier is gone ends the call at once.
 void CarrierCheck(EditRun& run);
 // The same on Run(), for the record screen's callback.
 void CarrierCheckHook();
@@ -34,10 +36,11 @@ inline constexpr const char* kChangesSaved = "Your changes were saved.";
 // Writes the working record over the board this run opened (run.opened),
 // wherever another node's delete has moved it meanwhile, and updates
 // run.position. When that board is gone, or the list cannot be had, the
-// caller is told so and handed back (the return path); nothing is written.
-void WriteWorkingRecord(EditRun& run);
-// The change did not happen: the caller is told why and handed back.
-[[noreturn]] void NotSaved(EditRun& run, const std::string& why);
+// caller is told so (NotSaved), nothing is written and the answer is false.
+bool WriteWorkingRecord(EditRun& run);
+// The change did not happen: the caller is told why; the run goes on to
+// the return path, the step given.
+Step NotSaved(EditRun& run, const std::string& why);
 void OpenList(EditRun& run);
 // Notes a change of the working record in BFOLIO.LOG under the caller's
 // name; a log that cannot be written is passed over.

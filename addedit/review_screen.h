@@ -5,12 +5,16 @@
 #define BOARDFOLIO_ADDEDIT_REVIEW_SCREEN_H_
 
 #include "addedit/edit_run.h"
+#include "addedit/flow.h"
 
 namespace addedit {
 
-// Returns only when the add flag is not 1; while adding, N enters the edit
-// menu and Y takes the return path.
-void ReviewScreen(EditRun& run);
+// The record screen and a key to go on (the edit menu's View).
+void ShowRecord(EditRun& run);
+// The review step: while adding, the question, whose N enters the edit
+// menu and Y the return path; otherwise the record and a key, then the
+// return path.
+Step Review(EditRun& run);
 
 }  // namespace addedit
 

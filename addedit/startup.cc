@@ -3,10 +3,9 @@
 
 #include <cstdio>
 
-#include "addedit/add_dialogue.h"
-#include "addedit/advert_upload.h"
 #include "addedit/edit_menu.h"
 #include "addedit/edit_run.h"
+#include "addedit/flow.h"
 #include "addedit/return_path.h"
 #include "common/handoff.h"
 #include "common/list_lock.h"
@@ -35,6 +34,20 @@ void EndOfCall() {
   std::string error;
   bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error);
   bbs::EndCallFiles(&error);
+}
+
+Step FirstStep(EditRun& run) {
+  switch (ModeOf(run.modeWord)) {
+    case Mode::kEdit:
+      return EditEntry(run);
+    case Mode::kAdd:
+      return Step::kAddDialogue;
+    case Mode::kReturn:
+      return Step::kReturn;
+    case Mode::kUpload:
+      break;
+  }
+  return Step::kUploadResume;
 }
 
 }  // namespace
@@ -66,17 +79,8 @@ void RunListEdit(int argc, char** argv) {
   door::ClearScreen();
   bbs::ApplyNameAlias(&door::Door().UserName);
   if (!bbs::ReadActiveWord(&run.modeWord, &error)) StopWithError(error);
-  switch (ModeOf(run.modeWord)) {
-    case Mode::kEdit:
-      EditEntry(run);
-    case Mode::kAdd:
-      AddDialogue(run);
-    case Mode::kReturn:
-      ReturnPath(run);
-    case Mode::kUpload:
-      UploadResume(run);
-  }
-  ReturnPath(run);
+  for (Step step = FirstStep(run); step != Step::kEnd;) step = RunStep(run, step);
+  door::CloseDoor();  // the steps end the run themselves; this is the last resort
 }
 
 }  // namespace addedit

@@ -12,7 +12,9 @@ enum class Mode { kAdd, kEdit, kReturn, kUpload };
 // ADD, EDIT and RETURN by name; every other word resumes an upload.
 Mode ModeOf(const std::string& modeWord);
 
-[[noreturn]] void RunListEdit(int argc, char** argv);
+// Opens the door and runs the steps (addedit/flow.h) from the one the mode
+// word names; the run ends through the kit's exits.
+void RunListEdit(int argc, char** argv);
 
 }  // namespace addedit
 

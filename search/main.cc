@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
   door::ClearScreen();
   door::CloseConfigFile();
   bbs::ApplyNameAlias(&door::Door().UserName);
-  search::RunSearchMenu();
+  search::RunSearch();
 }

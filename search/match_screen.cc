@@ -67,7 +67,8 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
 }
 
 void CarrierCheck() {
-  if (!door::IsLocal() && !door::CarrierPresent()) ReturnPath();
+  // What the return path would do first for a caller who has gone.
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
 }
 
 // The files come before the new line: on a lost carrier that new line ends

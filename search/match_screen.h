@@ -12,11 +12,12 @@ enum class MatchAction { kContinue, kQuit };
 // The record screen and its prompt; V shows the advertisement and the
 // page again, C continues the scan, Q goes back to the search menu.
 MatchAction ShowMatch(bbs::BbsRecord* record);
-// With a remote caller whose carrier is gone, takes the return path.
+// A remote caller whose carrier is gone ends the call at once.
 void CarrierCheck();
-// Deletes End.dat and writes Active.dat "RETURN" so that the one-shot batch
-// file starts the main program again; ends the program.
-[[noreturn]] void ReturnPath();
+// The return step: deletes End.dat and writes Active.dat "RETURN" so that
+// the one-shot batch file starts the main program again, and ends the
+// program through HandOffAndCloseDoor (a lost caller's through CarrierLost).
+void ReturnPath();
 
 }  // namespace search
 

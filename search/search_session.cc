@@ -6,6 +6,7 @@
 #include "common/key_wait.h"
 #include "common/list_lock.h"
 #include "common/list_walk.h"
+#include "door/close_door.h"
 #include "door/door_clock.h"
 #include "door/file_lock.h"
 #include "door/output.h"
@@ -41,43 +42,74 @@ double ListedRecords() {
   return count;
 }
 
-// Scans the list from its first board; returns when the caller is back at
-// the search menu. An empty list ends the program. Neither the lock nor the
-// list is held while a match or the end waits for the caller; afterwards the scan goes on after
-// that board, wherever another node's delete has moved it meanwhile. The whole file is scanned,
-// holes passed over, so that no board after a record numbered 0 is out of the search's reach; a
-// record that cannot be read ends the scan.
-void Scan(const Criterion& criterion, double recordCount) {
-  if (recordCount == 0) {
+// What the steps share: the search asked for and where its scan stands.
+struct SearchRun {
+  Criterion criterion;
+  bbs::OpenedBoard shown;  // the match shown last; position 0 before the first
+};
+
+Step SearchMenu(SearchRun& run) {
+  CarrierCheck();
+  double recordCount = ListedRecords();
+  DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
+  char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
+  if (key == 'Q') return Step::kReturn;
+  run.criterion = Criterion();
+  if (!AskCriterion(*FindSearch(key), &run.criterion)) return Step::kSearchMenu;
+  if (recordCount == 0) {  // an empty list ends the program
     EmptyListMessage(bbs::DoorWriter());
-    ReturnPath();
+    return Step::kReturn;
   }
+  run.shown = {};
+  return Step::kMatchScreen;
+}
+
+// The scan goes from the first board, and after a match on after that
+// board, wherever another node's delete has moved it meanwhile. Neither the
+// lock nor the list is held while a match or the end waits for the caller.
+// The whole file is scanned, holes passed over, so that no board after a
+// record numbered 0 is out of the search's reach; a record that cannot be
+// read ends the scan.
+Step MatchScreen(SearchRun& run) {
   door::FileLock lock;
   OpenLocked(&lock);
+  std::string error;
   long next = 1;
-  for (;;) {
-    bbs::BbsRecord record;
-    long at = 0;
-    const auto match = [&](long position, const bbs::BbsRecord& board) {
-      if (!Matches(criterion, board)) return bbs::Walk::kGoOn;
-      at = position;
-      record = board;
-      return bbs::Walk::kStop;
-    };
-    std::string error;
-    bbs::ForEachBoard(SearchList(), match, {.first = next}, &error);
-    if (at == 0) {
-      CloseLocked(&lock);
-      EndMessage(bbs::DoorWriter(), *criterion.kind);
-      return;
-    }
-    CloseLocked(&lock);
-    const bbs::OpenedBoard shown{record, at};
-    if (ShowMatch(&record) == MatchAction::kQuit) return;
-    OpenLocked(&lock);
-    const long found = bbs::FindOpenedBoard(SearchList(), shown, &error);
-    next = found > 0 ? found + 1 : at;  // gone: the board now in its place is next
+  if (run.shown.position != 0) {
+    const long found = bbs::FindOpenedBoard(SearchList(), run.shown, &error);
+    next = found > 0 ? found + 1 : run.shown.position;  // gone: the board now in its place
   }
+  bbs::BbsRecord record;
+  long at = 0;
+  const auto match = [&](long position, const bbs::BbsRecord& board) {
+    if (!Matches(run.criterion, board)) return bbs::Walk::kGoOn;
+    at = position;
+    record = board;
+    return bbs::Walk::kStop;
+  };
+  bbs::ForEachBoard(SearchList(), match, {.first = next}, &error);
+  CloseLocked(&lock);
+  if (at == 0) {
+    EndMessage(bbs::DoorWriter(), *run.criterion.kind);
+    return Step::kSearchMenu;
+  }
+  run.shown = {record, at};
+  return ShowMatch(&record) == MatchAction::kQuit ? Step::kSearchMenu : Step::kMatchScreen;
+}
+
+Step RunStep(SearchRun& run, Step step) {
+  switch (step) {
+    case Step::kSearchMenu:
+      return SearchMenu(run);
+    case Step::kMatchScreen:
+      return MatchScreen(run);
+    case Step::kReturn:
+      ReturnPath();
+      break;
+    case Step::kEnd:
+      break;
+  }
+  return Step::kEnd;
 }
 
 }  // namespace
@@ -87,17 +119,10 @@ bbs::ListFile& SearchList() {
   return list;
 }
 
-void RunSearchMenu() {
-  for (;;) {
-    CarrierCheck();
-    double recordCount = ListedRecords();
-    DrawSearchMenu(bbs::DoorWriter(), door::MinutesLeft());
-    char key = bbs::WaitForOneOf("ABCDEFGHIJQ");
-    if (key == 'Q') ReturnPath();
-    Criterion criterion;
-    if (!AskCriterion(*FindSearch(key), &criterion)) continue;
-    Scan(criterion, recordCount);
-  }
+void RunSearch() {
+  SearchRun run;
+  for (Step step = Step::kSearchMenu; step != Step::kEnd;) step = RunStep(run, step);
+  door::CloseDoor();  // the steps end the run themselves; this is the last resort
 }
 
 }  // namespace search
