@@ -269,7 +269,11 @@ bool Writer::Page(std::size_t index, Share* share) const {
   record.section = Digest(section);
   record.size = page.size();
   share->pages[n] = record;
-  if (vouched && was->second == record) return true;  // only the file's stamp changed
+  // An advertisement file written again with the same screen: the page
+  // stays as it is, the cache takes the new stamp.
+  if (vouched && was->second.part == record.part && was->second.section == record.section &&
+      was->second.size == record.size)
+    return true;
   ++share->report.pagesWritten;
   return PutPage(path, exists, page, &share->error);
 }

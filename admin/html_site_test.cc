@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -112,6 +113,14 @@ TEST(WriteSite, RendersAnAdvertisementOnlyWhenItsFileChanged) {
   report = Export(in);
   EXPECT_EQ(report.advertsRendered, 1);
   EXPECT_NE(ScratchDir::Slurp("site/board/1.html").find("New screen"), std::string::npos);
+
+  const auto before = Files();
+  fs::last_write_time("AD_1", fs::last_write_time("AD_1") + std::chrono::seconds(5));
+  report = Export(in);  // the same screen, a new stamp: rendered, the page left alone
+  EXPECT_EQ(report.advertsRendered, 1);
+  EXPECT_EQ(report.pagesWritten, 0);
+  EXPECT_EQ(Files().at("site/board/1.html"), before.at("site/board/1.html"));
+  EXPECT_EQ(Export(in).advertsRendered, 0);  // the cache has the new stamp
 
   ScratchDir::Put("site/board/1.html", "defaced");  // not as the export left it
   report = Export(in);

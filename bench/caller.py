@@ -11,7 +11,9 @@ import pathlib
 import re
 import select
 import signal
+import socket
 import struct
+import subprocess
 import termios
 import time
 
@@ -122,15 +124,36 @@ def time_to_first_byte(argv, cwd, path=None):
         p.kill()
 
 
-def time_to_exit(argv, cwd):
-    p = Program(argv, cwd)
+def time_to_exit(argv, cwd, env=None):
+    p = Program(argv, cwd, env=env)
     return p.to_end() - p.started
 
 
-def capture(argv, cwd, dest):
-    p = Program(argv, cwd)
+def capture(argv, cwd, dest, env=None):
+    p = Program(argv, cwd, env=env)
     p.to_end()
     pathlib.Path(dest).write_bytes(bytes(p.raw))
+
+
+def over_socket(argv, cwd, as_output=False):
+    """argv with its caller's line one end of a socket pair (socket:N, a
+    telnet line), or with the socket as its standard output; the time until
+    the line closes and what came over it."""
+    ours, theirs = socket.socketpair()
+    env = dict(os.environ, TERM="xterm", DOOR_COM1=f"socket:{theirs.fileno()}")
+    started = time.monotonic()
+    child = subprocess.Popen([str(a) for a in argv], cwd=cwd, env=env, pass_fds=[theirs.fileno()],
+                             stdin=subprocess.DEVNULL,
+                             stdout=theirs if as_output else subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    theirs.close()
+    got = bytearray()
+    while data := ours.recv(1 << 20):
+        got += data
+    child.wait()
+    took = time.monotonic() - started
+    ours.close()
+    return took, bytes(got)
 
 
 def search_nothing(listseek, door, needle):

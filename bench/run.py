@@ -122,31 +122,71 @@ def median_of(repetitions, measure):
     return statistics.median(measure() for _ in range(repetitions))
 
 
+def paired(repetitions, measure, base):
+    """Runs the measurement and its baseline one after the other, pair by
+    pair, so that both see the same moment of a busy machine: the medians of
+    each and the median of the pairs' ratios and differences."""
+    values, bases = [], []
+    for _ in range(repetitions):
+        bases.append(base())
+        values.append(measure())
+    ratios = [v / b for v, b in zip(values, bases)]
+    differences = [v - b for v, b in zip(values, bases)]
+    return (statistics.median(values), statistics.median(bases), statistics.median(ratios),
+            statistics.median(differences))
+
+
+def throughput_row(figure, size, pair, baseline_name, least):
+    """Bytes per second against a baseline's, pair by pair: the baseline's
+    time over the measured time."""
+    value, base, ratio, _ = pair
+    r = 1 / ratio
+    return Row(figure, f"{size / value / MIB:.1f} MiB/s",
+               f"{size / base / MIB:.1f} MiB/s ({baseline_name})", f"{r:.2f}x",
+               f"at least {least}x ({baseline_name})", r >= least)
+
+
+def paired_above_row(figure, pair, most):
+    value, base, _, difference = pair
+    return Row(figure, ms(value), ms(base), f"{difference * 1000:+.2f} ms",
+               f"at most +{most * 1000:.1f} ms", difference <= most)
+
+
+START_BUDGET = 0.0015  # over /bin/true
+HANDOFF_BUDGET = 0.005  # over three /bin/true starts
+
+
+def true_start(work):
+    return caller.time_to_exit(["/bin/true"], work)
+
+
 def start_rows(bins, work, repetitions):
-    """Program start to the first byte the caller receives."""
+    """Program start to the first byte the caller receives, each start
+    paired with a /bin/true start."""
     progress("start")
     rows = []
-    true_start = median_of(repetitions, lambda: caller.time_to_exit(["/bin/true"], work))
     door = lists.door_dir(work / "start", 30000)
     programs = [("bfolio19", "RETURN"), ("listseek", None), ("listedit", "ADD")]
     for program, active in programs:
         def once():
             lists.set_active(door, active)
             return caller.time_to_first_byte([bins / program, "BFOLIO.CFG", "DOORSYS"], door)
-        rows.append(above_row(f"start to first byte: {program}", median_of(repetitions, once),
-                              true_start, 0.005))
+        rows.append(paired_above_row(f"start to first byte: {program}",
+                                     paired(repetitions, once, lambda: true_start(work)),
+                                     START_BUDGET))
     if batrun_runs(bins, work):
         lists.write_batch(door / "FIRST.BAT", ["LISTSEEK.EXE BFOLIO.CFG DOORSYS"])
-        first = median_of(repetitions, lambda: caller.time_to_first_byte(
-            [bins / "batrun", "FIRST.BAT"], door, path=bins))
-        seek = median_of(repetitions, lambda: caller.time_to_first_byte(
-            [bins / "listseek", "BFOLIO.CFG", "DOORSYS"], door))
-        rows.append(above_row("start to first byte: batrun (over listseek's)", first,
-                              true_start + seek, 0.005))
+        def first():
+            return caller.time_to_first_byte([bins / "batrun", "FIRST.BAT"], door, path=bins)
+        def seek():
+            return caller.time_to_first_byte([bins / "listseek", "BFOLIO.CFG", "DOORSYS"], door)
+        rows.append(paired_above_row("start to first byte: batrun (over listseek's)",
+                                     paired(repetitions, first, lambda: true_start(work) + seek()),
+                                     START_BUDGET))
     else:
         rows.append(Row("start to first byte: batrun", "not run", "", "",
-                        "at most +5 ms", False))
-    return rows, true_start
+                        f"at most +{START_BUDGET * 1000:.1f} ms", False))
+    return rows
 
 
 def batrun_runs(bins, work):
@@ -202,38 +242,43 @@ def print_line_rows(bins, work, repetitions):
     progress("print line")
     door = work / "kit"
     door.mkdir(exist_ok=True)
-    lines = 20000
+    argv = [bins / "kitprobe", "BFOLIO.CFG", "flood", "20000"]
     sample = door / "flood.bytes"
-    caller.capture([bins / "kitprobe", "BFOLIO.CFG", "flood", str(lines)], door, sample)
-    size = sample.stat().st_size
-    kit = median_of(repetitions, lambda: caller.time_to_exit(
-        [bins / "kitprobe", "BFOLIO.CFG", "flood", str(lines)], door))
-    cat = median_of(repetitions, lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
-    r = cat / kit
-    return [Row("PrintLine to a pty, bytes/s", f"{size / kit / MIB:.1f} MiB/s",
-                f"{size / cat / MIB:.1f} MiB/s (raw cat)", f"{r:.2f}x",
-                "at least 0.5x (raw cat)", r >= 0.5)]
+    caller.capture(argv, door, sample)
+    pair = paired(repetitions, lambda: caller.time_to_exit(argv, door),
+                  lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
+    return [throughput_row("PrintLine to a pty, bytes/s", sample.stat().st_size, pair,
+                           "raw cat", 0.5)]
 
 
 def show_file_rows(bins, work, repetitions):
-    """ShowFile of a large ANSI advertisement against a raw-mode cat of the
-    bytes it sends."""
+    """ShowFile of a 5 MiB ANSI advertisement against cat of the bytes it
+    sends: on a pseudo-terminal in raw mode, for a UTF-8 caller there, and
+    on a socket line (telnet) against cat into a socket."""
     progress("show file")
     door = work / "show"
     door.mkdir(exist_ok=True)
-    line = "\x1b[1;33;44m\xdb\xdb The quick brown fox \x1b[0;36m jumps over the lazy dog 0123456789"
+    line = ("\x1b[1;33;44m\xdb\xdb The quick brown fox \x1b[0;36m jumps over the lazy dog "
+            "0123456789")
     (door / "AD_1").write_bytes("".join(f"{line} {n:06}\r\n" for n in range(60000))
                                 .encode("latin-1"))
     argv = [bins / "kitprobe", "BFOLIO.CFG", "show", "AD_1", "0", "0"]
-    sample = door / "shown.bytes"
-    caller.capture(argv, door, sample)
-    size = sample.stat().st_size
-    kit = median_of(repetitions, lambda: caller.time_to_exit(argv, door))
-    cat = median_of(repetitions, lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
-    r = cat / kit
-    return [Row("ShowFile to a pty, bytes/s", f"{size / kit / MIB:.1f} MiB/s",
-                f"{size / cat / MIB:.1f} MiB/s (raw cat)", f"{r:.2f}x",
-                "at least 0.8x (raw cat)", r >= 0.8)]
+    rows = []
+    for figure, env, least in [("ShowFile to a pty, bytes/s", None, 0.9),
+                               ("ShowFile to a pty, UTF-8 caller, bytes/s",
+                                {"BFOLIO_CHARSET": "utf-8"}, 0.8)]:
+        sample = door / "shown.bytes"
+        caller.capture(argv, door, sample, env=env)
+        pair = paired(repetitions, lambda: caller.time_to_exit(argv, door, env=env),
+                      lambda: caller.time_to_exit(caller.raw(["cat", sample]), door))
+        rows.append(throughput_row(figure, sample.stat().st_size, pair, "raw cat", least))
+    sample = door / "sent.bytes"
+    sample.write_bytes(caller.over_socket(argv, door)[1])
+    pair = paired(repetitions, lambda: caller.over_socket(argv, door)[0],
+                  lambda: caller.over_socket(["cat", sample], door, as_output=True)[0])
+    rows.append(throughput_row("ShowFile to a socket line, bytes/s", sample.stat().st_size,
+                               pair, "cat into a socket", 0.5))
+    return rows
 
 
 def key_latency_rows(bins, work):
@@ -247,20 +292,21 @@ def key_latency_rows(bins, work):
     return [above_row("key to answer at a single-key wait (raw echo)", kit, echo, 0.001)]
 
 
-def handoff_rows(bins, work, repetitions, true_start):
+def handoff_rows(bins, work, repetitions):
+    """The round trip, each paired with three /bin/true starts."""
     progress("handoff")
     if not batrun_runs(bins, work):
         return [Row("hand-off round trip through batrun", "not run", "", "",
-                    "at most +20 ms", False)], None
+                    f"at most +{HANDOFF_BUDGET * 1000:.0f} ms", False)], None
     door = lists.door_dir(work / "handoff", 30000)
     peaks = []
     def once():
         took, peak = caller.round_trip(bins, door)
         peaks.append(peak)
         return took
-    took = median_of(repetitions, once)
-    return [above_row("hand-off main -> search -> main (batrun)", took, 3 * true_start, 0.020)], \
-        max(peaks)
+    pair = paired(repetitions, once, lambda: sum(true_start(work) for _ in range(3)))
+    return [paired_above_row("hand-off main -> search -> main (batrun)", pair,
+                             HANDOFF_BUDGET)], max(peaks)
 
 
 def stress_rows(work, seconds):
@@ -348,9 +394,7 @@ def share_rows(bins, work, repetitions):
         assert (door / "List.dat").stat().st_size == count * lists.RECORD.size
         return took
 
-    # The import checks every new board against every listed one: a few
-    # of its runs are enough for a median.
-    base = median_of(min(repetitions, 3), imported)
+    base = median_of(repetitions, imported)
     value = median_of(repetitions, merged)
     return [ratio_row("share: merge 10,000 received boards", value, base,
                       "at most 2x (import of the same)", most=2.0)]
@@ -411,9 +455,8 @@ def main():
         rows = in_process_rows(build, repetitions)
         search, seek_peak = search_rows(bins, work, repetitions)
         rows += search
-        starts, true_start = start_rows(bins, work, repetitions * 3)
-        rows += starts
-        handoff, batrun_peak = handoff_rows(bins, work, repetitions, true_start)
+        rows += start_rows(bins, work, repetitions * 3)
+        handoff, batrun_peak = handoff_rows(bins, work, repetitions)
         rows += handoff
         idle, main_peak = main_rows(bins, work, repetitions)
         rows += idle

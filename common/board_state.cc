@@ -72,24 +72,28 @@ bool IsReceived(const BoardState& state) {
 }
 
 std::string StateLine(const BoardState& s) {
-  json::Value v = json::Value::Object();
-  v.Set("name", json::Value::String(door::Cp437ToUtf8(s.name)));
-  v.Set("creator", json::Value::String(door::Cp437ToUtf8(s.creator)));
-  v.Set("origin", json::Value::String(s.origin));
+  // Written out directly: the keys in their fixed order.
+  std::string line;
+  line.reserve(160 + s.sbl.size());
+  line += "{\"name\":" + json::Quote(door::Cp437ToUtf8(s.name));
+  line += ",\"creator\":" + json::Quote(door::Cp437ToUtf8(s.creator));
+  line += ",\"origin\":" + json::Quote(s.origin);
   if (!s.originLine.empty())
-    v.Set("origin_line", json::Value::String(door::Cp437ToUtf8(s.originLine)));
-  v.Set("digest", json::Value::String(s.digest));
-  v.Set("created", json::Value::String(s.created));
-  v.Set("updated", json::Value::String(s.updated));
-  v.Set("state", json::Value::String(StandingName(s.standing)));
-  std::string line = json::Write(v);
-  line.pop_back();  // the closing brace: the raw entry and probe follow
+    line += ",\"origin_line\":" + json::Quote(door::Cp437ToUtf8(s.originLine));
+  line += ",\"digest\":" + json::Quote(s.digest);
+  line += ",\"created\":" + json::Quote(s.created);
+  line += ",\"updated\":" + json::Quote(s.updated);
+  line += ",\"state\":" + json::Quote(StandingName(s.standing));
   if (!s.sbl.empty()) {
+    // The entry is kept as the merge wrote it, one line of JSON; anything
+    // else is made so here (one that is not JSON is kept as text).
     json::Value entry;
     std::string ignored;
-    // The entry is kept as received; one that is not JSON is kept as text.
-    line += ",\"sbl\":" +
-            (json::Parse(s.sbl, &entry, &ignored) ? json::Write(entry) : json::Quote(s.sbl));
+    const bool oneLine = (s.sbl.front() == '{' || s.sbl.front() == '[') &&
+                         s.sbl.find_first_of("\r\n") == std::string::npos;
+    line += ",\"sbl\":" + (oneLine                                ? s.sbl
+                           : json::Parse(s.sbl, &entry, &ignored) ? json::Write(entry)
+                                                                  : json::Quote(s.sbl));
   }
   if (s.probe) line += ",\"probe\":" + json::Write(ProbeObject(*s.probe));
   return line + "}";
@@ -228,8 +232,14 @@ bool FindState(const std::string& path, const BbsRecord& record, BoardState* sta
 }
 
 std::string StateText(const std::vector<BoardState>& states) {
+  std::size_t size = 0;
+  for (const BoardState& s : states) size += 256 + s.sbl.size();
   std::string text;
-  for (const BoardState& s : states) text += StateLine(s) + "\n";
+  text.reserve(size);
+  for (const BoardState& s : states) {
+    text += StateLine(s);
+    text += '\n';
+  }
   return text;
 }
 

@@ -46,7 +46,9 @@ class Reader {
     return false;
   }
   char Peek() {
-    while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_]) && text_[at_]) ++at_;
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n'))
+      ++at_;
     return at_ < text_.size() ? text_[at_] : '\0';
   }
   bool Expect(char c) {
@@ -69,7 +71,10 @@ class Reader {
       return true;
     }
     const std::size_t start = at_;
-    while (at_ < text_.size() && text_[at_] && std::strchr("-+.eE0123456789", text_[at_])) ++at_;
+    auto numeric = [](char c) {
+      return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    while (at_ < text_.size() && numeric(text_[at_])) ++at_;
     if (at_ == start) return Fail("expected a value");
     out->kind = Kind::kNumber;
     out->text = std::string(text_.substr(start, at_ - start));
@@ -148,14 +153,15 @@ class Reader {
     ++at_;  // the opening quote
     out->clear();
     while (at_ < text_.size()) {
-      const char c = text_[at_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        *out += c;
-      } else if (!Escape(out)) {
-        return false;
-      }
+      std::size_t run = at_;
+      while (run < text_.size() && text_[run] != '"' && text_[run] != '\\') ++run;
+      if (run == text_.size()) break;
+      out->append(text_, at_, run - at_);
+      at_ = run + 1;
+      if (text_[run] == '"') return true;
+      if (!Escape(out)) return false;
     }
+    at_ = text_.size();
     return Fail("a string without its closing quote");
   }
 
@@ -259,18 +265,23 @@ std::string Write(const Value& value) {
 
 std::string Quote(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : utf8) {
+  out.reserve(utf8.size() + 2);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(utf8, from, i - from);
+    from = i + 1;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+    } else {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
       out += code;
-    } else {
-      out += c;
     }
   }
+  out.append(utf8, from, std::string_view::npos);
   return out + "\"";
 }
 

@@ -74,8 +74,8 @@ TEST_F(CallerOutputTest, LinesGoInBatchesAndAllBeforeAWait) {
   IdleWait(0);
   EXPECT_EQ(OnTheLine(), "\x1b[0;37;40mfirst\r\n");
   const std::string line(100, 'x');
-  for (int i = 0; i < 41; ++i) PrintLine(line, 0, 0, 7);  // past one batch
-  EXPECT_GE(OnTheLine().size(), 4096u);
+  for (int i = 0; i < 330; ++i) PrintLine(line, 0, 0, 7);  // past one batch
+  EXPECT_GE(OnTheLine().size(), 32u * 1024);
 }
 
 TEST_F(CallerOutputTest, AColourIsSentOnlyWhenItChanges) {

@@ -71,12 +71,15 @@ std::string LastLinesAsText(const LocalScreen& screen, bool colours) {
 }
 
 void OpenConsole(int callerLine) {
-  if (Instance() || !HaveTerminal() || IsCallerLine(callerLine)) return;
-  Instance() = OpenNcursesConsole(stdout, stdin);
-  if (Instance()) {
-    Screen().SetBell(&RingConsoleBell);
-    Instance()->Paint(Screen());
+  if (!Instance() && HaveTerminal() && !IsCallerLine(callerLine)) {
+    Instance() = OpenNcursesConsole(stdout, stdin);
+    if (Instance()) {
+      Screen().SetBell(&RingConsoleBell);
+      Instance()->Paint(Screen());
+    }
   }
+  // Without a console nobody watches the local screen being drawn.
+  Screen().SetLazy(Instance() == nullptr);
 }
 
 Console* TheConsole() {

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "door/local_ansi.h"
 
@@ -45,8 +47,14 @@ class LocalScreen {
 
   void SelectWindow(int n);  // 1 or 2
   int CurrentWindow() const { return current_; }
-  Window& window(int n) { return windows_[n - 1]; }
-  const Window& window(int n) const { return windows_[n - 1]; }
+  Window& window(int n) {
+    Settle();
+    return windows_[n - 1];
+  }
+  const Window& window(int n) const {
+    Settle();
+    return windows_[n - 1];
+  }
 
   // fg 16-31 is the blinking form of fg - 16.
   void SetAttribute(int fg, int bg);
@@ -57,19 +65,46 @@ class LocalScreen {
   void Write(std::string_view text);
   void ClearWindow();
   void MoveCursor(int row, int col);  // within the current window, clamped to it
-  int CursorRow() const { return windows_[current_ - 1].row; }
-  int CursorColumn() const { return windows_[current_ - 1].col; }
+  int CursorRow() const { return window(current_).row; }
+  int CursorColumn() const { return window(current_).col; }
 
-  std::array<std::uint8_t, kBytes>& Cells() { return cells_; }
-  const std::array<std::uint8_t, kBytes>& Cells() const { return cells_; }
+  std::array<std::uint8_t, kBytes>& Cells() {
+    Settle();
+    return cells_;
+  }
+  const std::array<std::uint8_t, kBytes>& Cells() const {
+    Settle();
+    return cells_;
+  }
   // Character and attribute at a 1-based screen position.
-  std::uint8_t CharAt(int row, int col) const { return cells_[Offset(row, col)]; }
-  std::uint8_t AttributeAt(int row, int col) const { return cells_[Offset(row, col) + 1]; }
+  std::uint8_t CharAt(int row, int col) const { return Cells()[Offset(row, col)]; }
+  std::uint8_t AttributeAt(int row, int col) const { return Cells()[Offset(row, col) + 1]; }
+  // Rows 24 and 25 (window 2, the status line), which writes to window 1
+  // never touch: written without laying out text kept back.
+  std::uint8_t* StatusRows() { return cells_.data() + Offset(24, 1); }
+  // Draws the status rows with `draw`: at once, or while lazy when
+  // something next looks at the screen.
+  using RowsDrawer = void (*)(std::uint8_t* rows);
+  void DrawStatus(RowsDrawer draw);
 
   // nullptr: BEL is silent.
-  void SetBell(BellHook ring) { bell_ = ring; }
+  void SetBell(BellHook ring) {
+    Settle();
+    bell_ = ring;
+  }
   // Empty: scrolled rows go unseen.
-  void SetScrolledOff(ScrollHook hook) { scrolledOff_ = std::move(hook); }
+  void SetScrolledOff(ScrollHook hook) {
+    Settle();
+    scrolledOff_ = std::move(hook);
+  }
+
+  // While lazy (no console watches the screen being drawn), plain text for
+  // window 1 (printable characters, CR, LF and whole colour sequences) and
+  // its colour changes are kept back, and laid onto the cells only when
+  // something looks at the screen; then what scrolled away unseen is never
+  // drawn, only its colours followed. What the screen shows and tells is
+  // always what writing every byte at once would have made.
+  void SetLazy(bool lazy);
 
  private:
   static int Offset(int row, int col) { return ((row - 1) * kColumns + (col - 1)) * 2; }
@@ -79,6 +114,12 @@ class LocalScreen {
   void Tab();
   void ScrollUp();
   void BlankRows(int first, int last);
+  bool Keeps(std::string_view text) const;
+  void Keep(std::string_view text);
+  void Settle() const { const_cast<LocalScreen*>(this)->LayOut(); }
+  void LayOut();
+  void FollowUnseen(std::string_view text, int* col);
+  std::uint8_t SgrResult(std::uint8_t attribute, std::string_view sequence);
 
   std::array<std::uint8_t, kBytes> cells_{};
   BellHook bell_ = nullptr;
@@ -87,6 +128,21 @@ class LocalScreen {
   int current_ = 1;
   SequenceFramer sequence_;
   std::unique_ptr<LocalAnsi> ansi_;  // made at the first sequence
+  // Kept back while lazy: text (fg -1), or a colour change.
+  struct Kept {
+    std::string text;
+    int fg = -1, bg = -1;
+  };
+  bool lazy_ = false;
+  RowsDrawer statusDraw_ = nullptr;  // waiting for a look
+  std::vector<Kept> kept_;
+  std::size_t keptBytes_ = 0;
+  long keptLines_ = 0;  // line feeds kept
+  struct SgrAnswers {
+    std::string sequence;
+    std::array<std::int16_t, 256> to;  // by attribute before; -1 not known yet
+  };
+  std::vector<SgrAnswers> sgrResults_;
 };
 
 // The local screen of the current session (door/session.h).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,57 @@ TEST(LocalScreenTest, MoveCursorStaysInsideTheWindow) {
   s.MoveCursor(0, 0);
   EXPECT_EQ(s.CursorRow(), 1);
   EXPECT_EQ(s.CursorColumn(), 1);
+}
+
+// A lazy screen must show and tell exactly what an eager one does, however
+// its kept text is cut: random output of plain lines, long lines that wrap,
+// bare line feeds, colour sequences and colour changes, with now and then
+// text it cannot keep (a tab, a backspace, a cursor move, a clear) and a
+// look at the cursor, compared after every step.
+TEST(LazyScreen, ShowsWhatWritingAtOnceShows) {
+  std::mt19937 random(25);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> colours = {"\x1b[0m",     "\x1b[1;33;44m", "\x1b[0;36m",
+                                            "\x1b[7m",     "\x1b[5;31m",    "\x1b[m",
+                                            "\x1b[22;94m", "\x1b[1m",       "\x1b[44m"};
+  const std::vector<std::string> unkept = {"\t", "\b",     "\x1b[5C", "\x1b[3;10H", "\x1b[2J",
+                                           "\f", "\x1b[s", "\x1b[u",  "\x1b[K"};
+  for (int run = 0; run < 40; ++run) {
+    LocalScreen eager, lazy;
+    lazy.SetLazy(true);
+    const bool bareFeeds = run % 3 == 0;            // no CR: the column carries from line to line
+    const int colourEvery = run % 2 == 0 ? 3 : 80;  // rare: what the head set still shows
+    const int steps = 200 + pick(3000);
+    for (int step = 0; step < steps; ++step) {
+      std::string text;
+      // Looks and unkept text lay the kept text out: rare in half the
+      // runs, so that long stretches are cut.
+      const int kind = pick(run % 4 < 2 ? 100 : 5000);
+      if (kind < 2) {
+        text = unkept[static_cast<std::size_t>(pick(static_cast<int>(unkept.size())))];
+      } else if (kind < 4) {
+        ASSERT_EQ(lazy.window(1).col, eager.window(1).col) << "run " << run << " step " << step;
+      } else if (pick(25) == 0) {
+        const int fg = pick(32), bg = pick(16);
+        eager.SetAttribute(fg, bg);
+        lazy.SetAttribute(fg, bg);
+      } else {
+        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(9))];
+        text += std::string(static_cast<std::size_t>(pick(pick(4) == 0 ? 200 : 60)),
+                            static_cast<char>('a' + pick(26)));
+        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(9))];
+        text += bareFeeds || pick(3) == 0 ? "\n" : "\r\n";
+      }
+      eager.Write(text);
+      lazy.Write(text);
+    }
+    ASSERT_EQ(lazy.Cells(), eager.Cells()) << "run " << run;
+    for (int n : {1, 2}) {
+      EXPECT_EQ(lazy.window(n).row, eager.window(n).row) << "run " << run;
+      EXPECT_EQ(lazy.window(n).col, eager.window(n).col) << "run " << run;
+      EXPECT_EQ(lazy.window(n).attribute, eager.window(n).attribute) << "run " << run;
+    }
+  }
 }
 
 }  // namespace

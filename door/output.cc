@@ -7,9 +7,11 @@
 // ends the door.
 #include "door/output.h"
 
+#include <time.h>
+
 #include <array>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "door/code_walker.h"
@@ -54,10 +56,21 @@ OutputState& Out() {
 
 std::string pending;  // caller bytes gathered, not yet handed to the line
 // An operation that ends with fewer bytes than this gathered leaves them
-// for the next, unless they have waited kBatchAge already.
-constexpr std::size_t kBatchBytes = 4096;
-constexpr auto kBatchAge = std::chrono::milliseconds(20);
-std::chrono::steady_clock::time_point pendingSince;
+// for the next, unless they have waited kBatchAgeMs already; no more than
+// kMostGathered wait. Large batches are few writes: a shown file goes to a
+// fast line at the speed of cat.
+constexpr std::size_t kBatchBytes = 32 * 1024;
+constexpr std::size_t kMostGathered = 64 * 1024;
+constexpr std::int64_t kBatchAgeMs = 20;
+std::int64_t pendingSince = 0;
+
+// Milliseconds of a clock that is cheap to read once per line of output
+// (its ticks are a few milliseconds apart, fine for the batch's age).
+std::int64_t CoarseMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 // The colour the caller's terminal shows, when known.
 bool callerColourKnown = false;
 int callerFg = 0;
@@ -65,9 +78,9 @@ int callerBg = 0;
 
 void Queue(std::string_view bytes) {
   if (IsLocal()) return;
-  if (pending.empty()) pendingSince = std::chrono::steady_clock::now();
+  if (pending.empty()) pendingSince = CoarseMs();
   pending.append(bytes);
-  if (pending.size() >= static_cast<std::size_t>(CallerLine::kBufferSize)) FlushCaller();
+  if (pending.size() >= kMostGathered) FlushCaller();
 }
 
 void Local(std::string_view text) {
@@ -83,7 +96,7 @@ void Both(std::string_view text) {
 // The end of an operation.
 void Finish() {
   if (pending.size() >= kBatchBytes ||
-      (!pending.empty() && std::chrono::steady_clock::now() - pendingSince >= kBatchAge))
+      (!pending.empty() && CoarseMs() - pendingSince >= kBatchAgeMs))
     FlushCaller();
   PaintConsole();
 }
@@ -259,6 +272,16 @@ int WarningFirst(int colour) {
   return colour == kKeepColour && Time().WarningLevel != level ? keptFg : colour;
 }
 
+void WriteVerbatim(std::string_view text, bool bell, int newLines, int colour) {
+  ApplyColour(WarningFirst(colour), Out().CurrentBg);
+  ApplyCentring();
+  RedrawStatusLine();
+  Both(VerbatimShown(text));
+  if (bell) QueueBell();
+  if (newLines > 0) NewLines(newLines);
+  Finish();
+}
+
 }  // namespace
 
 void PrintLine(std::string_view text, int beep, int newLines, int colour) {
@@ -282,12 +305,11 @@ void PrintText(std::string_view text, int newLines) {
 }
 
 void PrintVerbatim(std::string_view text, int newLines, int colour) {
-  ApplyColour(WarningFirst(colour), Out().CurrentBg);
-  ApplyCentring();
-  RedrawStatusLine();
-  Both(VerbatimShown(text));
-  if (newLines > 0) NewLines(newLines);
-  Finish();
+  WriteVerbatim(text, false, newLines, colour);
+}
+
+void PrintVerbatim(std::string_view text, LineStyle style) {
+  WriteVerbatim(text, style.bell, style.newLines, ColourNumber(style.colour));
 }
 
 void NewLines(int count) {
@@ -403,6 +425,7 @@ const std::string& FileNotFoundText() {
 
 void ResetOutputState() {
   Out() = OutputState();
+  pending.clear();
 }
 
 void PressAnyKeyPrompt() {

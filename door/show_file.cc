@@ -2,8 +2,11 @@
 // 24 lines, stopped by a blank, Ctrl-K or Ctrl-X from either keyboard.
 // ShowFileFiltered reads the text whole, filters it and pages it the same
 // way from memory.
-#include <chrono>
+#include <time.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +27,7 @@ constexpr int kPageLines = 24;
 constexpr int kNoMorePrompts = 25;
 constexpr char kEndOfText = 0x1a;  // DOS text files end at Ctrl-Z
 constexpr std::size_t kMostFilteredBytes = 4 * 1024 * 1024;
+constexpr std::size_t kReadBuffer = 64 * 1024;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -31,13 +35,30 @@ bool IsStopKey(const std::string& key) {
   return key == " " || key == "\x0b" || key == "\x18";
 }
 
+// Reads lines whole (getdelim), not a byte at a time.
+class LineReader {
+ public:
+  ~LineReader() { std::free(buffer_); }
+  // The next line with its LF, if it has one; false at the end.
+  bool Next(std::FILE* file, std::string_view* line) {
+    ssize_t n = getdelim(&buffer_, &capacity_, '\n', file);
+    if (n <= 0) return false;
+    *line = std::string_view(buffer_, static_cast<std::size_t>(n));
+    return true;
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
 // One line without its CR LF or LF; false at the end of the text.
-bool ReadTextLine(std::FILE* file, std::string& line, bool& ended) {
+bool ReadTextLine(std::FILE* file, LineReader& reader, std::string& line, bool& ended) {
   if (ended) return false;
-  line.clear();
-  int c;
-  while ((c = getc_unlocked(file)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return false;
+  std::string_view read;
+  if (!reader.Next(file, &read)) return false;
+  if (read.back() == '\n') read.remove_suffix(1);
+  line.assign(read);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (std::size_t end = line.find(kEndOfText); end != std::string::npos) {
     ended = true;
@@ -57,18 +78,22 @@ std::string ChooseName(const std::string& fileName, int tryGraphics) {
 // A look at the keyboards after every line would cost a system call a
 // line; a key can only have come since the last look, so one look a
 // millisecond stops the display as promptly.
+// The clock read is the coarse one: a line costs less than reading the
+// precise clock, and its ticks (a few milliseconds) are prompt enough.
 class Glance {
  public:
   bool KeyMayWait() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < kEvery) return false;
-    last_ = now;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t ms = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    if (ms - last_ < kEveryMs) return false;
+    last_ = ms;
     return InputWaiting();
   }
 
  private:
-  static constexpr auto kEvery = std::chrono::milliseconds(1);
-  std::chrono::steady_clock::time_point last_{};
+  static constexpr std::int64_t kEveryMs = 1;
+  std::int64_t last_ = 0;
 };
 
 void ShowLines(std::FILE* file, int pause) {
@@ -76,8 +101,9 @@ void ShowLines(std::FILE* file, int pause) {
   int page = 0;
   bool ended = false;
   std::string line;
+  LineReader reader;
   Glance glance;
-  while (ReadTextLine(file, line, ended)) {
+  while (ReadTextLine(file, reader, line, ended)) {
     WriteCoded(line);
     UncountLine();
     NewLines(1);
@@ -113,7 +139,9 @@ File Filtered(std::FILE* file, ShownTextFilter filter, std::string* text) {
 void Show(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
           ShownTextFilter filter) {
   std::string name = ResolveName(ChooseName(fileName, tryGraphics));
+  auto buffer = std::make_unique<char[]>(kReadBuffer);  // outlives the stream
   File file(std::fopen(name.c_str(), "rb"), std::fclose);
+  if (file) std::setvbuf(file.get(), buffer.get(), _IOFBF, kReadBuffer);
   if (!file) {
     PrintLine(FileNotFoundText(), {.colour = kLightRed, .bell = true});
   } else if (filter == nullptr) {
@@ -134,9 +162,8 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
   Show(fileName, tryGraphics, pause, waitAtEnd, nullptr);
 }
 
-void ShowFileFiltered(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
-                      ShownTextFilter filter) {
-  Show(fileName, tryGraphics, pause, waitAtEnd, filter);
+void ShowFileFiltered(const std::string& fileName, FileStyle style, ShownTextFilter filter) {
+  Show(fileName, style.tryGraphics ? 1 : 0, style.pause ? 1 : 0, style.waitAtEnd ? 1 : 0, filter);
 }
 
 }  // namespace door

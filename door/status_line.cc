@@ -92,14 +92,25 @@ StatusCells BuildStatusLine(const CallerInfo& state, const LineState& line, cons
 
 // The cells go straight into rows 24 and 25, so neither window's cursor
 // nor the current window is moved: window 1's output goes on where it was.
+namespace {
+
+void DrawStatusRows(std::uint8_t* rows) {
+  StatusCells cells = BuildStatusLine(Door(), Line().State(), Time(), ClockText());
+  std::copy(cells.begin(), cells.end(), rows);
+}
+
+}  // namespace
+
+// With nobody watching the screen, it is drawn when something looks at it,
+// not for every line of output.
 void RedrawStatusLine() {
-  RedrawStatusLine(ClockText());
+  Screen().DrawStatus(&DrawStatusRows);
+  PaintConsole();
 }
 
 void RedrawStatusLine(std::string_view clock) {
   StatusCells cells = BuildStatusLine(Door(), Line().State(), Time(), clock);
-  auto& screen = Screen().Cells();
-  std::copy(cells.begin(), cells.end(), screen.begin() + 23 * kRowBytes);
+  std::copy(cells.begin(), cells.end(), Screen().StatusRows());
   PaintConsole();
 }
 

@@ -11,19 +11,19 @@ namespace {
 constexpr std::size_t kOriginLineWidth = 79;
 
 std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      lines.emplace_back();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n' || c == '\x8D') {
-      if (c == '\n') lines.emplace_back();
-    } else {
-      lines.back() += c;
-    }
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    bool soft = false;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+      soft |= text[end++] == '\x8D';
+    std::string line(text.substr(start, end - start));
+    if (soft) std::erase(line, '\x8D');
+    lines.push_back(std::move(line));
+    // CR, LF or CR LF end a line.
+    start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (lines.back().empty()) lines.pop_back();
   return lines;
 }
 

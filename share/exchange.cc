@@ -149,10 +149,11 @@ bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* ru
 }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  bytes->resize(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  return static_cast<bool>(in.read(bytes->data(), static_cast<std::streamsize>(bytes->size())));
 }
 
 // Takes and merges what the tosser left; *bad gets the packets to keep.
@@ -169,6 +170,7 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
       bad->push_back(file);
       continue;
     }
+    d->Reserve(p.messages.size());
     if (!MergePacket(file, p, d, run)) bad->push_back(file);
   }
   return true;
@@ -178,27 +180,26 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
 // move down (received boards have none).
 std::string NewList(const Directory& d, bbs::RebuildJournal* journal) {
   std::string bytes;
-  const std::vector<Board> boards = d.Boards();
-  bytes.reserve(boards.size() * sizeof(bbs::BbsRecord));
-  for (long i = 0; i < static_cast<long>(boards.size()); ++i) {
-    const Board& b = boards[i];
-    bytes.append(reinterpret_cast<const char*>(&b.record), sizeof b.record);
-    const long to = i + 1, from = b.oldPosition;
-    if (from == 0 || from == to || b.record.HasAdvert != 1 || !Exists(bbs::AdvertName(from)))
-      continue;
+  bytes.reserve(d.Count() * sizeof(bbs::BbsRecord));
+  d.ForEachKept([&](long to, const Board& b) {
+    bbs::BbsRecord r = b.record;
+    r.RecordNumber = static_cast<int>(to);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    const long from = b.oldPosition;
+    if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
     auto& moves = journal->moves;
     if (!moves.empty() && moves.back().shift == from - to &&
         moves.back().from + moves.back().count == from)
       ++moves.back().count;
     else
       moves.push_back({from, 1, from - to, ""});
-  }
+  });
   return bytes;
 }
 
 bool Commit(const Directory& d, Run* run, std::string* error) {
   if (!d.ListChanged() && !d.StatesChanged()) return true;
-  const std::string states = bbs::StateText(d.States());
+  const std::string states = d.StateText();
   if (!d.ListChanged()) return door::ReplaceFile(bbs::StateTarget(), states, error);
   bbs::RebuildJournal journal;
   journal.deleted = 0;

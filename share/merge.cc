@@ -71,6 +71,14 @@ Directory::Directory(std::vector<bbs::BbsRecord> records, std::vector<BoardState
         localAddresses_.emplace(key, i);
 }
 
+void Directory::Reserve(std::size_t more) {
+  boards_.reserve(boards_.size() + more);
+  states_.reserve(states_.size() + more);
+  lineBoard_.reserve(lineBoard_.size() + more);
+  boardsByName_.reserve(boardsByName_.size() + more);
+  statesByName_.reserve(statesByName_.size() + more);
+}
+
 bool Directory::IsReceivedBoard(long i) const {
   return boards_[i].state >= 0 && bbs::IsReceived(states_[boards_[i].state]);
 }
@@ -249,6 +257,25 @@ void Directory::PutState(long line, const BoardChange& c, Standing standing) {
     s.sbl = c.sbl;
   }
   statesChanged_ = true;
+}
+
+void Directory::ForEachKept(const std::function<void(long, const Board&)>& each) const {
+  long position = 0;
+  for (const Board& b : boards_)
+    if (!b.removed) each(++position, b);
+}
+
+std::string Directory::StateText() const {
+  std::size_t size = 0;
+  for (const BoardState& s : states_) size += 256 + s.sbl.size();
+  std::string text;
+  text.reserve(size);
+  for (const BoardState& s : states_) {
+    if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
+    text += bbs::StateLine(s);
+    text += '\n';
+  }
+  return text;
 }
 
 std::vector<Board> Directory::Boards() const {

@@ -21,6 +21,7 @@
 #define BOARDFOLIO_SHARE_MERGE_H_
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,8 @@ class Directory {
   // Takes List.dat's boards (in order) and LIST.STA's lines, and pairs them.
   Directory(std::vector<bbs::BbsRecord> boards, std::vector<bbs::BoardState> states);
 
+  // Room for `more` boards and lines, before many merges.
+  void Reserve(std::size_t more);
   // Received boards the sysop deleted here become dropped; their names.
   std::vector<std::string> DropDeleted();
   // What was changed here since the last exchange, with its times (`now`).
@@ -67,11 +70,17 @@ class Directory {
   // Applies one received change; *why says what was done or refused.
   Outcome Merge(const BoardChange& change, const FtnAddress& self, std::string* why);
 
+  // Each board the list now holds, with its new position (1, 2, ...), in
+  // order; the record keeps its old RecordNumber.
+  void ForEachKept(const std::function<void(long position, const Board& board)>& each) const;
+  // LIST.STA's new text: the lines States() gives.
+  std::string StateText() const;
   // The list as it now is, numbered by position, and its lines.
   std::vector<Board> Boards() const;
   // The lines to keep (a board made here and deleted needs none).
   std::vector<bbs::BoardState> States() const;
   const Board& BoardAt(long i) const { return boards_[i]; }
+  long Count() const { return count_; }
   bool ListChanged() const { return listChanged_; }
   bool StatesChanged() const { return statesChanged_; }
 

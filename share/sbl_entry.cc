@@ -54,20 +54,23 @@ void Times(const Value& entry, const PacketMessage& m, const EchoText& echo, Boa
 }
 
 // The JSON between json-begin and json-end, its lines joined; else the key
-// lines read as an entry.
-bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* why) {
-  std::string json;
+// lines read as an entry. *oneLine: the JSON is one line, *raw, as written.
+bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* raw, bool* oneLine,
+             std::string* why) {
+  std::string& json = *raw;
   bool in = false, seen = false;
+  int lines = 0;
   for (const std::string& line : body) {
-    const std::string word = door::Lower(door::TrimText(line));
-    if (word == "json-begin") {
+    const std::string word = line.size() > 16 ? "" : door::Lower(door::TrimText(line));
+    if (in && word != "json-end") {
+      json += (lines++ ? " " : "") + line;
+    } else if (word == "json-begin") {
       in = seen = true;
     } else if (word == "json-end") {
       in = false;
-    } else if (in) {
-      json += line + " ";
     }
   }
+  *oneLine = seen && lines == 1;
   if (!seen) {
     *entry = JsonFromKeyLines(body);
     return true;
@@ -77,8 +80,10 @@ bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* wh
   return true;
 }
 
-std::string Body(const std::string& text, const std::string& charset) {
-  return charset == "UTF-8" ? text : door::Cp437ToUtf8(text);
+std::string Body(std::string text, const std::string& charset) {
+  bool ascii = true;
+  for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+  return charset == "UTF-8" || ascii ? text : door::Cp437ToUtf8(text);
 }
 
 }  // namespace
@@ -120,18 +125,24 @@ Reading ReadChange(const PacketMessage& m, const std::string& echoTag, BoardChan
   if (c->name.empty()) return *why = "no board name in its subject", Reading::kBad;
   if (!OriginOf(echo, &c->origin)) return *why = "no origin address", Reading::kBad;
   Value json = Value::Object();
-  std::vector<std::string> lines;
-  for (const std::string& line : echo.body) lines.push_back(Body(line, echo.charset));
-  if (entry && !EntryOf(lines, &json, why)) return Reading::kBad;
+  std::vector<std::string>& lines = echo.body;
+  for (std::string& line : lines) line = Body(std::move(line), echo.charset);
+  std::string raw;
+  bool oneLine = false;
+  if (entry && !EntryOf(lines, &json, &raw, &oneLine, why)) return Reading::kBad;
   Times(json, m, echo, c);
   if (c->updated.empty()) return *why = "no time of change", Reading::kBad;
   if (remove) return Reading::kChange;
   std::string subject = Body(c->name, echo.charset);
-  if (json.Find("name") == nullptr) json.Set("name", Value::String(subject));
+  const bool named = json.Find("name") != nullptr;
+  if (!named) json.Set("name", Value::String(subject));
   if (!door::SameIgnoringCase(door::TrimText(json.StringAt("name")), subject))
     return *why = "its body names \"" + json.StringAt("name") + "\", not its subject",
            Reading::kBad;
-  c->sbl = bbs::json::Write(json);
+  // Kept as sent when it came as one line (the name was there: the JSON is
+  // unchanged); made one line otherwise.
+  const std::string trimmed = door::TrimText(raw);
+  c->sbl = oneLine && named && trimmed.front() == '{' ? trimmed : bbs::json::Write(json);
   if (!BoardFromJson(json, c->creator, &c->record, &c->notes, why)) return Reading::kBad;
   return Reading::kChange;
 }

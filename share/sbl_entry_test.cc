@@ -195,7 +195,7 @@ TEST(SblEntry, RefusesWhatItCannotTakeAndIgnoresOtherMail) {
       {Posted("SBL", "X", "json-begin\r{\"name\":\"Y\",\"service\":[]}\rjson-end\r"), Reading::kBad,
        "its body names \"Y\", not its subject"},
       {Posted("SBL", "X", "json-begin\r{\"name\":\r"), Reading::kBad,
-       "its JSON: expected a value at byte 10"},
+       "its JSON: expected a value at byte 9"},
       {Posted("SBL", "X", "Name: X\r", ""), Reading::kNotOurs, ""},
       {Posted("SBL", "", "Name: X\r"), Reading::kBad, "no board name in its subject"},
       {Posted("All", "X", "Name: X\r"), Reading::kNotOurs, ""},

@@ -87,16 +87,14 @@ bool CallerLine::Send(std::string_view bytes) {
     encoded = Encoder().Encode(bytes);
     bytes = encoded;
   }
-  while (!bytes.empty()) {
-    std::string_view piece = bytes.substr(0, kBufferSize);
-    while (piece.size() + static_cast<std::size_t>(serial::TransmitCount(port_)) >
-           static_cast<std::size_t>(kBufferSize)) {
-      pollfd line{serial::OutputDescriptor(port_), POLLOUT, 0};
-      poll(&line, line.fd >= 0 ? 1 : 0, 10);
-      if (!Carrier()) return false;
-    }
-    serial::Send(port_, piece);
-    bytes.remove_prefix(piece.size());
+  // The whole text goes to the line in one write where it takes it; what
+  // it does not take waits, and Send returns once no more than the
+  // transmit buffer is left, looking at the line once per wait.
+  serial::Send(port_, bytes);
+  while (serial::Drain(port_) > kBufferSize) {
+    pollfd line{serial::OutputDescriptor(port_), POLLOUT, 0};
+    poll(&line, line.fd >= 0 ? 1 : 0, 10);
+    if (!Carrier()) return false;
   }
   return true;
 }

@@ -62,9 +62,9 @@ class CallerLine {
     state_.Local = true;
   }
 
-  // Hands bytes to the line in the caller's charset, in pieces no bigger
-  // than the transmit buffer, each once there is room for it. False when
-  // the carrier went while waiting.
+  // Hands bytes to the line in the caller's charset, as many in one write
+  // as the line takes, and returns once no more than the transmit buffer
+  // is left queued. False when the carrier went while waiting.
   bool Send(std::string_view bytes);
   // One key as code page 437, "" while none is whole. *refused counts the
   // characters that have no code-page-437 form (the caller hears a bell).

@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,10 @@ constexpr auto kFlushLimit = std::chrono::seconds(3);
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kReadsPerPump = 4;
 
+// How writes reach the line: a terminal raises no SIGPIPE, a socket is
+// told not to, and a pipe's is held back around each write.
+enum class Output { kTerminal, kSocket, kPipe };
+
 struct Slot {
   int port = 0;  // 0: free
   LineEnds ends;
@@ -41,6 +47,7 @@ struct Slot {
   SavedTerminal writeTerminal;  // only when standard output is another terminal
   SavedUart uart;
   bool modemLines = false;  // TIOCMGET answers: a real serial device
+  Output output = Output::kTerminal;
   bool hungUp = false;
   bool suspended = false;
   bool cts = false;
@@ -79,7 +86,7 @@ std::size_t Pending(const Slot& s) {
 
 // A write to a pipe or socket whose reader has gone must be a lost carrier,
 // not a SIGPIPE that ends the door before it can tidy up.
-ssize_t WriteQuietly(int fd, const char* bytes, std::size_t count) {
+ssize_t WritePiped(int fd, const char* bytes, std::size_t count) {
   sigset_t pipeSignal, old;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -95,9 +102,27 @@ ssize_t WriteQuietly(int fd, const char* bytes, std::size_t count) {
   return written;
 }
 
+ssize_t WriteQuietly(const Slot& s, const char* bytes, std::size_t count) {
+  switch (s.output) {
+    case Output::kSocket:
+      return send(s.ends.writeFd, bytes, count, MSG_NOSIGNAL);
+    case Output::kPipe:
+      return WritePiped(s.ends.writeFd, bytes, count);
+    case Output::kTerminal:
+      break;
+  }
+  return write(s.ends.writeFd, bytes, count);
+}
+
+Output OutputKind(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISCHR(st.st_mode)) return Output::kTerminal;
+  return S_ISSOCK(st.st_mode) ? Output::kSocket : Output::kPipe;
+}
+
 void DrainOut(Slot& s) {
   while (Pending(s) > 0 && !s.hungUp) {
-    ssize_t n = WriteQuietly(s.ends.writeFd, s.queued.data() + s.sentUpTo, Pending(s));
+    ssize_t n = WriteQuietly(s, s.queued.data() + s.sentUpTo, Pending(s));
     if (n > 0) {
       s.sentUpTo += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -216,6 +241,7 @@ bool TakeLine(Slot& s, const Framing& framing) {
       !ApplyFraming(s.ends.writeFd, framing, &lastError))
     return false;
   SetNonBlocking(s, true);
+  s.output = OutputKind(s.ends.writeFd);
   int bits = 0;
   s.modemLines = ioctl(s.ends.readFd, TIOCMGET, &bits) == 0;
   return true;
@@ -388,6 +414,13 @@ int TransmitCount(int port) {
   Slot* s = OpenSlot(port);
   if (!s) return 0;
   Pump(*s);
+  return static_cast<int>(Pending(*s));
+}
+
+int Drain(int port) {
+  Slot* s = OpenSlot(port);
+  if (!s) return 0;
+  if (!s->suspended) DrainOut(*s);
   return static_cast<int>(Pending(*s));
 }
 

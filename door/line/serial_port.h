@@ -65,8 +65,8 @@ int Open(int port, std::int32_t rate, int parity, int stopBits, int dataBits);
 // the line back as it was found.
 int Close(int port);
 int SetCtsFlow(int port, bool on);
-// Queues text and drains what the line takes now. The caller waits for
-// room first; text that does not fit is still queued, never dropped.
+// Queues text and drains what the line takes now; text that does not fit
+// is still queued, never dropped.
 int Send(int port, std::string_view text);
 std::string Receive(int port, int count);
 int ReceiveCount(int port);
@@ -76,6 +76,9 @@ int BufferedCount(int port);
 // port): with CLOCAL set its loss wakes no poll, so waits look at it.
 bool HasModemLines(int port);
 int TransmitCount(int port);
+// Hands queued bytes to the line (one write, as many as it takes now) and
+// says how many still wait; unlike TransmitCount it does not look for input.
+int Drain(int port);
 // Bit 7 (kCarrierDetect) while the carrier is present.
 int ModemStatus(int port);
 // While suspended the driver does not touch the line, and the line's

@@ -36,10 +36,13 @@ std::string Codec::Opening() {
 std::string Codec::Escape(std::string_view data) {
   std::string out;
   out.reserve(data.size());
-  for (char c : data) {
-    out.push_back(c);
-    if (static_cast<std::uint8_t>(c) == kIac) out.push_back(c);
+  // Runs without IAC are copied whole; each IAC is sent twice.
+  for (std::size_t at; (at = data.find(static_cast<char>(kIac))) != std::string_view::npos;) {
+    out.append(data.substr(0, at + 1));
+    out.push_back(static_cast<char>(kIac));
+    data.remove_prefix(at + 1);
   }
+  out.append(data);
   return out;
 }
 
