@@ -244,6 +244,13 @@ int Show(Context& c) {
   for (const auto& line : r.Description) row("Description", Shown(line.view()));
   row("Owner", Shown(r.Owner.view()));
   row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(r.RecordNumber) : "none");
+  bbs::BoardState state;
+  bool found = false;
+  if (!bbs::FindState(door::ResolveName(bbs::kStateName), r, &state, &found, &error))
+    return Fail(c, error);
+  if (found && bbs::IsReceived(state))
+    row("Listed by",
+        Shown(state.originLine) + " (" + state.origin + "), last change " + state.updated);
   ProbeResults probes;
   if (!ReadProbeResults({*at}, &probes, &error)) return Fail(c, error);
   if (probes[0] && bbs::HasAddress(r))
