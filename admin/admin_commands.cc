@@ -12,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "admin/board_export.h"
 #include "admin/board_formats.h"
@@ -124,7 +125,9 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
     *error = "Cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream whole;  // one read of the file's buffer at a time
+  whole << in.rdbuf();
+  *bytes = std::move(whole).str();
   return true;
 }
 
