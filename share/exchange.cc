@@ -254,6 +254,12 @@ bool Exchange(const FtnConfig& config, std::time_t now, ExchangeReport* report,
   if (!LoadList(&records, &sound, error) ||
       !bbs::ReadStates(bbs::StateTarget(), &states, error, &skipped))
     return false;
+  if (!sound) {
+    // Boards past the hole would look deleted: nothing is sent or merged.
+    report->lines.push_back(
+        "nothing sent or taken: List.dat is not sound; run bfolio-admin repair");
+    return true;
+  }
   for (const std::string& line : skipped) run.Note(Change::kRefuse, "share", 0, line);
   Directory d(std::move(records), std::move(states));
   for (const std::string& name : d.DropDeleted()) {
@@ -266,10 +272,7 @@ bool Exchange(const FtnConfig& config, std::time_t now, ExchangeReport* report,
   std::vector<std::string> bad;
   BusyFlag flag;
   bool busy = false, taken = false;
-  if (!sound) {
-    report->lines.push_back("nothing taken: List.dat is not sound; run bfolio-admin repair");
-  } else if (Exists(config.inbound) &&
-             !flag.Acquire(config.inbound, config.address.point, &busy, error)) {
+  if (Exists(config.inbound) && !flag.Acquire(config.inbound, config.address.point, &busy, error)) {
     if (!busy) return false;
     report->lines.push_back("nothing taken this time: " + *error);
   } else if (Exists(config.inbound)) {

@@ -156,6 +156,30 @@ TEST(Exchange, APacketThatIsNotForThisDoorChangesNothingAndIsKeptInBad) {
   }
 }
 
+TEST(Exchange, AListWithAHoleIsLeftAloneUntilRepaired) {
+  ScratchDir dir;
+  fs::create_directory("tosser");
+  WriteList({Board("One", "Sam"), Board("Two", "Sam"), Board("Three", "Sam")});
+  ExchangeReport report;
+  std::string error;
+  ASSERT_TRUE(Exchange(Config(), kNow, &report, &error)) << error;
+  ASSERT_EQ(report.sent, 3);
+  // Record 2 becomes a hole: Three, past it, must not look deleted.
+  bbs::ListFile list;
+  bbs::BbsRecord zero;
+  zero.Clear();
+  ASSERT_TRUE(list.Open(&error) && list.Write(2, zero, &error) && list.Flush(&error)) << error;
+  list.Close();
+  const std::string states = ScratchDir::Slurp(bbs::kStateName);
+  Arrives({Board("Theirs", "Jane")});
+  ASSERT_TRUE(Exchange(Config(), kNow + 60, &report, &error)) << error;
+  EXPECT_EQ(report.lines.back(),
+            "nothing sent or taken: List.dat is not sound; run bfolio-admin repair");
+  EXPECT_EQ(Files("tosser"), 1);
+  EXPECT_EQ(ScratchDir::Slurp(bbs::kStateName), states);
+  EXPECT_EQ(Files("point"), 1);
+}
+
 TEST(Exchange, NothingIsTakenWhileTheMailerHoldsTheFolder) {
   ScratchDir dir;
   fs::create_directory("tosser");
