@@ -12,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include "admin/board_export.h"
 #include "admin/board_formats.h"
@@ -124,7 +125,9 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
     *error = "Cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  bytes->assign(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream whole;  // one read of the file's buffer at a time
+  whole << in.rdbuf();
+  *bytes = std::move(whole).str();
   return true;
 }
 
@@ -244,6 +247,13 @@ int Show(Context& c) {
   for (const auto& line : r.Description) row("Description", Shown(line.view()));
   row("Owner", Shown(r.Owner.view()));
   row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(r.RecordNumber) : "none");
+  bbs::BoardState state;
+  bool found = false;
+  if (!bbs::FindState(door::ResolveName(bbs::kStateName), r, &state, &found, &error))
+    return Fail(c, error);
+  if (found && bbs::IsReceived(state))
+    row("Listed by",
+        Shown(state.originLine) + " (" + state.origin + "), last change " + state.updated);
   ProbeResults probes;
   if (!ReadProbeResults({*at}, &probes, &error)) return Fail(c, error);
   if (probes[0] && bbs::HasAddress(r))

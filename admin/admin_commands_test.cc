@@ -16,6 +16,7 @@
 #include "admin/admin_for_test.h"
 #include "admin/probe_board_for_test.h"
 #include "common/bbs_address.h"
+#include "common/board_state.h"
 #include "common/list_file.h"
 #include "common/list_walk_fixture_for_test.h"
 #include "common/scratch_dir_for_test.h"
@@ -272,6 +273,22 @@ TEST(AdminTest, EveryCommandSeesTheBoardsTheWalkSees) {
   EXPECT_NE(Admin({"show", "65536"}).out.find("Name          : Wrap0\n"), std::string::npos);
   const Result hole = Admin({"show", "4"});
   EXPECT_EQ(hole.err, "bfolio-admin: No record 4: the list holds 7 boards\n");
+}
+
+TEST(AdminTest, ShowSaysWhichSystemAReceivedBoardCameFrom) {
+  ScratchDir dir;
+  bbs::BbsRecord far = Board(1, "Far Board", "555-0100");
+  far.Owner = "Jane Doe";
+  WriteList({far, Board(2, "Near Board", "555-0101")});
+  ScratchDir::Put(bbs::kStateName,
+                  "{\"name\":\"Far Board\",\"creator\":\"Jane Doe\",\"origin\":\"99:1/2.1\","
+                  "\"origin_line\":\"Door of System 2\",\"digest\":\"\",\"created\":\"\","
+                  "\"updated\":\"2026-12-24T10:00:00Z\",\"state\":\"listed\"}\n");
+  EXPECT_NE(Admin({"show", "1"})
+                .out.find("Listed by     : Door of System 2 (99:1/2.1), last change "
+                          "2026-12-24T10:00:00Z\n"),
+            std::string::npos);
+  EXPECT_EQ(Admin({"show", "2"}).out.find("Listed by"), std::string::npos);
 }
 
 // A rebuild killed before it wrote its journal leaves LIST.NEW and

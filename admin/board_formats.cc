@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/bbs_address.h"
+#include "common/json.h"
 #include "door/cp437.h"
 #include "door/text.h"
 
@@ -279,142 +280,34 @@ std::vector<std::vector<std::string>> CsvRecords(std::string_view text) {
   return records;
 }
 
-// A small JSON reader: an array of objects whose values are strings,
-// numbers, true, false or null.
-class JsonReader {
- public:
-  explicit JsonReader(std::string_view text) : text_(text) {}
-
-  bool Rows(std::vector<Row>* rows, std::string* error) {
-    if (!Expect('[', error)) return false;
-    if (Peek() == ']') return ++at_, End(error);
-    for (;;) {
-      Row row;
-      if (!Object(&row, error)) return false;
-      rows->push_back(std::move(row));
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      if (!Expect(']', error)) return false;
-      return End(error);
-    }
-  }
-
- private:
-  char Peek() {
-    while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_])) ++at_;
-    return at_ < text_.size() ? text_[at_] : '\0';
-  }
-  bool Fail(const std::string& what, std::string* error) {
-    *error = "Not the JSON of a board list at byte " + std::to_string(at_ + 1) + ": " + what;
+// The rows of a JSON board list: an array of objects whose values are
+// strings, numbers, true, false or null (read through common/json.h).
+bool JsonRows(std::string_view text, std::vector<Row>* rows, std::string* error) {
+  bbs::json::Value list;
+  std::string why;
+  if (!bbs::json::Parse(text, &list, &why) ||
+      (list.kind != bbs::json::Kind::kArray && (why = "not an array of objects", true))) {
+    *error = "Not the JSON of a board list: " + why;
     return false;
   }
-  bool Expect(char c, std::string* error) {
-    if (Peek() != c) return Fail(std::string("expected '") + c + "'", error);
-    ++at_;
-    return true;
-  }
-  bool End(std::string* error) { return Peek() == '\0' || Fail("text after the list", error); }
-
-  bool Object(Row* row, std::string* error) {
-    if (!Expect('{', error)) return false;
-    if (Peek() == '}') return ++at_, true;
-    for (;;) {
-      std::string key, value;
-      if (Peek() != '"') return Fail("expected a key", error);
-      if (!String(&key, error) || !Expect(':', error) || !Value(&value, error)) return false;
-      row->emplace_back(key, value);
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      return Expect('}', error);
+  for (std::size_t k = 0; k < list.items.size(); ++k) {
+    const bbs::json::Value& object = list.items[k];
+    const std::string where = "Not the JSON of a board list: object " + std::to_string(k + 1);
+    if (object.kind != bbs::json::Kind::kObject) return *error = where + " is not an object", false;
+    Row row;
+    for (const auto& [key, value] : object.members) {
+      using bbs::json::Kind;
+      if (value.kind == Kind::kArray || value.kind == Kind::kObject)
+        return *error = where + ": \"" + key + "\" is not a string, a number, true, false or null",
+               false;
+      row.emplace_back(key, value.kind == Kind::kBool   ? (value.boolean ? "1" : "0")
+                            : value.kind == Kind::kNull ? std::string()
+                                                        : value.text);
     }
+    rows->push_back(std::move(row));
   }
-
-  bool Value(std::string* value, std::string* error) {
-    const char c = Peek();
-    if (c == '"') return String(value, error);
-    for (const char* word : {"true", "false", "null"})
-      if (text_.substr(at_, std::strlen(word)) == word) {
-        at_ += std::strlen(word);
-        *value = word[0] == 't' ? "1" : word[0] == 'f' ? "0" : "";
-        return true;
-      }
-    const std::size_t start = at_;
-    while (at_ < text_.size() && std::strchr("-+.eE0123456789", text_[at_])) ++at_;
-    if (at_ == start) return Fail("expected a string, a number, true, false or null", error);
-    *value = std::string(text_.substr(start, at_ - start));
-    return true;
-  }
-
-  bool Hex4(unsigned* code) {
-    if (at_ + 4 > text_.size()) return false;
-    *code = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char h = text_[at_++];
-      const int d = h >= '0' && h <= '9'                 ? h - '0'
-                    : (h | 32) >= 'a' && (h | 32) <= 'f' ? (h | 32) - 'a' + 10
-                                                         : -1;
-      if (d < 0) return false;
-      *code = *code * 16 + d;
-    }
-    return true;
-  }
-
-  static void AppendUtf8(unsigned code, std::string* out) {
-    if (code < 0x80) {
-      *out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      *out += static_cast<char>(0xC0 | (code >> 6));
-      *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      *out += static_cast<char>(0xE0 | (code >> 12));
-      *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      *out += static_cast<char>(0xF0 | (code >> 18));
-      *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
-  bool String(std::string* out, std::string* error) {
-    ++at_;  // the opening quote
-    out->clear();
-    while (at_ < text_.size()) {
-      const char c = text_[at_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        *out += c;
-        continue;
-      }
-      if (at_ >= text_.size()) break;
-      const char e = text_[at_++];
-      const char* plain = std::strchr("\"\\/bfnrt", e);
-      if (plain && e != 'u') {
-        *out += "\"\\/\b\f\n\r\t"[plain - "\"\\/bfnrt"];
-        continue;
-      }
-      unsigned code = 0;
-      if (e != 'u' || !Hex4(&code)) return Fail("a bad escape in a string", error);
-      if (code >= 0xD800 && code < 0xDC00) {
-        unsigned low = 0;
-        if (text_.substr(at_, 2) != "\\u" || (at_ += 2, !Hex4(&low)) || low < 0xDC00 ||
-            low > 0xDFFF)
-          return Fail("half a surrogate pair", error);
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-      }
-      AppendUtf8(code, out);
-    }
-    return Fail("a string without its closing quote", error);
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
+  return true;
+}
 
 }  // namespace
 
@@ -590,7 +483,7 @@ bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
 
 bool ReadJson(std::string_view text, TableRead* read, std::string* error) {
   std::vector<Row> rows;
-  if (!JsonReader(text).Rows(&rows, error)) return false;
+  if (!JsonRows(text, &rows, error)) return false;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     bbs::BbsRecord board;
     ColumnSet given = 0;

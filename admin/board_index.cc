@@ -54,6 +54,12 @@ std::string SameAs(const bbs::BbsRecord& board, const bbs::BbsRecord& listed) {
   return "";
 }
 
+void BoardIndex::Reserve(std::size_t count) {
+  numbers_.reserve(count);
+  names_.reserve(count);
+  addresses_.reserve(count);
+}
+
 void BoardIndex::Add(std::size_t id, const bbs::BbsRecord& board) {
   if (const std::string number = NumberKey(board); !number.empty()) Note(numbers_, number, id);
   Note(names_, NameKey(board), id);

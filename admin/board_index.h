@@ -20,6 +20,8 @@ std::string SameAs(const bbs::BbsRecord& board, const bbs::BbsRecord& listed);
 
 class BoardIndex {
  public:
+  // Room for `count` boards, so the maps are not rebuilt as they grow.
+  void Reserve(std::size_t count);
   // Boards are added with ids that grow.
   void Add(std::size_t id, const bbs::BbsRecord& board);
   // The id of the first board added that `board` duplicates; false for none.

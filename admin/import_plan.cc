@@ -11,6 +11,7 @@ namespace admin {
 void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
                 const std::string& sysop, ImportPlan* plan) {
   BoardIndex index;
+  index.Reserve(listed.size() + read.boards.size());
   std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
   for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
   std::vector<bbs::BbsRecord> added;

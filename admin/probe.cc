@@ -4,6 +4,7 @@
 
 #include <netdb.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -193,7 +194,13 @@ void Turn(std::vector<std::unique_ptr<Probe>>& active,
 void ProbeAll(const std::vector<ProbeTarget>& targets, int parallel,
               std::chrono::milliseconds timeout,
               const std::function<void(std::size_t, const ProbeOutcome&)>& done) {
-  const std::size_t most = static_cast<std::size_t>(std::clamp(parallel, 1, kMostParallel));
+  // No more at once than the process may open, a few kept for its files.
+  rlimit files{};
+  int room = kMostParallel;
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+    room = static_cast<int>(std::min<rlim_t>(files.rlim_cur, kMostParallel + 16)) - 16;
+  const std::size_t most =
+      static_cast<std::size_t>(std::clamp(std::min(parallel, room), 1, kMostParallel));
   std::vector<std::unique_ptr<Probe>> active, unfinishedLookups;
   std::size_t next = 0;
   while (next < targets.size() || !active.empty()) {

@@ -46,7 +46,8 @@ struct ProbeOutcome {
 };
 
 // Probes every target; `done(index, outcome)` is called as each finishes,
-// in no particular order. parallel is from 1 to kMostParallel.
+// in no particular order. parallel is from 1 to kMostParallel, and no more
+// than the descriptors the process may open leave room for.
 void ProbeAll(const std::vector<ProbeTarget>& targets, int parallel,
               std::chrono::milliseconds timeout,
               const std::function<void(std::size_t, const ProbeOutcome&)>& done);

@@ -217,7 +217,8 @@ void Runner::RunShell(std::string_view command, std::string_view word) {
   if (PlainWord(word)) {
     std::string probe = "command -v -- \"$1\" >/dev/null 2>&1";
     std::string error;
-    const int found = RunChild({"/bin/sh", "-c", probe, "sh", std::string(word)}, &error);
+    const int found =
+        RunForwardingSignals({"/bin/sh", "-c", probe, "sh", std::string(word)}, &error);
     if (HangupSeen()) {
       ended_ = true;
       return;
@@ -235,7 +236,7 @@ void Runner::RunArgv(const std::vector<std::string>& argv) {
   std::fflush(out_);
   visited_.clear();
   std::string error;
-  status_ = RunChild(argv, &error);
+  status_ = RunForwardingSignals(argv, &error);
   // A program on a dead line has ended its call in order (its files, the
   // drop file); nothing more starts after it.
   if (HangupSeen() || LineHungUp()) {

@@ -95,7 +95,7 @@ void ProgramRan() {
   if (chainOwner) ::setenv(kChain, "next", 1);
 }
 
-int RunChild(const std::vector<std::string>& argv, std::string* error) {
+int RunForwardingSignals(const std::vector<std::string>& argv, std::string* error) {
   error->clear();
   std::fflush(nullptr);
   // The signals wait while the child starts, so that one arriving now is

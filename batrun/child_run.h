@@ -16,10 +16,12 @@ namespace batrun {
 void InstallSignalForwarding();
 // True once a hang-up or termination signal has reached batrun.
 bool HangupSeen();
-// Runs argv[0] with argv; returns the exit status (128 + n for a child
-// killed by signal n), or -1 with *error set when it could not start
-// (after a hang-up nothing starts: 128 + the signal, *error empty).
-int RunChild(const std::vector<std::string>& argv, std::string* error);
+// Runs argv[0] with argv, passing on the signals above, and waits for it
+// (door::RunChild is the door's own, which ignores the interrupt keys
+// instead). Returns the exit status (128 + n for a child killed by signal
+// n), or -1 with *error set when it could not start (after a hang-up
+// nothing starts: 128 + the signal, *error empty).
+int RunForwardingSignals(const std::vector<std::string>& argv, std::string* error);
 
 // A batrun the host started (no BFOLIO_CHAIN yet) begins the call's chain:
 // its first door program sees "first". True for that batrun, false for one

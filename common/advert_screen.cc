@@ -122,7 +122,7 @@ std::string SafeScreen(std::string_view raw) {
 }
 
 void ShowAdvert(int recordNumber) {
-  door::ShowFileFiltered(AdvertName(recordNumber), 0, 1, 1, SafeScreen);
+  door::ShowFileFiltered(AdvertName(recordNumber), {.pause = true, .waitAtEnd = true}, SafeScreen);
 }
 
 }  // namespace bbs

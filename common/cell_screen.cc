@@ -73,18 +73,18 @@ void CellScreen::ApplyCentring() {
   if (blanks > 0) Write(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
-void CellScreen::Line(std::string_view coded, int newLines, int colour) {
-  SetColour(colour, background_);
+void CellScreen::Line(std::string_view coded, door::LineStyle style) {
+  SetColour(door::ColourNumber(style.colour), background_);
   ApplyCentring();
   WriteCoded(coded);
-  NewLines(newLines);
+  NewLines(style.newLines);
 }
 
-void CellScreen::Verbatim(std::string_view typed, int newLines, int colour) {
-  SetColour(colour, background_);
+void CellScreen::Verbatim(std::string_view typed, door::LineStyle style) {
+  SetColour(door::ColourNumber(style.colour), background_);
   ApplyCentring();
   Write(door::VerbatimShown(typed));
-  NewLines(newLines);
+  NewLines(style.newLines);
 }
 
 void CellScreen::Text(std::string_view coded, int newLines) {

@@ -41,8 +41,8 @@ class CellScreen : public ScreenWriter {
 
   using ScreenWriter::Line;
   using ScreenWriter::Verbatim;
-  void Line(std::string_view coded, int newLines, int colour) override;
-  void Verbatim(std::string_view typed, int newLines, int colour) override;
+  void Line(std::string_view coded, door::LineStyle style) override;
+  void Verbatim(std::string_view typed, door::LineStyle style) override;
   void Text(std::string_view coded, int newLines) override;
   void NewLines(int count) override;
   void Center(std::string_view coded) override;

@@ -11,11 +11,11 @@ class DoorKitWriter : public ScreenWriter {
  public:
   using ScreenWriter::Line;
   using ScreenWriter::Verbatim;
-  void Line(std::string_view coded, int newLines, int colour) override {
-    door::PrintLine(coded, 0, newLines, colour);
+  void Line(std::string_view coded, door::LineStyle style) override {
+    door::PrintLine(coded, style);
   }
-  void Verbatim(std::string_view typed, int newLines, int colour) override {
-    door::PrintVerbatim(typed, newLines, colour);
+  void Verbatim(std::string_view typed, door::LineStyle style) override {
+    door::PrintVerbatim(typed, style);
   }
   void Text(std::string_view coded, int newLines) override { door::PrintText(coded, newLines); }
   void NewLines(int count) override { door::NewLines(count); }

@@ -13,17 +13,19 @@ namespace bbs {
 class ScreenWriter {
  public:
   virtual ~ScreenWriter() = default;
-  // Colour-coded program text (PrintLine without a bell).
-  virtual void Line(std::string_view coded, int newLines, int colour) = 0;
+  // Colour-coded program text in a style, as PrintLine writes it (the
+  // transcripts leave out the bell).
+  virtual void Line(std::string_view coded, door::LineStyle style) = 0;
   // The same with the colour named: Line(text, kYellow), or with no new line
   // after it, Line(prompt, kRed, 0).
   void Line(std::string_view coded, door::Colour colour, int newLines = 1) {
-    Line(coded, newLines, door::ColourNumber(colour));
+    Line(coded, {.colour = colour, .newLines = newLines});
   }
-  // Caller-typed text, shown exactly as typed (PrintVerbatim).
-  virtual void Verbatim(std::string_view typed, int newLines, int colour) = 0;
+  // Caller-typed text, shown exactly as typed (PrintVerbatim), in a style
+  // whose bell is not rung.
+  virtual void Verbatim(std::string_view typed, door::LineStyle style) = 0;
   void Verbatim(std::string_view typed, door::Colour colour, int newLines = 1) {
-    Verbatim(typed, newLines, door::ColourNumber(colour));
+    Verbatim(typed, {.colour = colour, .newLines = newLines});
   }
   // Colour-coded text and macros such as "@WAIT@" (PrintText).
   virtual void Text(std::string_view coded, int newLines) = 0;

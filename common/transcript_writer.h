@@ -22,13 +22,13 @@ class TranscriptWriter : public ScreenWriter {
  public:
   using ScreenWriter::Line;
   using ScreenWriter::Verbatim;
-  void Line(std::string_view coded, int newLines, int colour) override {
-    out += "{" + std::to_string(colour) + "}" + std::string(coded);
-    NewLines(newLines);
+  void Line(std::string_view coded, door::LineStyle style) override {
+    out += "{" + std::to_string(door::ColourNumber(style.colour)) + "}" + std::string(coded);
+    NewLines(style.newLines);
   }
-  void Verbatim(std::string_view typed, int newLines, int colour) override {
-    out += "<" + std::to_string(colour) + ">" + std::string(typed);
-    NewLines(newLines);
+  void Verbatim(std::string_view typed, door::LineStyle style) override {
+    out += "<" + std::to_string(door::ColourNumber(style.colour)) + ">" + std::string(typed);
+    NewLines(style.newLines);
   }
   void Text(std::string_view coded, int newLines) override {
     out += coded;

@@ -15,7 +15,6 @@
 #include "door/door_state.h"
 #include "door/dos_name.h"
 #include "door/line/caller_line.h"
-#include "door/line/telnet_relay.h"
 #include "door/local_screen.h"
 #include "door/output.h"
 #include "door/program_info.h"
@@ -67,17 +66,6 @@ class IgnoreInterruptsWhileChildRuns {
   struct sigaction oldInt_ {};
   struct sigaction oldQuit_ {};
 };
-
-// Line (or console) descriptors for a child that talks to the caller.
-ChildStreams CallerStreams() {
-  ChildStreams streams;
-  int line = Line().Descriptor();
-  if (line > 1) {  // 0 or 1: the caller is on our own standard input and output
-    streams.in = streams.out = line;
-    streams.hideFd = line;
-  }
-  return streams;
-}
 
 void RemoveScreenSave() {
   std::remove(ResolveName(kScreenSaveName).c_str());
@@ -168,14 +156,12 @@ void ShellCommand(const std::string& command) {
 
 int RunOnLine(const std::vector<std::string>& argv) {
   CallerLine& line = Line();
-  ChildStreams streams = CallerStreams();
   Console* console = TheConsole();
   FlushCaller();  // what the caller was shown goes before the child's bytes
   if (console != nullptr) console->Suspend();
   line.Suspend();
   std::string error;
-  int status = line.SpeaksTelnet() ? RunOverTelnet(argv, line.Descriptor(), &error)
-                                   : RunChild(argv, streams, &error);
+  int status = line.RunProgram(argv, &error);
   if (status < 0) LogLine(error);
   line.Resume();
   ForgetCallerColour();  // the child may have left the caller's terminal in any colour

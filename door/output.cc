@@ -272,6 +272,16 @@ int WarningFirst(int colour) {
   return colour == kKeepColour && Time().WarningLevel != level ? keptFg : colour;
 }
 
+void WriteVerbatim(std::string_view text, bool bell, int newLines, int colour) {
+  ApplyColour(WarningFirst(colour), Out().CurrentBg);
+  ApplyCentring();
+  RedrawStatusLine();
+  Both(VerbatimShown(text));
+  if (bell) QueueBell();
+  if (newLines > 0) NewLines(newLines);
+  Finish();
+}
+
 }  // namespace
 
 void PrintLine(std::string_view text, int beep, int newLines, int colour) {
@@ -295,12 +305,11 @@ void PrintText(std::string_view text, int newLines) {
 }
 
 void PrintVerbatim(std::string_view text, int newLines, int colour) {
-  ApplyColour(WarningFirst(colour), Out().CurrentBg);
-  ApplyCentring();
-  RedrawStatusLine();
-  Both(VerbatimShown(text));
-  if (newLines > 0) NewLines(newLines);
-  Finish();
+  WriteVerbatim(text, false, newLines, colour);
+}
+
+void PrintVerbatim(std::string_view text, LineStyle style) {
+  WriteVerbatim(text, style.bell, style.newLines, ColourNumber(style.colour));
 }
 
 void NewLines(int count) {

@@ -24,6 +24,8 @@ void PrintText(std::string_view text, int newLines);
 // and control characters (0-31, 127) are shown as a placeholder instead of
 // reaching any terminal. Colour as PrintLine's (kKeepColour keeps it).
 void PrintVerbatim(std::string_view text, int newLines, int colour);
+// The same in a style, as PrintLine's: PrintVerbatim(name, {.colour = kWhite}).
+void PrintVerbatim(std::string_view text, LineStyle style);
 void NewLines(int count);
 // Sets CenterColumn from the visible length of a colour-coded text.
 void CenterText(std::string_view text);
@@ -35,8 +37,14 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
 // its text (its first 4 MiB) passes whole through `filter` before any of it
 // is shown. ShowFile itself streams the file.
 using ShownTextFilter = std::string (*)(std::string_view);
-void ShowFileFiltered(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
-                      ShownTextFilter filter);
+// How ShowFileFiltered shows a file, named as LineStyle names a line's:
+// ShowFileFiltered(name, {.pause = true, .waitAtEnd = true}, filter).
+struct FileStyle {
+  bool tryGraphics = false;  // NAMEG. in place of NAME for an ANSI caller, when there is one
+  bool pause = false;        // the more-prompt after each page
+  bool waitAtEnd = false;    // "press any key" after the file
+};
+void ShowFileFiltered(const std::string& fileName, FileStyle style, ShownTextFilter filter);
 
 // Sets the local attribute and sends the ANSI sequence to an ANSI caller.
 void SetColour(int fg, int bg);

@@ -162,9 +162,8 @@ void ShowFile(const std::string& fileName, int tryGraphics, int pause, int waitA
   Show(fileName, tryGraphics, pause, waitAtEnd, nullptr);
 }
 
-void ShowFileFiltered(const std::string& fileName, int tryGraphics, int pause, int waitAtEnd,
-                      ShownTextFilter filter) {
-  Show(fileName, tryGraphics, pause, waitAtEnd, filter);
+void ShowFileFiltered(const std::string& fileName, FileStyle style, ShownTextFilter filter) {
+  Show(fileName, style.tryGraphics ? 1 : 0, style.pause ? 1 : 0, style.waitAtEnd ? 1 : 0, filter);
 }
 
 }  // namespace door

@@ -22,7 +22,7 @@ namespace {
 // pretend it did.
 void ShowFault(const std::string& message, bbs::ScreenWriter& out) {
   out.NewLines(1);
-  out.Verbatim(message, 1, 12);
+  out.Verbatim(message, door::Colour::kLightRed);
   out.Text("@WAIT@", 0);
 }
 

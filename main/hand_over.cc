@@ -16,19 +16,15 @@ void Check(bool ok, const std::string& error) {
   if (!ok) OnFailure({Failure::kOther, error});
 }
 
-[[noreturn]] void EndSilently() {
-  door::HandOffAndCloseDoor();  // the files are this hand-off's
-}
-
 // Into the add/edit program: End.dat goes, so that the one-shot batch file
 // carries on back to the main program afterwards -- once the hand-off's own
 // files are written, so that a hand-off that failed still stops the chain.
-[[noreturn]] void HandOverToListEdit(bbs::TempBat variant, const char* word) {
+void HandOverToListEdit(bbs::TempBat variant, const char* word) {
   std::string error;
   Check(bbs::WriteTempBat(variant, door::Door().DropType, &error), error);
   Check(bbs::WriteActive(word, &error), error);
   bbs::DeleteIfExists("End.dat");
-  EndSilently();
+  door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
 }  // namespace
@@ -36,7 +32,7 @@ void Check(bool ok, const std::string& error) {
 void HandOverToSearch() {
   std::string error;
   Check(bbs::WriteTempBat(bbs::TempBat::kSearch, door::Door().DropType, &error), error);
-  EndSilently();
+  door::HandOffAndCloseDoor();  // the files are this hand-off's
 }
 
 void HandOverToAdd() {

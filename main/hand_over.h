@@ -4,9 +4,10 @@
 
 namespace bfmain {
 
-[[noreturn]] void HandOverToSearch();
-[[noreturn]] void HandOverToAdd();
-[[noreturn]] void HandOverToEdit();
+// Each writes its files and ends the program through HandOffAndCloseDoor.
+void HandOverToSearch();
+void HandOverToAdd();
+void HandOverToEdit();
 
 }  // namespace bfmain
 

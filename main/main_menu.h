@@ -12,7 +12,8 @@ namespace bfmain {
 
 void DrawMainMenu(bbs::ScreenWriter& out, int minutesLeft);
 
-[[noreturn]] void MainMenu();
+// The menu loop; its quit and hand-over keys end the program.
+void MainMenu();
 
 }  // namespace bfmain
 

@@ -8,7 +8,8 @@ namespace bfmain {
 inline constexpr const char* kClosingNotice =
     "@X0CBoardfolio@X0A thanks you for keeping the board list growing!";
 
-[[noreturn]] void QuitPath();
+// Writes the quit path's files and ends the program through CloseDoor.
+void QuitPath();
 // Runs the quit path when a remote caller's carrier is lost.
 void CarrierCheck();
 

@@ -71,7 +71,7 @@ void ShowPages(std::FILE* in, bbs::ScreenWriter& out) {
       LeavesOnFailure({Failure::kPastEndOfText, "Input past end of List.Txt"}, out);
       return;
     }
-    out.Verbatim(line, 1, counter);
+    out.Verbatim(line, static_cast<door::Colour>(counter));  // each line its own colour
     if (AtEnd(in)) {
       out.NewLines(1);
       out.Text("@WAIT@", 0);

@@ -9,7 +9,9 @@ namespace bfmain {
 inline constexpr const char* kProgramName = "Boardfolio (BETA)";
 inline constexpr const char* kProgramVersion = "2.1a";
 
-[[noreturn]] void RunMainProgram(int argc, char** argv);
+// Opens the door and runs the main menu, which ends the program through
+// the kit's exits.
+void RunMainProgram(int argc, char** argv);
 
 }  // namespace bfmain
 

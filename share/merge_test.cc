@@ -133,6 +133,14 @@ TEST(Merge, OnlyTheOriginChangesABoardAndBoardsMadeHereStay) {
   EXPECT_EQ(Names(d), (std::vector<std::string>{"Mine    ", "Theirs  "}));
 }
 
+TEST(Merge, AFullListTakesNoMoreBoards) {
+  bbs::BbsRecord r = Record("Local", "Sam");
+  Directory d(std::vector<bbs::BbsRecord>(kMaxBoards, r), {});
+  std::string why;
+  EXPECT_EQ(d.Merge(Entry("One Too Many", "2026-12-01T00:00:00Z"), kHere, &why), Outcome::kRefused);
+  EXPECT_EQ(why, "the list already holds 32,767 boards");
+}
+
 TEST(Merge, AReceivedBoardTheSysopDeletedStaysOut) {
   BoardState theirs;
   theirs.name = "Theirs";

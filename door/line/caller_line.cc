@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "door/child_process.h"
 #include "door/hangup.h"
 #include "door/line/port_table.h"
 #include "door/line/serial_port.h"
+#include "door/line/telnet_relay.h"
 #include "door/line/utf8_caller.h"
 
 namespace door {
@@ -153,6 +155,17 @@ int CallerLine::Descriptor() {
 
 bool CallerLine::SpeaksTelnet() {
   return !IsLocal() && serial::SpeaksTelnet(port_);
+}
+
+int CallerLine::RunProgram(const std::vector<std::string>& argv, std::string* error) {
+  if (SpeaksTelnet()) return RunOverTelnet(argv, Descriptor(), error);
+  ChildStreams streams;
+  const int line = Descriptor();
+  if (line > 1) {  // 0 or 1: the caller is on our own standard input and output
+    streams.in = streams.out = line;
+    streams.hideFd = line;
+  }
+  return RunChild(argv, streams, error);
 }
 
 void CallerLine::Suspend() {

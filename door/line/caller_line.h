@@ -86,6 +86,12 @@ class CallerLine {
   int Descriptor();
   // True for a telnet line: a child needs the relay (RunOverTelnet).
   bool SpeaksTelnet();
+  // Runs argv (door::RunChild) with the caller's line as its standard input
+  // and output: through the relay on a telnet line, on the line's own
+  // descriptor otherwise, on ours when the caller is there or local. Its
+  // exit status, or -1 with a message. Whoever asks suspends the line
+  // around it (door::RunOnLine).
+  int RunProgram(const std::vector<std::string>& argv, std::string* error);
   // While suspended the line is left to a child: its descriptors block and
   // nothing is read or sent. Suspend sends what is queued first.
   void Suspend();

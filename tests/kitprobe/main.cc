@@ -22,7 +22,6 @@
 #include "door/hangup.h"
 #include "door/input.h"
 #include "door/line/caller_line.h"
-#include "door/line/serial_port.h"
 #include "door/output.h"
 #include "door/wait_key.h"
 
