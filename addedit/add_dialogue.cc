@@ -76,6 +76,7 @@ bool Store(EditRun& run, const std::string& typedName) {
     case Stored::kStored:
       break;
   }
+  run.stored = kBoardStored;
   run.opened = {run.record, run.position};
   return true;
 }

@@ -29,6 +29,9 @@ struct EditRun {
   std::string advertSwitch;  // fifth configuration line; "" when missing
   std::string modeWord;      // first item of Active.dat, upper-cased
   std::string configName;    // the configuration file named on the command line
+  // What this run has written to the list, for a caller whose hand-off
+  // fails afterwards: "" until then.
+  std::string stored;
   bbs::ListFile list;
 };
 

@@ -30,12 +30,16 @@ void ReturnPath(EditRun& run) {
   door::SilenceClosingLines();
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
-    StopWithError(error);
+    HandOffFailed(run, error);
   // End.dat goes last: a hand-back that could not be written leaves it, and
   // the chain stops as on any other failure.
-  if (!bbs::WriteActive("RETURN", &error)) StopWithError(error);
+  if (!bbs::WriteActive("RETURN", &error)) HandOffFailed(run, error);
   bbs::DeleteIfExists("End.dat");
   door::HandOffAndCloseDoor();  // the files are this hand-back's
+}
+
+void HandOffFailed(const EditRun& run, const std::string& error) {
+  StopWithError(run.stored.empty() ? error : run.stored + " " + error);
 }
 
 void CarrierCheck(EditRun&) {
@@ -79,6 +83,7 @@ bool WriteWorkingRecord(EditRun& run) {
   };
   switch (bbs::UpdateBoard(&run.opened, replace, &error)) {
     case bbs::Update::kSaved:
+      run.stored = kChangesSaved;
       run.position = run.opened.position;
       run.record = run.opened.original;
       return true;

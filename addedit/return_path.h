@@ -26,6 +26,13 @@ void CarrierCheckHook();
 // the caller too; End.Dat stays.
 using door::StopWithError;
 
+// A hand-off file that cannot be written ends the run through
+// StopWithError; when the run has stored something already, the caller
+// reads that first: "Your board was stored. Cannot write Temp.bat: ...".
+[[noreturn]] void HandOffFailed(const EditRun& run, const std::string& error);
+inline constexpr const char* kBoardStored = "Your board was stored.";
+inline constexpr const char* kChangesSaved = "Your changes were saved.";
+
 // Writes the working record over the board this run opened (run.opened),
 // wherever another node's delete has moved it meanwhile, and updates
 // run.position. When that board is gone, or the list cannot be had, the

@@ -54,10 +54,24 @@ ack_again() {
   "$door/online.sh" printf '\006'
 }
 
+# An advertisement holds at most 64 KiB, and an Xmodem-1K sender pads the
+# last block up to 1 KiB more. The receiver can write no more than that
+# while it runs (ulimit -f counts 512-byte blocks); a bigger file is cut
+# short there and refused below. SIGXFSZ is ignored, so that a write past
+# the limit fails instead of killing the receiver mid-word, and the
+# protocol log, which may be longer, only loses its line.
+most_bytes=66560
+receive() {
+  (
+    trap '' XFSZ
+    ulimit -f $((most_bytes / 512)) && exec "$door/online.sh" "$@"
+  )
+}
+
 case $1 in
-  X | x) "$door/online.sh" rx -q -c -- "$name" && ack_again ;;
-  Y | y) "$door/online.sh" rb -q -R && ack_again ;;
-  Z | z) "$door/online.sh" rz -q -R ;;
+  X | x) receive rx -q -c -- "$name" && ack_again ;;
+  Y | y) receive rb -q -R && ack_again ;;
+  Z | z) receive rz -q -R ;;
   *) fail "unknown protocol \"$1\"" ;;
 esac
 status=$?
@@ -72,5 +86,7 @@ for f in "$@"; do
 done
 [ -n "$got" ] || fail "no file received (protocol status $status)"
 [ -f "$got" ] && [ ! -L "$got" ] || fail "not a plain file received"
+[ "$(wc -c <"$got")" -lt "$most_bytes" ] ||
+  fail "more than an advertisement may hold was sent: refused"
 mv -- "$got" "$inbox/$name" && chmod 0644 "$inbox/$name" || fail "cannot store \"$name\""
 exit 0

@@ -47,14 +47,9 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
   return Found::kNoSuchBoard;
 }
 
-bool DeleteAt(long position, Fault* fault) {
+bool DeleteAt(long position, std::string* error) {
   door::FileLock lock;
-  std::string error;
-  if (!bbs::LockList(door::LockKind::kExclusive, &lock, &error)) {
-    *fault = {Failure::kOther, error};
-    return false;
-  }
-  return RebuildList(position, fault);
+  return bbs::LockList(door::LockKind::kExclusive, &lock, error) && RebuildList(position, error);
 }
 
 void DeleteBoard(bbs::ScreenWriter& out) {
@@ -89,12 +84,11 @@ void DeleteBoard(bbs::ScreenWriter& out) {
   }
   // Other nodes go on reading while the new list is written aside; the
   // lock becomes exclusive only to put it in place.
-  Fault fault;
-  const bool rebuilt = RebuildList(position, &fault, &lock);
+  const bool rebuilt = RebuildList(position, &error, &lock);
   lock.Release();  // the log has its own lock: no reader waits on it
   if (rebuilt)
     bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
-  if (!rebuilt) ShowFault(fault.message, out);
+  if (!rebuilt) ShowFault(error, out);
 }
 
 }  // namespace bfmain

@@ -21,7 +21,7 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
                 std::string_view sysopName, long* position);
 
 // Deletes the board at `position` under the list's exclusive lock.
-bool DeleteAt(long position, Fault* fault);
+bool DeleteAt(long position, std::string* error);
 
 // The whole dialogue; returns when the caller should be at the main menu.
 void DeleteBoard(bbs::ScreenWriter& out);

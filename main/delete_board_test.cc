@@ -75,8 +75,8 @@ TEST(DeleteAt, FourBoardsAdvertFilesMoveDown) {
   WriteBoards(boards);
   const std::string before = TempDoorDir::ReadFile("List.dat");
 
-  Fault fault;
-  ASSERT_TRUE(DeleteAt(2, &fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(DeleteAt(2, &error)) << error;
 
   std::vector<bbs::BbsRecord> after = ReadBoards("List.dat");
   ASSERT_EQ(after.size(), 3u);
@@ -102,8 +102,8 @@ TEST(DeleteAt, OnlyBoardLeavesEmptyListAndOneRecordBackup) {
   TempDoorDir dir;
   WriteBoards({TempDoorDir::Board(1, "Alone")});
   TempDoorDir::WriteFile(kBackupName, "an older backup");
-  Fault fault;
-  ASSERT_TRUE(DeleteAt(1, &fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(DeleteAt(1, &error)) << error;
   EXPECT_EQ(TempDoorDir::ReadFile("List.dat"), "");
   std::vector<bbs::BbsRecord> bak = ReadBoards(kBackupName);
   ASSERT_EQ(bak.size(), 1u);
@@ -116,8 +116,8 @@ TEST(DeleteAt, WorksPastStaleNewListAndKeepsBoardNamedDeletedRecord) {
                TempDoorDir::Board(3, "Stays")});
   // What a rebuild stopped part way leaves: a partial new list.
   TempDoorDir::WriteFile(kRebuildName, std::string(5 * bbs::kRecordSize, 'x'));
-  Fault fault;
-  ASSERT_TRUE(DeleteAt(2, &fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(DeleteAt(2, &error)) << error;
   std::vector<bbs::BbsRecord> after = ReadBoards("List.dat");
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(Name(after[0]), "deleted record");
@@ -129,10 +129,10 @@ TEST(DeleteAt, ListStaysWholeWhenNewListCannotBeBuilt) {
   TempDoorDir dir;
   WriteBoards({TempDoorDir::Board(1, "One"), TempDoorDir::Board(2, "Two")});
   std::filesystem::create_directory(kRebuildName);  // in the way, cannot be removed as a file
-  Fault fault;
-  EXPECT_FALSE(DeleteAt(1, &fault));
+  std::string error;
+  EXPECT_FALSE(DeleteAt(1, &error));
   EXPECT_EQ(
-      fault.message,
+      error,
       "The list was not rebuilt; List.dat is unchanged: Cannot delete LIST.NEW: Is a directory");
   std::vector<bbs::BbsRecord> after = ReadBoards("List.dat");
   ASSERT_EQ(after.size(), 2u);
@@ -153,8 +153,8 @@ TEST(DeleteWalk, FindsAndKeepsEveryBoardTheWalkSees) {
   }
   EXPECT_EQ(found, bbs::kWalkBoards);
 
-  Fault fault;
-  ASSERT_TRUE(DeleteAt(1, &fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(DeleteAt(1, &error)) << error;
   std::vector<std::string> kept, expected;
   for (const bbs::BbsRecord& r : ReadBoards("List.dat")) {
     kept.push_back(Name(r));

@@ -125,9 +125,9 @@ const char* FileName(DownloadFile file) {
 
 void Download(bbs::ScreenWriter& out) {
   CarrierCheck();
-  Fault fault;
-  if (!WriteDownloadFile(&fault) && OnFailure(fault) != Action::kCarryOn) return;
-  if (!WriteSyncTermFile(&fault) && OnFailure(fault) != Action::kCarryOn) return;
+  std::string error;
+  if (!WriteDownloadFile(&error) && OnFailure({Failure::kOther, error}) != Action::kCarryOn) return;
+  if (!WriteSyncTermFile(&error) && OnFailure({Failure::kOther, error}) != Action::kCarryOn) return;
   DownloadFile file = DownloadFile::kTextList;
   const Protocol* protocol = nullptr;
   for (;;) {

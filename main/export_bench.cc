@@ -75,12 +75,12 @@ long PeakKb() {
   return usage.ru_maxrss;
 }
 
-void Export(benchmark::State& state, bool (*write)(bfmain::Fault*)) {
+void Export(benchmark::State& state, bool (*write)(std::string*)) {
   DoorDir();
   const long before = PeakKb();
   for (auto _ : state) {
-    bfmain::Fault fault;
-    if (!write(&fault)) state.SkipWithError(fault.message.c_str());
+    std::string error;
+    if (!write(&error)) state.SkipWithError(error.c_str());
   }
   state.counters["peak_rise_kb"] = static_cast<double>(PeakKb() - before);
 }
@@ -112,8 +112,8 @@ void BM_DeleteRebuildVsCp(benchmark::State& state) {
     if (!CopyWithCp("List.dat", "Copy.dat")) state.SkipWithError("cp failed");
     copy += Seconds(start);
     start = std::chrono::steady_clock::now();
-    bfmain::Fault fault;
-    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    std::string error;
+    if (!bfmain::DeleteAt(1, &error)) state.SkipWithError(error.c_str());
     const double took = Seconds(start);
     rebuild += took;
     state.SetIterationTime(took);
@@ -171,13 +171,13 @@ void BM_DeleteWithAdvertsVsPlain(benchmark::State& state) {
     fs::copy_file("Master.dat", AdvertDir() / "List.dat", fs::copy_options::overwrite_existing);
     ::sync();
     state.ResumeTiming();
-    bfmain::Fault fault;
+    std::string error;
     auto start = std::chrono::steady_clock::now();
-    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    if (!bfmain::DeleteAt(1, &error)) state.SkipWithError(error.c_str());
     plain.push_back(Seconds(start));
     fs::current_path(AdvertDir());
     start = std::chrono::steady_clock::now();
-    if (!bfmain::DeleteAt(1, &fault)) state.SkipWithError(fault.message.c_str());
+    if (!bfmain::DeleteAt(1, &error)) state.SkipWithError(error.c_str());
     const double took = Seconds(start);
     state.SetIterationTime(took);
     start = std::chrono::steady_clock::now();

@@ -1,8 +1,11 @@
 // The main program's one answer to a failed file or record operation,
 // chosen by what the program is doing (the context code) and what kind of
-// failure it met. Operations report a Fault; the policy says whether to
-// carry on, show the no-more-accounts notice, go back to the main menu, or
-// end the program at once.
+// failure it met. The policy says whether to carry on, show the
+// no-more-accounts notice, go back to the main menu, or end the program at
+// once. Operations that fail with a message are bool F(..., std::string*
+// error) (their failures are kOther); those whose callers need the kind
+// answer a Failure and fill the message. A Fault is the two together, as
+// the policy takes them.
 #ifndef BOARDFOLIO_MAIN_FAILURE_POLICY_H_
 #define BOARDFOLIO_MAIN_FAILURE_POLICY_H_
 
@@ -12,7 +15,10 @@ namespace bfmain {
 
 enum class Context { kMenu = 0, kExtendedView = 3, kShortList = 4, kRebuild = 6 };
 
+// What an operation met: kNone when it did what it was asked; the others
+// come with a message (std::string* error) naming the file or value.
 enum class Failure {
+  kNone,
   kRecordBelowOne,
   kPastEndOfText,
   kFileNotFound,

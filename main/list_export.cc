@@ -29,9 +29,8 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool Fail(Failure kind, const std::string& message, Fault* fault) {
-  fault->kind = kind;
-  fault->message = message;
+bool Fail(const std::string& message, std::string* error) {
+  *error = message;
   return false;
 }
 
@@ -81,53 +80,54 @@ std::string DownloadLines(const bbs::BbsRecord& record) {
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
-                const std::string& heading, Fault* fault) {
+                const std::string& heading, std::string* error) {
   return ExportList(
       listName, textName, heading,
-      [](const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, fault);
+      [](const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, error);
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading,
-                const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault) {
+                const std::function<std::string(const bbs::BbsRecord&)>& boardText,
+                std::string* error) {
   door::FileLock lock;  // whole records only, while the export reads
   if (listName == bbs::kListName) bbs::LockListForReading(&lock);
   bbs::ListFile list;
-  std::string error;
-  if (!list.Open(listName, &error)) return Fail(Failure::kOther, error, fault);
+  std::string reason;
+  if (!list.Open(listName, &reason)) return Fail(reason, error);
   // An older file under another spelling goes, so the new one has this one.
   const std::string path = door::NodePath(textName);  // this node's own file
   const std::string old = door::ResolveName(textName);
   if (old != path) std::remove(old.c_str());
-  const int fd = door::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC, &error);
+  const int fd = door::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC, &reason);
   FilePtr out(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
   if (fd >= 0 && !out) ::close(fd);
-  if (!out) return Fail(Failure::kOther, fd < 0 ? error : "Cannot create " + path, fault);
+  if (!out) return Fail(fd < 0 ? reason : "Cannot create " + path, error);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
   const auto write = [&](long, const bbs::BbsRecord& record) {
     std::string line = boardText(record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
     return ok ? bbs::Walk::kGoOn : bbs::Walk::kStop;
   };
-  if (ok && !bbs::ForEachBoard(list, write, &error)) return Fail(Failure::kOther, error, fault);
+  if (ok && !bbs::ForEachBoard(list, write, &reason)) return Fail(reason, error);
   if (std::fclose(out.release()) != 0) ok = false;
-  if (!ok) return Fail(Failure::kOther, "Cannot write " + path, fault);
+  if (!ok) return Fail("Cannot write " + path, error);
   return true;
 }
 
-bool WriteShortListFile(Fault* fault) {
-  return ExportList(bbs::kListName, kShortListName, "", fault);
+bool WriteShortListFile(std::string* error) {
+  return ExportList(bbs::kListName, kShortListName, "", error);
 }
 
-bool WriteDownloadFile(Fault* fault) {
-  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), DownloadLines, fault);
+bool WriteDownloadFile(std::string* error) {
+  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), DownloadLines, error);
 }
 
-bool WriteSyncTermFile(Fault* fault) {
+bool WriteSyncTermFile(std::string* error) {
   bbs::SyncTermWriter writer;
   return ExportList(
       bbs::kListName, bbs::kSyncTermListName, "",
-      [&writer](const bbs::BbsRecord& r) { return writer.Entry(r); }, fault);
+      [&writer](const bbs::BbsRecord& r) { return writer.Entry(r); }, error);
 }
 
 }  // namespace bfmain

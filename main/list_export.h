@@ -32,17 +32,18 @@ std::string DownloadHeading();
 std::string DownloadLines(const bbs::BbsRecord& record);
 
 // Rewrites List.Txt, or Dlist.Txt with its heading, from List.dat.
-bool WriteShortListFile(Fault* fault);
-bool WriteDownloadFile(Fault* fault);
+bool WriteShortListFile(std::string* error);
+bool WriteDownloadFile(std::string* error);
 // Rewrites syncterm.lst from List.dat.
-bool WriteSyncTermFile(Fault* fault);
+bool WriteSyncTermFile(std::string* error);
 // The same from any list into any file (DOS names): the heading, then the
 // text `boardText` gives for each board (ShortListLine and CR LF when none).
 bool ExportList(const std::string& listName, const std::string& textName,
-                const std::string& heading, Fault* fault);
+                const std::string& heading, std::string* error);
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading,
-                const std::function<std::string(const bbs::BbsRecord&)>& boardText, Fault* fault);
+                const std::function<std::string(const bbs::BbsRecord&)>& boardText,
+                std::string* error);
 
 }  // namespace bfmain
 

@@ -25,8 +25,8 @@ TEST(ListExport, DownloadFileIsHeadingThenOneLinePerBoard) {
   TempDoorDir dir;
   WriteList({TempDoorDir::Board(1, "Exactly thirty characters long"),
              TempDoorDir::Board(2, "Comma, Inc."), TempDoorDir::Board(3, "The Pit")});
-  Fault fault;
-  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(WriteDownloadFile(&error)) << error;
 
   const std::string rule(79, '\xCD');
   const std::string banner =
@@ -49,8 +49,8 @@ TEST(ListExport, PassesOverAHoleAndRewritesOldFile) {
   bbs::BbsRecord gap = TempDoorDir::Board(0, "In a hole");
   WriteList({TempDoorDir::Board(1, "Only"), gap, TempDoorDir::Board(3, "After it")});
   TempDoorDir::WriteFile("List.Txt", std::string(5000, 'x'));
-  Fault fault;
-  ASSERT_TRUE(WriteShortListFile(&fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(WriteShortListFile(&error)) << error;
   EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"),
             "Only" + std::string(33, ' ') + "(555)000-1001" + std::string(18, ' ') + "28800  \r\n" +
                 "After it" + std::string(29, ' ') + "(555)000-1003" + std::string(18, ' ') +
@@ -60,8 +60,8 @@ TEST(ListExport, PassesOverAHoleAndRewritesOldFile) {
 TEST(ListExport, EmptyListGivesHeadingOnlyUnderTheBatchFilesSpelling) {
   TempDoorDir dir;
   TempDoorDir::WriteFile("DLIST.TXT", "older download");
-  Fault fault;
-  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(WriteDownloadFile(&error)) << error;
   EXPECT_EQ(TempDoorDir::ReadFile("DList.txt"), DownloadHeading());
   EXPECT_FALSE(TempDoorDir::Exists("DLIST.TXT"));
 }
@@ -72,9 +72,9 @@ TEST(ListExport, AddressesGoUnderTheNumberAndIntoTheSyncTermDirectory) {
   telnet.BbsNumber = "";
   bbs::SetAddress(telnet, "bbs.example.net:2323");
   WriteList({telnet, TempDoorDir::Board(2, "Phone Only")});
-  Fault fault;
-  ASSERT_TRUE(WriteDownloadFile(&fault)) << fault.message;
-  ASSERT_TRUE(WriteSyncTermFile(&fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(WriteDownloadFile(&error)) << error;
+  ASSERT_TRUE(WriteSyncTermFile(&error)) << error;
   const std::string dlist = TempDoorDir::ReadFile("DList.txt").substr(DownloadHeading().size());
   EXPECT_EQ(dlist, "Telnet Only" + std::string(19 + 7 + 14 + 17, ' ') + "28800  \r\n" +
                        std::string(37, ' ') + "bbs.example.net:2323\r\n" + "Phone Only" +
@@ -92,8 +92,8 @@ TEST(ListExport, TheShortListShowsAnAddressWhereABoardHasNoNumber) {
   bbs::BbsRecord both = TempDoorDir::Board(2, "Both");
   bbs::SetAddress(both, "both.example.net");
   WriteList({telnet, both});
-  Fault fault;
-  ASSERT_TRUE(WriteShortListFile(&fault)) << fault.message;
+  std::string error;
+  ASSERT_TRUE(WriteShortListFile(&error)) << error;
   EXPECT_EQ(TempDoorDir::ReadFile("List.Txt"),
             "Telnet Only" + std::string(19 + 7, ' ') + "telnet://a-rather-long-host-na" +
                 " 28800  \r\n" + "Both" + std::string(26 + 7, ' ') + "(555)000-1002 " +
@@ -105,11 +105,11 @@ TEST(ListExport, TheShortListShowsAnAddressWhereABoardHasNoNumber) {
 TEST(ListExport, ListsEveryBoardTheWalkSees) {
   TempDoorDir dir;
   ASSERT_TRUE(bbs::WriteWalkList());
-  Fault fault;
+  std::string error;
   ASSERT_TRUE(ExportList(
       bbs::kListName, "Names.txt", "",
-      [](const bbs::BbsRecord& r) { return door::TrimText(r.BbsName.view()) + "\n"; }, &fault))
-      << fault.message;
+      [](const bbs::BbsRecord& r) { return door::TrimText(r.BbsName.view()) + "\n"; }, &error))
+      << error;
   std::string expected;
   for (const auto& [position, name] : bbs::kWalkBoards) expected += name + "\n";
   EXPECT_EQ(TempDoorDir::ReadFile("Names.txt"), expected);

@@ -166,58 +166,57 @@ void PlanAdverts(const Walk& walk, const AdvertFiles& files, bbs::RebuildJournal
   }
 }
 
-bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, Fault* fault) {
+bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, std::string* error) {
   ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
   bbs::AbandonRebuild(journal);
-  *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + why};
+  *error = std::string(kNotRebuilt) + ": " + why;
   return false;
 }
 
 }  // namespace
 
-bool RebuildList(long deleted, Fault* fault) {
-  return RebuildList(deleted, fault, nullptr);
+bool RebuildList(long deleted, std::string* why) {
+  return RebuildList(deleted, why, nullptr);
 }
 
-bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock) {
+bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
   journal.deleted = deleted;
   std::string error;
   if (!bbs::StartRebuild(&journal, &error)) {
-    *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + error};
+    *why = std::string(kNotRebuilt) + ": " + error;
     return false;
   }
 
   Walk walk;
   if (!CopyBoards(journal.listPath, journal.newPath, deleted, &walk, &error))
-    return Abandon(journal, error, fault);
+    return Abandon(journal, error, why);
   AdvertFiles files = ReadAdvertFiles(walk.oldCount);
   PlanAdverts(walk, files, &journal);
 
   // The old list is kept aside while it cannot change (a shared lock is
   // enough for that); a program stopped before the journal is written
   // leaves only files the next start removes.
-  Fault step;
+  std::string step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
-      !LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step))
-    return Abandon(journal, step.message, fault);
+      LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step) != Failure::kNone)
+    return Abandon(journal, step, why);
   // From here on the list changes: the lock must be exclusive.
   if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
       !listLock->Change(door::LockKind::kExclusive, &error))
-    return Abandon(journal, error, fault);
+    return Abandon(journal, error, why);
   switch (bbs::CommitRebuild(&journal, &error)) {
     case bbs::Commit::kDone:
       return true;
     case bbs::Commit::kUnchanged:
-      *fault = {Failure::kOther, std::string(kNotRebuilt) + ": " + error};
+      *why = std::string(kNotRebuilt) + ": " + error;
       return false;
     case bbs::Commit::kFilesPending:
       break;
   }
-  *fault = {
-      Failure::kOther,
-      "The board was deleted; its advertisement screens are set right at the next start: " + error};
+  *why =
+      "The board was deleted; its advertisement screens are set right at the next start: " + error;
   return false;
 }
 

@@ -30,14 +30,14 @@ inline constexpr const char* kRebuildName = bbs::kRebuildName;
 // code 6. Returns false with a message for the caller when the list was not
 // changed, or (rarely) when it was but its advertisement files could not
 // all be moved yet.
-bool RebuildList(long deleted, Fault* fault);
+bool RebuildList(long deleted, std::string* why);
 // The same for a caller that holds the list's lock shared (`listLock`):
 // other nodes read the old list while the new one is written aside, and
 // the lock becomes exclusive only to put it in place and move the files.
 // No other change can come between, as none is made under a shared lock;
 // the caller also holds its delete turn (bbs::TakeDeleteTurn), so no other
 // delete holds the shared lock and waits to make it exclusive meanwhile.
-bool RebuildList(long deleted, Fault* fault, door::FileLock* listLock);
+bool RebuildList(long deleted, std::string* why, door::FileLock* listLock);
 
 }  // namespace bfmain
 

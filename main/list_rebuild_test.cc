@@ -99,9 +99,9 @@ void ExpectPaired(const DoorView& view) {
 }
 
 bool Delete(long position, std::string* message = nullptr) {
-  Fault fault;
-  bool ok = DeleteAt(position, &fault);
-  if (message) *message = fault.message;
+  std::string error;
+  bool ok = DeleteAt(position, &error);
+  if (message) *message = error;
   return ok;
 }
 
@@ -357,8 +357,8 @@ TEST(RebuildList, SurvivesAKillAtAnyMoment) {
   auto run = [&](long deleted) {
     pid_t child = fork();
     if (child == 0) {
-      Fault fault;
-      _exit(DeleteAt(deleted, &fault) ? 0 : 1);
+      std::string error;
+      _exit(DeleteAt(deleted, &error) ? 0 : 1);
     }
     return child;
   };

@@ -91,8 +91,8 @@ void ShowPages(std::FILE* in, bbs::ScreenWriter& out) {
 void ShortList(bbs::ScreenWriter& out) {
   State().shortList = true;
   SetContext(Context::kShortList);
-  Fault fault;
-  if (!WriteShortListFile(&fault) && LeavesOnFailure(fault, out)) return;
+  std::string error;
+  if (!WriteShortListFile(&error) && LeavesOnFailure({Failure::kOther, error}, out)) return;
   const std::string path = door::ResolveName(kShortListName);
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
   if (!in) {

@@ -1,8 +1,12 @@
 """listedit's add dialogue, driven as a remote caller."""
 
+import shutil
+import subprocess
+
 import pytest
 
-from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+from conftest import (BIN, Terminal, board, doorsys_lines, read_list, write_config, write_lines,
+                      write_list)
 
 
 def start_add(run, door_dir, name="JOHN SMITH", fifth="NO"):
@@ -218,3 +222,39 @@ def test_an_address_typed_as_the_number_moves_to_the_address_prompt(run, door_di
     r = read_list(door_dir)[0]
     assert r["BbsNumber"] == b" " * 14
     assert r["Address"] == b"bbs.longer-than-14.example.net:2323".ljust(40, b"\0")
+
+
+def mount_namespaces():
+    if shutil.which("unshare") is None:
+        return False
+    return subprocess.run(["unshare", "-rm", "true"], capture_output=True).returncode == 0
+
+
+@pytest.mark.skipif(not mount_namespaces(), reason="no mount namespace for a small disk here")
+def test_a_board_stored_on_a_full_disk_is_reported_stored_when_the_hand_back_fails(tmp_path):
+    # A tmpfs with one page left: the new record takes it (List.dat's fifth
+    # board is its first page's last), so the hand-back's Temp.bat finds
+    # the disk full.
+    stage, disk, out = tmp_path / "stage", tmp_path / "disk", tmp_path / "out"
+    for d in (stage, disk, out):
+        d.mkdir()
+    write_lines(stage / "BFOLIO.CFG", [str(disk / "DOOR.SYS"), "Demo BBS", "Sam", "Sysop", "NO"])
+    write_lines(stage / "DOOR.SYS", doorsys_lines())
+    write_lines(stage / "Active.dat", ["ADD"])
+    write_lines(stage / "End.Dat", ["END"])
+    write_list(stage, [board(n, f"Board {n}", BbsNumber=f"555-010{n}") for n in range(1, 6)])
+    script = (f'mount -t tmpfs -o size=128k bfdisk "{disk}" && cp -a "{stage}/." "{disk}/" && '
+              f'cd "{disk}" && free=$(stat -f -c %a .) && '
+              'dd if=/dev/zero of=filler bs=4096 count=$((free - 1)) 2>/dev/null; '
+              f'"{BIN}/listedit" BFOLIO.CFG DOORSYS; echo $? >"{out}/status"; '
+              f'cp List.dat "{out}/"')
+    term = Terminal(["unshare", "-rm", "sh", "-c", script], tmp_path, env={"DOOR_COM1": "stdio"})
+    try:
+        add_with_defaults(term, number="555-0199", name="Sixth")
+        key(term, "Is all the info Shown Correct?", "y")
+        term.wait_for("Your board was stored. Cannot write Temp.bat: No space left on device")
+        term.wait_exit()
+    finally:
+        term.close()
+    assert (out / "status").read_text().strip() == "1"
+    assert [r["BbsName"] for r in read_list(out)][-1] == fit("Sixth", 30)

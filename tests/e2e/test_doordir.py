@@ -121,6 +121,25 @@ def test_upload_reaches_the_caller_on_every_line(shipped, tmp_path, protocol, ki
     assert not (shipped / "MYAD.ANS").exists()
 
 
+@pytest.mark.parametrize("protocol", ["X", "Y", "Z"])
+def test_an_upload_is_capped_while_it_runs_and_the_rest_removed(shipped, tmp_path, protocol):
+    sent = tmp_path / "caller" / "huge.ans"
+    sent.parent.mkdir()
+    sent.write_bytes(ADVERT * 1000)  # 440 KiB: far past what an advertisement may hold
+    temp_dat(shipped, "MYAD.ANS")
+    door_end, caller_end = socket_line()
+    fd = door_end.fileno()
+    line = {"DOOR_COM2": f"fd:{fd}", "BFOLIO_PROTOCOL_LOG": str(tmp_path / "protocol.log")}
+    out = upload(shipped, protocol, line, caller_end.fileno(), pass_fds=(fd,), sent=sent)
+    door_end.close()
+    caller_end.close()
+    # The receiver's write past the limit failed; what it had is gone (lrzsz
+    # removes it, receive.sh refuses any that is left), scratch folder too.
+    assert list((shipped / ".upload").iterdir()) == []
+    assert b"receive.sh: " in (tmp_path / "protocol.log").read_bytes()
+    assert out.stdout == b"back in Temp.bat\r\n"  # and the chain goes on
+
+
 def test_upload_on_standard_input_and_output(shipped, tmp_path):
     # A host running the door on its standard input and output ("stdio").
     sent = tmp_path / "whatever.ans"
