@@ -167,7 +167,14 @@ bool FileLock::Change(LockKind kind, std::string* error, std::chrono::millisecon
 
 bool FileLock::OpenFile(std::string* error) {
   path_ = ResolveName(name_);
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A file that is there is locked wherever a link of the sysop's leads; a
+  // missing one is made here and never through a link (O_EXCL follows
+  // none), so that a dangling link makes no file where it points.
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0 && errno == ENOENT)
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0 && errno == EEXIST)
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);  // made meanwhile
   if (fd_ < 0 && (errno == EACCES || errno == EROFS))
     fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // enough for a shared lock
   if (fd_ >= 0) return true;

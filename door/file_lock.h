@@ -30,8 +30,9 @@
 //   the AD_n files and the rebuild's journal. Take it shared to read the
 //   list, exclusive before changing any of them.
 // - Names are DOS names: resolved ignoring case, a missing file is created
-//   empty (mode 0666 less the umask). A symbolic link is followed: the lock
-//   is on the target.
+//   empty (mode 0666 less the umask). A symbolic link to a file is
+//   followed: the lock is on the target; a dangling one is an error, never
+//   a file made where it points.
 #ifndef BOARDFOLIO_DOOR_FILE_LOCK_H_
 #define BOARDFOLIO_DOOR_FILE_LOCK_H_
 

@@ -35,20 +35,25 @@ def plant(door_dir, where, victim):
     return link
 
 
-# file planted, menu keys that write it, the program's error names it
+# file planted, menu keys that write it, the program's error names it,
+# the link points to nothing yet
 CASES = [
-    ("nodes/1/DList.txt", "7", True),
-    ("nodes/1/syncterm.lst", "7", True),
-    ("nodes/1/Temp.bat", "4", True),
-    ("nodes/1/List.Txt", "1", False),  # the short list's failure is the notice of its table
-    ("BFOLIO.LOG", "5", False),        # a log that cannot be written is passed over
+    ("nodes/1/DList.txt", "7", True, False),
+    ("nodes/1/syncterm.lst", "7", True, False),
+    ("nodes/1/Temp.bat", "4", True, False),
+    ("nodes/1/List.Txt", "1", False, False),  # the short list's failure is its table's notice
+    ("BFOLIO.LOG", "5", False, False),        # a log that cannot be written is passed over
+    ("BFOLIO.LOG", "5", False, True),         # nor is a file made where it points
 ]
 
 
-@pytest.mark.parametrize("where,keys,named", CASES, ids=[c[0] for c in CASES])
-def test_a_planted_link_is_refused_and_its_target_kept(run, door, where, keys, named):
+@pytest.mark.parametrize("where,keys,named,dangling", CASES,
+                         ids=[c[0] + (" dangling" if c[3] else "") for c in CASES])
+def test_a_planted_link_is_refused_and_its_target_kept(run, door, where, keys, named, dangling):
     door_dir, victim = door
-    before = victim.read_bytes()
+    if dangling:
+        victim.unlink()
+    before = None if dangling else victim.read_bytes()
     link = plant(door_dir, where, victim)
     term = run("bfolio19", door_dir, "DOORSYS", env=NODE)
     term.wait_for(MENU)
@@ -61,7 +66,7 @@ def test_a_planted_link_is_refused_and_its_target_kept(run, door, where, keys, n
         term.wait_for(f"Cannot write {where}: it is a symbolic link")
     else:
         term.settle(1)
-    assert victim.read_bytes() == before
+    assert (victim.read_bytes() if victim.exists() else None) == before
     assert link.is_symlink() and os.readlink(link) == str(victim)
 
 
