@@ -71,32 +71,45 @@ bool IsReceived(const BoardState& state) {
   return !state.origin.empty();
 }
 
-std::string StateLine(const BoardState& s) {
+void AppendStateLine(const BoardState& s, std::string* out) {
   // Written out directly: the keys in their fixed order.
-  std::string line;
-  line.reserve(160 + s.sbl.size());
-  line += "{\"name\":" + json::Quote(door::Cp437ToUtf8(s.name));
-  line += ",\"creator\":" + json::Quote(door::Cp437ToUtf8(s.creator));
-  line += ",\"origin\":" + json::Quote(s.origin);
-  if (!s.originLine.empty())
-    line += ",\"origin_line\":" + json::Quote(door::Cp437ToUtf8(s.originLine));
-  line += ",\"digest\":" + json::Quote(s.digest);
-  line += ",\"created\":" + json::Quote(s.created);
-  line += ",\"updated\":" + json::Quote(s.updated);
-  line += ",\"state\":" + json::Quote(StandingName(s.standing));
+  const auto text = [out](const char* key, std::string_view value) {
+    out->append(key);
+    out->append(json::Quote(value));
+  };
+  text("{\"name\":", door::Cp437ToUtf8(s.name));
+  text(",\"creator\":", door::Cp437ToUtf8(s.creator));
+  text(",\"origin\":", s.origin);
+  if (!s.originLine.empty()) text(",\"origin_line\":", door::Cp437ToUtf8(s.originLine));
+  text(",\"digest\":", s.digest);
+  text(",\"created\":", s.created);
+  text(",\"updated\":", s.updated);
+  text(",\"state\":", StandingName(s.standing));
   if (!s.sbl.empty()) {
     // The entry is kept as the merge wrote it, one line of JSON; anything
     // else is made so here (one that is not JSON is kept as text).
+    bool oneLine = s.sbl.front() == '{' || s.sbl.front() == '[';
+    for (char c : s.sbl) oneLine &= c != '\r' && c != '\n';
+    out->append(",\"sbl\":");
     json::Value entry;
     std::string ignored;
-    const bool oneLine = (s.sbl.front() == '{' || s.sbl.front() == '[') &&
-                         s.sbl.find_first_of("\r\n") == std::string::npos;
-    line += ",\"sbl\":" + (oneLine                                ? s.sbl
-                           : json::Parse(s.sbl, &entry, &ignored) ? json::Write(entry)
-                                                                  : json::Quote(s.sbl));
+    if (oneLine)
+      out->append(s.sbl);
+    else
+      out->append(json::Parse(s.sbl, &entry, &ignored) ? json::Write(entry) : json::Quote(s.sbl));
   }
-  if (s.probe) line += ",\"probe\":" + json::Write(ProbeObject(*s.probe));
-  return line + "}";
+  if (s.probe) {
+    out->append(",\"probe\":");
+    out->append(json::Write(ProbeObject(*s.probe)));
+  }
+  out->push_back('}');
+}
+
+std::string StateLine(const BoardState& s) {
+  std::string line;
+  line.reserve(160 + s.sbl.size());
+  AppendStateLine(s, &line);
+  return line;
 }
 
 bool ParseStateLine(std::string_view line, BoardState* s, std::string* why) {
@@ -141,12 +154,18 @@ bool StateMatches(const BoardState& state, const BbsRecord& record) {
 
 std::string RecordDigest(const BbsRecord& record) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  constexpr std::size_t kFrom = offsetof(BbsRecord, Owner), kTo = offsetof(BbsRecord, HasAdvert);
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (int i = offsetof(BbsRecord, Owner); i < static_cast<int>(offsetof(BbsRecord, HasAdvert));
-       ++i) {
-    hash ^= bytes[i];
-    hash *= 0x100000001b3ULL;
+  std::size_t i = kFrom;
+  // Eight bytes at a time (read little-endian, so every machine agrees),
+  // then the last few one by one.
+  for (; i + 8 <= kTo; i += 8) {
+    std::uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[i + k];
+    hash = (hash ^ word) * 0x100000001b3ULL;
+    hash ^= hash >> 29;
   }
+  for (; i < kTo; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
@@ -237,7 +256,7 @@ std::string StateText(const std::vector<BoardState>& states) {
   std::string text;
   text.reserve(size);
   for (const BoardState& s : states) {
-    text += StateLine(s);
+    AppendStateLine(s, &text);
     text += '\n';
   }
   return text;

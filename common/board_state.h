@@ -79,6 +79,7 @@ bool IsReceived(const BoardState& state);
 
 // The state's line, without its LF.
 std::string StateLine(const BoardState& state);
+void AppendStateLine(const BoardState& state, std::string* out);
 // One line back; false with why it is not a state line.
 bool ParseStateLine(std::string_view line, BoardState* state, std::string* why);
 
@@ -91,9 +92,9 @@ std::string FieldText(std::string_view field);
 // A name or creator as matching compares it: FieldText, upper-cased.
 std::string IdentityKey(std::string_view text);
 
-// A 64-bit FNV-1a hash (16 lower-case hex digits) of the record's bytes but
-// RecordNumber and HasAdvert, which a rebuild changes without changing the
-// board.
+// A 64-bit hash (16 lower-case hex digits; FNV-1a's prime over eight bytes
+// at a time) of the record's bytes but RecordNumber and HasAdvert, which a
+// rebuild changes without changing the board.
 std::string RecordDigest(const BbsRecord& record);
 
 // Calls `each` for every line of the file at `path` until it returns false.

@@ -123,25 +123,26 @@ bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* ru
     }
     for (const std::string& note : c.notes)
       run->Note(Change::kReceive, who, 0, c.name + ": " + note);
-    switch (d->Merge(c, run->config.address, &why)) {
+    const std::string name = c.name;
+    switch (d->Merge(std::move(c), run->config.address, &why)) {
       case Outcome::kAdded:
         ++run->report->added;
-        run->Note(Change::kReceive, who, 0, "add " + c.name);
+        run->Note(Change::kReceive, who, 0, "add " + name);
         break;
       case Outcome::kChanged:
         ++run->report->changed;
-        run->Note(Change::kReceive, who, 0, "edit " + c.name);
+        run->Note(Change::kReceive, who, 0, "edit " + name);
         break;
       case Outcome::kRemoved:
         ++run->report->removed;
-        run->Note(Change::kReceive, who, 0, "delete " + c.name);
+        run->Note(Change::kReceive, who, 0, "delete " + name);
         break;
       case Outcome::kIgnored:
         break;
       case Outcome::kRefused:
         clean = false;
         ++run->report->refused;
-        run->Note(Change::kRefuse, who, 0, c.name + ": " + why);
+        run->Note(Change::kRefuse, who, 0, name + ": " + why);
         break;
     }
   }

@@ -161,7 +161,7 @@ long Directory::FindLocalBoard(const std::string& key) const {
   return -1;
 }
 
-Outcome Directory::Merge(const BoardChange& c, const FtnAddress& self, std::string* why) {
+Outcome Directory::Merge(BoardChange c, const FtnAddress& self, std::string* why) {
   if (c.origin == self) return *why = "sent from here", Outcome::kIgnored;
   const std::string key = NameKey(c.name);
   if (FindLocalBoard(key) >= 0)
@@ -184,7 +184,7 @@ Outcome Directory::Merge(const BoardChange& c, const FtnAddress& self, std::stri
   return Apply(line, c, why);
 }
 
-Outcome Directory::Apply(long line, const BoardChange& c, std::string* why) {
+Outcome Directory::Apply(long line, BoardChange& c, std::string* why) {
   BoardState& s = states_[line];
   const int order = c.updated.compare(s.updated);
   const bool remove = c.kind == ChangeKind::kRemove;
@@ -218,7 +218,7 @@ Outcome Directory::Apply(long line, const BoardChange& c, std::string* why) {
   return Outcome::kChanged;
 }
 
-Outcome Directory::Add(const BoardChange& c, long line, std::string* why) {
+Outcome Directory::Add(BoardChange& c, long line, std::string* why) {
   auto local = localAddresses_.find(AddressKey(c.record));
   if (local != localAddresses_.end() && !boards_[local->second].removed)
     return *why = "it has the address of " + Trimmed(boards_[local->second].record.BbsName.view()) +
@@ -243,7 +243,7 @@ Outcome Directory::Add(const BoardChange& c, long line, std::string* why) {
   return Outcome::kAdded;
 }
 
-void Directory::PutState(long line, const BoardChange& c, Standing standing) {
+void Directory::PutState(long line, BoardChange& c, Standing standing) {
   BoardState& s = states_[line];
   s.name = c.kind == ChangeKind::kEntry ? Trimmed(c.record.BbsName.view()) : c.name.substr(0, 30);
   s.creator = c.creator;
@@ -254,7 +254,7 @@ void Directory::PutState(long line, const BoardChange& c, Standing standing) {
   if (s.created.empty() || c.kind == ChangeKind::kEntry) s.created = c.created;
   if (c.kind == ChangeKind::kEntry) {
     s.digest = bbs::RecordDigest(c.record);
-    s.sbl = c.sbl;
+    s.sbl = std::move(c.sbl);
   }
   statesChanged_ = true;
 }
@@ -272,7 +272,7 @@ std::string Directory::StateText() const {
   text.reserve(size);
   for (const BoardState& s : states_) {
     if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
-    text += bbs::StateLine(s);
+    bbs::AppendStateLine(s, &text);
     text += '\n';
   }
   return text;

@@ -68,7 +68,7 @@ class Directory {
   void MarkSent(const std::vector<Outgoing>& sent);
 
   // Applies one received change; *why says what was done or refused.
-  Outcome Merge(const BoardChange& change, const FtnAddress& self, std::string* why);
+  Outcome Merge(BoardChange change, const FtnAddress& self, std::string* why);
 
   // Each board the list now holds, with its new position (1, 2, ...), in
   // order; the record keeps its old RecordNumber.
@@ -88,9 +88,10 @@ class Directory {
   long FindReceived(const std::string& nameKey, const BoardChange& change) const;
   long FindLocalBoard(const std::string& nameKey) const;
   bool IsReceivedBoard(long board) const;
-  Outcome Apply(long line, const BoardChange& change, std::string* why);
-  Outcome Add(const BoardChange& change, long line, std::string* why);
-  void PutState(long line, const BoardChange& change, bbs::Standing standing);
+  Outcome Apply(long line, BoardChange& change, std::string* why);
+  Outcome Add(BoardChange& change, long line, std::string* why);
+  // Takes the change's entry JSON.
+  void PutState(long line, BoardChange& change, bbs::Standing standing);
 
   std::vector<Board> boards_;
   std::vector<bbs::BoardState> states_;
