@@ -483,6 +483,10 @@ TEST(AdminTest, ProbeReportsWhichBoardsAnswerOnLoopback) {
     EXPECT_EQ(r.out, c.out) << c.format;
   }
   ::close(closed);
+  WriteList({Board(1, "Phone", "555")});
+  Result none = Admin({"probe"});
+  EXPECT_EQ(none.status, kExitOk);
+  EXPECT_EQ(none.out, "No board has an internet address to probe.\n");
 }
 
 }  // namespace

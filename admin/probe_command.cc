@@ -118,6 +118,8 @@ std::vector<BoardProbe> ProbeBoards(const std::vector<Listed>& boards, const Pro
   std::vector<std::string> times(targets.size());
   std::vector<BoardProbe> results;
   Report report(run.format, out);
+  if (targets.empty() && run.format == ProbeFormat::kText)
+    out << "No board has an internet address to probe.\n";
   std::size_t told = 0;
   ProbeAll(targets, run.parallel, run.timeout, [&](std::size_t i, const ProbeOutcome& o) {
     outcomes[i] = o;

@@ -7,7 +7,8 @@
 //   json                an array of {"record", "name", "address",
 //                       "answers", "reason"} objects
 //
-// Lines come in list order as soon as every board before them is done.
+// Lines come in list order as soon as every board before them is done; the
+// text says so when no board has an address.
 #ifndef BOARDFOLIO_ADMIN_PROBE_COMMAND_H_
 #define BOARDFOLIO_ADMIN_PROBE_COMMAND_H_
 

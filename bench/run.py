@@ -315,6 +315,8 @@ def stress_rows(work, seconds):
     import stress_callers  # the end-to-end harness, beside conftest
     run = stress_callers.Run(work / "stress", callers=8, seconds=seconds).go()
     whole = not run.errors() and not run.problems
+    if not whole:  # what the table's "nothing lost" row stands for
+        print(f"stress: {run.errors()} {run.problems}", file=sys.stderr)
     ops = sum(run.operations().values())
     waits = run.writer_waits
     return [Row(f"stress: 8 callers, {seconds:.0f} s, operations per second",
