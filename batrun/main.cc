@@ -8,6 +8,7 @@
 #include "batrun/call_group.h"
 #include "batrun/child_run.h"
 #include "batrun/program_finder.h"
+#include "door/close_door.h"
 #include "door/node_env.h"
 #include "door/node_hold.h"
 #include "door/program_info.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     std::string notice;
     if (!node.Take(&notice, &error)) {
       door::LogLine(error);
-      return 2;
+      return door::kExitCallNotOpened;  // the call is not opened: nothing runs
     }
     if (!notice.empty()) door::LogLine(notice);
   }

@@ -112,6 +112,7 @@ short TypeOf(LockKind kind) {
 FileLock::FileLock(FileLock&& other) noexcept
     : fd_(other.fd_),
       kind_(other.kind_),
+      links_(other.links_),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
@@ -122,6 +123,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     Release();
     fd_ = other.fd_;
     kind_ = other.kind_;
+    links_ = other.links_;
     name_ = std::move(other.name_);
     path_ = std::move(other.path_);
     other.fd_ = -1;
@@ -135,9 +137,10 @@ void FileLock::Release() {
 }
 
 bool FileLock::Acquire(const std::string& dosName, LockKind kind, std::string* error,
-                       std::chrono::milliseconds wait) {
+                       std::chrono::milliseconds wait, Links links) {
   Release();
   name_ = dosName;
+  links_ = links;
   Clock::time_point deadline = Clock::now() + wait;
   for (;;) {
     if (!OpenFile(error)) return false;
@@ -167,6 +170,10 @@ bool FileLock::Change(LockKind kind, std::string* error, std::chrono::millisecon
 
 bool FileLock::OpenFile(std::string* error) {
   path_ = ResolveName(name_);
+  if (links_ == Links::kRefuse) {
+    fd_ = OpenOwnFile(path_, O_RDWR | O_CREAT, error);
+    return fd_ >= 0;
+  }
   // A file that is there is locked wherever a link of the sysop's leads; a
   // missing one is made here and never through a link (O_EXCL follows
   // none), so that a dangling link makes no file where it points.

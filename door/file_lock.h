@@ -32,12 +32,16 @@
 // - Names are DOS names: resolved ignoring case, a missing file is created
 //   empty (mode 0666 less the umask). A symbolic link to a file is
 //   followed: the lock is on the target; a dangling one is an error, never
-//   a file made where it points.
+//   a file made where it points. With Links::kRefuse (a lock file the door
+//   keeps in a node's folder) a link is an error whatever it points to, and
+//   the file is opened as OpenOwnFile opens it.
 #ifndef BOARDFOLIO_DOOR_FILE_LOCK_H_
 #define BOARDFOLIO_DOOR_FILE_LOCK_H_
 
 #include <chrono>
 #include <string>
+
+#include "door/replace_file.h"
 
 namespace door {
 
@@ -61,9 +65,10 @@ class FileLock {
   //   "List.dat is in use by another node; try again in a moment"
   // (the wait ran out),
   //   "Gave up waiting for List.dat: the line was hung up"
-  // or "Cannot lock List.dat: <system error>".
+  // or "Cannot lock List.dat: <system error>"; with Links::kRefuse a link
+  // at the name gives "Cannot write <path>: it is a symbolic link".
   bool Acquire(const std::string& dosName, LockKind kind, std::string* error,
-               std::chrono::milliseconds wait = kLockWait);
+               std::chrono::milliseconds wait = kLockWait, Links links = Links::kFollow);
   // Changes a held lock's kind in place, with the same wait (a shared lock
   // becoming exclusive waits for the other readers to finish).
   bool Change(LockKind kind, std::string* error, std::chrono::milliseconds wait = kLockWait);
@@ -83,6 +88,7 @@ class FileLock {
 
   int fd_ = -1;
   LockKind kind_ = LockKind::kShared;
+  Links links_ = Links::kFollow;
   std::string name_;  // as the caller gave it, for messages
   std::string path_;  // resolved
 };

@@ -77,15 +77,17 @@ bool NodeHold::Take(std::string* notice, std::string* error) {
   if (!ReadNodeNumber(&node, error)) return false;
   if (node == 0) return true;
   const std::string path = NodeDirectory() + kNodeLockName;
-  if (lock_.Acquire(path, LockKind::kExclusive, error, std::chrono::milliseconds{0}))
+  if (lock_.Acquire(path, LockKind::kExclusive, error, std::chrono::milliseconds{0},
+                    Links::kRefuse))
     return Record(error);
-  const int fd = ::open(ResolveName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(ResolveName(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   NodeHolder holder;
   const bool held = fd >= 0 && HeldElsewhere(fd);
   const bool named = held && ReadHolder(fd, &holder) && HolderAlive(holder);
   if (fd >= 0) ::close(fd);
   if (!held)  // let go meanwhile, or not busy at all (then *error says why)
-    return lock_.Acquire(path, LockKind::kExclusive, error, std::chrono::milliseconds{0}) &&
+    return lock_.Acquire(path, LockKind::kExclusive, error, std::chrono::milliseconds{0},
+                         Links::kRefuse) &&
            Record(error);
   return EndHolder(path, node, named ? &holder : nullptr, notice, error) && Record(error);
 }
@@ -96,7 +98,7 @@ bool NodeHold::EndHolder(const std::string& path, int node, const NodeHolder* ho
   if (holder != nullptr) {
     // Named first, so that the older call, seeing the node is no longer its
     // own, leaves its files and the drop file (now this call's) alone.
-    const int fd = ::open(ResolveName(path).c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(ResolveName(path).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
       WriteRecord(fd);
       ::close(fd);
@@ -105,12 +107,12 @@ bool NodeHold::EndHolder(const std::string& path, int node, const NodeHolder* ho
     ::kill(-holder->group, SIGHUP);
     *notice = "An earlier call still held " + NodeText(node) + " (process group " + group +
               "): hung it up";
-    if (lock_.Acquire(path, LockKind::kExclusive, &busy, kHangupGrace)) return true;
+    if (lock_.Acquire(path, LockKind::kExclusive, &busy, kHangupGrace, Links::kRefuse)) return true;
     ::kill(-holder->group, SIGKILL);
     *notice += ", killed it";
   }
   // A holder that names itself no longer (or not yet) is waited for.
-  if (lock_.Acquire(path, LockKind::kExclusive, &busy, kLockWait)) return true;
+  if (lock_.Acquire(path, LockKind::kExclusive, &busy, kLockWait, Links::kRefuse)) return true;
   *error = "Cannot take " + NodeText(node) + ": another call holds it and did not end";
   return false;
 }
@@ -125,7 +127,7 @@ bool NodeHold::Record(std::string* error) {
 bool NodeIsOurs() {
   const std::string dir = NodeDirectory();
   if (dir.empty()) return true;
-  int fd = ::open(ResolveName(dir + kNodeLockName).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(ResolveName(dir + kNodeLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return true;  // no call has held this node
   bool ours = true;
   if (HeldElsewhere(fd)) {

@@ -6,7 +6,9 @@
 // keeps it until it ends; the lock goes with the process, however it ends.
 // The file holds one line naming the holder, "PID PGID\n": batrun's pid and
 // its process group, which is the call's (batrun leads its own group, and
-// every program of the call runs in it).
+// every program of the call runs in it). The file is the door's own: a
+// symbolic link in its place is refused, never followed, and the call is
+// not opened.
 //
 // A new call that finds the node held ends the older call: it writes its
 // own line into the file, then sends SIGHUP to the holder's process group, SIGKILL after

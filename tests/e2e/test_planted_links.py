@@ -4,11 +4,13 @@ with an error naming it, and the file it points to stays as it was. A
 List.dat the sysop linked elsewhere keeps working."""
 
 import os
+import shutil
 import stat
 
 import pytest
 
-from conftest import board, doorsys_lines, read_list, write_config, write_lines, write_list
+from conftest import DOORDIR, board, doorsys_lines, read_list, write_config, write_lines, write_list
+from door_helpers import start_door
 from main_helpers import MENU, back_at_menu
 
 NODE = {"BFOLIO_NODE": "1"}
@@ -66,6 +68,25 @@ def test_a_planted_link_is_refused_and_its_target_kept(run, door, where, keys, n
         term.wait_for(f"Cannot write {where}: it is a symbolic link")
     else:
         term.settle(1)
+    assert (victim.read_bytes() if victim.exists() else None) == before
+    assert link.is_symlink() and os.readlink(link) == str(victim)
+
+
+@pytest.mark.parametrize("dangling", [False, True], ids=["to a file", "dangling"])
+def test_a_planted_node_lock_stops_the_call_before_it_opens(door, dangling):
+    door_dir, victim = door
+    shutil.copy(DOORDIR / "BFOLIO.BAT", door_dir / "BFOLIO.BAT")
+    if dangling:
+        victim.unlink()
+    before = None if dangling else victim.read_bytes()
+    link = plant(door_dir, "nodes/1/Node.lck", victim)
+    term = start_door(door_dir, env=NODE)
+    try:
+        term.wait_for("batrun: Cannot write nodes/1/Node.lck: it is a symbolic link")
+        assert term.wait_exit() == 78  # the call not opened
+        assert not term.shows(MENU)
+    finally:
+        term.close()
     assert (victim.read_bytes() if victim.exists() else None) == before
     assert link.is_symlink() and os.readlink(link) == str(victim)
 
