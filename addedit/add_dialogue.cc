@@ -1,8 +1,6 @@
 // The add dialogue.
 #include "addedit/add_dialogue.h"
 
-#include <utility>
-
 #include "addedit/advert_upload.h"
 #include "addedit/board_store.h"
 #include "addedit/choice_dialogues.h"
@@ -107,13 +105,7 @@ Step AddDialogue(EditRun& run) {
   run.mode = EditMode::kAdding;
   // The number, then the address; a board needs one of the two, so both
   // left empty start over at the number.
-  for (bool haveOne = false; !haveOne;) {
-    door::ClearScreen();
-    RunFieldDialogue(run, Field::kNumber, &run.typedNumber);
-    std::string typedAddress;  // an address typed at the number prompt moves on
-    if (IsPlainlyAddress(run.typedNumber)) typedAddress = std::exchange(run.typedNumber, "");
-    door::ClearScreen();
-    haveOne = AddressDialogue(run, !run.record.BbsNumber.IsBlank(), typedAddress);
+  while (!NumberDialogue(run, &run.typedNumber, true)) {
   }
   run.typedAddress = bbs::AddressText(run.record);
   door::ClearScreen();

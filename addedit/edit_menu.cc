@@ -83,6 +83,15 @@ After Description(EditRun& run) {
   return After::kNextKey;
 }
 
+// An address typed as the number moves to the address prompt; a board that
+// would be left with neither keeps the number it had.
+After Number(EditRun& run) {
+  const bbs::FixedText<14> before = run.record.BbsNumber;
+  std::string typed;
+  if (!NumberDialogue(run, &typed, false)) run.record.BbsNumber = before;
+  return After::kNextKey;
+}
+
 // Asked again until the board keeps a number or an address.
 After Address(EditRun& run) {
   do door::ClearScreen();
@@ -135,7 +144,7 @@ const MenuKey kMenuKeys[] = {
     {'A', Rename},
     {'B', [](EditRun& r) { return RunField(r, Field::kSysop); }},
     {'C', [](EditRun& r) { return RunField(r, Field::kCoSysop); }},
-    {'D', [](EditRun& r) { return RunField(r, Field::kNumber); }},
+    {'D', Number},
     {'E', [](EditRun& r) { return RunField(r, Field::kLocation); }},
     {'F', [](EditRun& r) { return RunChoice(r, Choice::kSoftware); }},
     {'G', [](EditRun& r) { return RunChoice(r, Choice::kBaud); }},

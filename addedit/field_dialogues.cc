@@ -2,6 +2,7 @@
 #include "addedit/field_dialogues.h"
 
 #include <cstring>
+#include <utility>
 
 #include "addedit/return_path.h"
 #include "addedit/title_block.h"
@@ -136,14 +137,13 @@ bool IsPlainlyAddress(std::string_view answer) {
 bool RunFieldDialogue(EditRun& run, Field field, std::string* answer) {
   const FieldDialogue& d = DialogueFor(field);
   const bool editing = run.mode == EditMode::kEditing;
-  const bool adding = run.mode == EditMode::kAdding;
-  // While adding, the number prompt takes an address typed there whole.
-  const int maxLen = field == Field::kNumber && adding ? bbs::kAddressWidth : d.maxLen;
+  // The number prompt takes an address typed there whole.
+  const int maxLen = field == Field::kNumber ? bbs::kAddressWidth : d.maxLen;
   for (;;) {
     TitleBlock();
     if (editing) ShowCurrentValue(d.ref(run.record).Str());
     std::string typed = AskLine(d.prompt, maxLen, d.colour);
-    if (field == Field::kNumber && adding && IsPlainlyAddress(typed)) {
+    if (field == Field::kNumber && IsPlainlyAddress(typed)) {
       d.ref(run.record).Assign("");
       if (answer != nullptr) *answer = typed;
       return true;
@@ -183,6 +183,16 @@ bool AddressDialogue(EditRun& run, bool haveNumber, const std::string& suggested
     bbs::SetAddress(run.record, answer);
     return true;
   }
+}
+
+bool NumberDialogue(EditRun& run, std::string* typedNumber, bool askAddress) {
+  door::ClearScreen();
+  RunFieldDialogue(run, Field::kNumber, typedNumber);
+  std::string typedAddress;
+  if (IsPlainlyAddress(*typedNumber)) typedAddress = std::exchange(*typedNumber, "");
+  if (typedAddress.empty() && !askAddress) return true;
+  door::ClearScreen();
+  return AddressDialogue(run, !run.record.BbsNumber.IsBlank(), typedAddress);
 }
 
 std::string NetworkPrompt(int slot) {

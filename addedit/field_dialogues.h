@@ -75,10 +75,16 @@ bool RunFieldDialogue(EditRun& run, Field field, std::string* answer = nullptr);
 bool AddressDialogue(EditRun& run, bool haveNumber, const std::string& suggested = "");
 
 // An answer to "What is the BBS number?" that is plainly an internet
-// address: it has a scheme ("telnet://"), or letters and a dot. While
-// adding, such an answer goes to the address prompt (shown there for the
-// caller to confirm or change) and the number stays empty.
+// address: it has a scheme ("telnet://"), or letters and a dot. Such an
+// answer goes to the address prompt (shown there for the caller to confirm
+// or change) and the number stays empty.
 bool IsPlainlyAddress(std::string_view answer);
+
+// The number prompt on a cleared screen; *typedNumber is its answer, ""
+// when that was plainly an address and moved to the address prompt. The
+// address prompt follows then, or always with askAddress. Returns false as
+// AddressDialogue does.
+bool NumberDialogue(EditRun& run, std::string* typedNumber, bool askAddress);
 inline constexpr const char* kAddressPrompt =
     "What is the BBS internet address? (Enter=None) :@X07";
 

@@ -63,23 +63,11 @@ const FieldCell kFieldCells[] = {
     {"BBS Location  :", kLightGreen, [](const BbsRecord& r) { return r.Location.view(); }, true},
 };
 
-// A board received from another system says which one, under the
-// address.
-void DrawListedBy(const RecordState& s, ScreenWriter& out) {
-  if (!s.state || !IsReceived(*s.state)) return;
-  const BoardState& state = *s.state;
-  out.Line("Listed by     :", kLightCyan, 0);
-  out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
-                   state.origin + ")",
-               kWhite);
-}
-
-void DrawFields(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
+void DrawFields(const BbsRecord& r, ScreenWriter& out) {
   for (const FieldCell& cell : kFieldCells) {
     out.Line(cell.label, cell.colour, 0);
     out.Verbatim(cell.value(r), kWhite, cell.endsRow ? 1 : 0);
   }
-  DrawListedBy(s, out);
 }
 
 // A board with an internet address shows it on the row under the flags,
@@ -133,10 +121,21 @@ void DrawNetworks(BbsRecord* r, ScreenWriter& out) {
   }
 }
 
+// A board received from another system says which one on the row under
+// the description's rule, empty for every other board.
+void DrawListedByRow(const RecordState& s, ScreenWriter& out) {
+  if (!s.state || !IsReceived(*s.state)) return out.NewLines(1);
+  const BoardState& state = *s.state;
+  out.Line("Listed by     :", kLightCyan, 0);
+  out.Verbatim(" " + (state.originLine.empty() ? std::string() : state.originLine + " ") + "(" +
+                   state.origin + ")",
+               kWhite);
+}
+
 void DrawDescription(const BbsRecord& r, const RecordState& s, ScreenWriter& out) {
   DrawLastAnsweredRow(r, s, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BDescription of BBS@X07]@X01" + kSingle30, kLightBlue);
-  out.NewLines(1);
+  DrawListedByRow(s, out);
   for (int i = 0; i < 3; ++i) {
     out.Line("@X0B" + std::to_string(i + 1) + "@X09>", kLightCyan, 0);
     out.Verbatim(r.Description[i].view(), kLightCyan);
@@ -174,7 +173,7 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   out.Center(flags);
   out.Line(flags, kBlue);
   DrawAddressRow(*record, out);
-  DrawFields(*record, state, out);
+  DrawFields(*record, out);
   out.Line("@X01" + kSingle29 + "@X07[@X0BNetwork Information@X07]@X01" + kSingle29, kLightBlue);
   DrawNetworks(record, out);
   DrawDescription(*record, state, out);

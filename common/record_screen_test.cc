@@ -214,9 +214,40 @@ TEST(RecordScreen, AReceivedBoardSaysWhichSystemListedItAndALocalOneIsAsBefore) 
   DrawRecordScreen(&mine, NoCarrierCheck, local);
   DrawRecordScreen(&theirs, NoCarrierCheck, received);
   EXPECT_EQ(local.out, before.out);
-  const std::string row =
-      Pad("Dayton, OH", 20) + "\n{11}Listed by     :<15> The Far Side (21:1/200.1)\n{9}@X01";
+  const std::string row = "@X07[@X0BDescription of BBS@X07]@X01" + std::string(30, '\xC4') +
+                          "\n{11}Listed by     :<15> The Far Side (21:1/200.1)\n{11}@X0B1";
   EXPECT_NE(received.out.find(row), std::string::npos) << received.out;
+}
+
+// Under the screen the record view puts a blank row and its navigation line,
+// and the cursor then stands on the row after: all within the 23 rows above
+// the status line, so the board's name never scrolls off.
+TEST(RecordScreen, FitsAboveTheStatusLineWithAddressReceivedAndProbedInAnyMix) {
+  constexpr std::size_t kRowsBelowScreen = 3, kRowsAboveStatusLine = 23;
+  for (int mix = 0; mix < 8; ++mix) {
+    const bool address = mix & 1, received = mix & 2, probed = mix & 4;
+    ScratchDir dir;
+    BbsRecord r = Board("Mixed Board");
+    r.Owner = "Jane Doe";
+    for (int k = 0; k < kNetworkSlots; ++k) r.NetworkName[k] = "Net" + std::to_string(k + 1);
+    if (address) SetAddress(r, "telnet://bbs.example.net:2323");
+    BoardState state;
+    state.name = "Mixed Board";
+    state.creator = "JANE DOE";
+    if (received) state.origin = "21:1/200.1", state.originLine = "The Far Side";
+    if (probed) state.probe = ProbeResult{"", "2026-12-24T10:00:00Z", "connection refused", 2, 0};
+    std::string error;
+    ASSERT_TRUE(WriteStates(kStateName, {state}, &error)) << error;
+    TranscriptWriter out;
+    DrawRecordScreen(&r, NoCarrierCheck, out);
+    const std::string why = "address " + std::to_string(address) + ", received " +
+                            std::to_string(received) + ", probed " + std::to_string(probed) +
+                            ":\n" + out.out;
+    EXPECT_LE(Rows(out.out) + kRowsBelowScreen, kRowsAboveStatusLine) << why;
+    EXPECT_EQ(out.out.rfind("[CLS]^<Mixed Board    >^<14>Mixed Board    \n", 0), 0u) << why;
+    EXPECT_EQ(out.out.find("Listed by") != std::string::npos, received) << why;
+    EXPECT_EQ(out.out.find("Last Answered") != std::string::npos, address && probed) << why;
+  }
 }
 
 }  // namespace

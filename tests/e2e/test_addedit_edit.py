@@ -175,6 +175,38 @@ def test_current_value_is_shown_as_typed_and_an_empty_answer_keeps_it(run, door_
     assert (door_dir / "List.dat").read_bytes() == before
 
 
+ADDRESS = "What is the BBS internet address? (Enter=None) :"
+
+
+@pytest.mark.parametrize("answers,number,address", [
+    ([""], b" " * 14, b"bbs.longer-than-14.example.net:2323"),        # confirmed as shown
+    (["ssh://other.example.net"], b" " * 14, b"ssh://other.example.net"),  # changed there
+    # A bad address, then nothing: the board keeps the number it had.
+    (["bbs_x.net", " ", "", "A board needs a telephone number or an internet address."],
+     b"(217)555-0100 ", b""),
+])
+def test_an_address_typed_as_the_number_moves_to_the_address_prompt(run, door_dir, answers,
+                                                                   number, address):
+    write_list(door_dir, [board(1, "Starbase BBS")])
+    term = start_edit(run, door_dir)
+    term.wait_for("Name of BBS you wish to Edit?").enter("Starbase BBS")
+    term.wait_for("Choose thy Fate").send("d")
+    term.wait_for("What is the BBS number?").enter("bbs.longer-than-14.example.net:2323")
+    term.wait_for(ADDRESS)
+    assert "bbs.longer-than-14.example.net:2323" in term.text()  # shown to confirm
+    term.enter(answers[0])
+    if len(answers) > 1:  # the bad address is named, then asked again
+        term.wait_for('"bbs_x.net" in "bbs_x.net" is not a host name or IP address')
+        term.send(answers[1])
+        term.wait_for(ADDRESS).enter(answers[2])
+        term.wait_for(answers[3]).send(" ")
+    term.wait_for("Choose thy Fate").send("Q")
+    assert term.wait_exit() == 0
+    r = read_list(door_dir)[0]
+    assert r["BbsNumber"] == number
+    assert r["Address"] == address.ljust(40, b"\0")
+
+
 def test_the_menu_turns_colour_on_for_a_caller_without_graphics(run, door_dir):
     write_config(door_dir, fifth="YES")
     write_lines(door_dir / "DOOR.SYS", doorsys_lines(graphics="NG"))
