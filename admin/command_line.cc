@@ -18,8 +18,8 @@ const OptionSpec* Find(const std::vector<OptionSpec>* specs, std::string_view na
   return nullptr;
 }
 
-void Store(const OptionSpec& spec, const std::string& value, CommandLine* line) {
-  const std::string_view name = spec.longName;
+void Store(const OptionSpec& known, const std::string& value, CommandLine* line) {
+  const std::string_view name = known.longName;
   if (name == "--dir")
     line->dir = value;
   else if (name == "--help")
@@ -27,7 +27,7 @@ void Store(const OptionSpec& spec, const std::string& value, CommandLine* line) 
   else if (name == "--version")
     line->version = true;
   else
-    line->options.emplace_back(spec.longName, value);
+    line->options.emplace_back(known.longName, value);
 }
 
 }  // namespace
@@ -78,20 +78,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, OptionsOf optionsOf,
     const std::size_t cut = isLong ? word.find('=') : 2;
     const std::string name = word.substr(0, cut);
     const bool joined = cut < word.size();
-    const OptionSpec* spec = Find(&kGlobal, name);
-    if (!spec) spec = Find(own, name);
-    if (!spec) {
+    const OptionSpec* known = Find(&kGlobal, name);
+    if (!known) known = Find(own, name);
+    if (!known) {
       *error = "Unknown option \"" + word + "\"" +
                (line->command.empty() ? "" : " for " + line->command) + "; see bfolio-admin " +
                (line->command.empty() ? "" : line->command + " ") + "--help";
       return false;
     }
     std::string value;
-    if (spec->value && joined) {
+    if (known->value && joined) {
       value = word.substr(isLong ? cut + 1 : cut);
-    } else if (spec->value) {
+    } else if (known->value) {
       if (i + 1 >= args.size()) {
-        *error = "Option " + name + " needs " + spec->value;
+        *error = "Option " + name + " needs " + known->value;
         return false;
       }
       value = args[++i];
@@ -99,7 +99,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, OptionsOf optionsOf,
       *error = "Option " + name + " takes no value: \"" + word + "\"";
       return false;
     }
-    Store(*spec, value, line);
+    Store(*known, value, line);
   }
   return true;
 }
