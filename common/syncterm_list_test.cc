@@ -52,9 +52,12 @@ TEST(SyncTermListTest, ReadsWhatItWritesAndWhatOthersWriteAsSyncTermDoes) {
       "[Bad Port]\n\tAddress=x.example.org\n\tPort=99999\n";
   DirectoryRead read = ReadSyncTermList(text);
   const std::vector<std::pair<std::string, std::string>> want = {
-      {"Starbase", "rlogin://bbs.example.net:1513"}, {"Plain", "plain.example.org:2323"},
-      {"Modem Board", ""},                           {"Typeless", "ssh://typeless.example.org"},
-      {"Colon Form", "colon.example.org:2323"},      {"By Number", "number.example.org"},
+      {"Starbase", "rlogin://bbs.example.net:1513"},
+      {"Plain", "plain.example.org:2323"},
+      {"Modem Board", ""},
+      {"Typeless", "ssh://typeless.example.org"},
+      {"Colon Form", "colon.example.org:2323"},
+      {"By Number", "number.example.org"},
   };
   ASSERT_EQ(read.entries.size(), want.size());
   for (std::size_t k = 0; k < want.size(); ++k) {
