@@ -13,7 +13,7 @@
 namespace admin {
 namespace {
 
-constexpr const char* kUnchanged = "List.dat is unchanged: ";
+using bbs::kListUnchanged;
 
 // The old list's records (the changed ones changed), then the new boards,
 // at newPath.
@@ -52,25 +52,16 @@ bool ChangeAndAppendBoards(const std::vector<Listed>& changed,
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) {
-    *error = kUnchanged + *error;
+    *error = kListUnchanged + *error;
     return false;
   }
   if (!WriteNewList(journal, changed, boards, error)) {
     ::unlink(journal.newPath.c_str());
-    *error = kUnchanged + *error;
+    *error = kListUnchanged + *error;
     return false;
   }
-  switch (bbs::CommitRebuild(&journal, error)) {
-    case bbs::Commit::kUnchanged:
-      *error = kUnchanged + *error;
-      return false;
-    case bbs::Commit::kFilesPending:
-      *error = "The boards were added; the rebuild is finished at the next start: " + *error;
-      return false;
-    case bbs::Commit::kDone:
-      break;
-  }
-  return true;
+  return bbs::CommitRebuildOrSay(
+      &journal, "The boards were added; the rebuild is finished at the next start: ", error);
 }
 
 }  // namespace admin

@@ -351,13 +351,13 @@ bool RepairList(std::time_t now, std::vector<std::string>* done, std::string* er
   if (!bbs::StartRebuild(&journal, error) || !door::ReplaceFile(journal.newPath, rebuilt, error)) {
     ::unlink(journal.newPath.c_str());
     backup.Undo();
-    *error = "List.dat is unchanged: " + *error;
+    *error = bbs::kListUnchanged + *error;
     return false;
   }
   switch (bbs::CommitRebuild(&journal, error)) {
     case bbs::Commit::kUnchanged:
       backup.Undo();
-      *error = "List.dat is unchanged: " + *error;
+      *error = bbs::kListUnchanged + *error;
       return false;
     case bbs::Commit::kFilesPending:
       done->insert(done->end(), lines.begin(), lines.end());

@@ -20,7 +20,7 @@
 namespace admin {
 namespace {
 
-constexpr const char* kUnchanged = "List.dat is unchanged: ";
+using bbs::kListUnchanged;
 
 bool Exists(const std::string& name) {
   struct stat st;
@@ -96,26 +96,17 @@ bool PruneBoards(const std::vector<long>& doomed, std::string* error) {
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) {
-    *error = kUnchanged + *error;
+    *error = kListUnchanged + *error;
     return false;
   }
   std::vector<bbs::BbsRecord> gone;
   if (!WriteNewList(doomed, &journal, &gone, error) || !StageStates(gone, &journal, error)) {
     bbs::AbandonRebuild(journal);
-    *error = kUnchanged + *error;
+    *error = kListUnchanged + *error;
     return false;
   }
-  switch (bbs::CommitRebuild(&journal, error)) {
-    case bbs::Commit::kUnchanged:
-      *error = kUnchanged + *error;
-      return false;
-    case bbs::Commit::kFilesPending:
-      *error = "The boards were pruned; their AD_ files move at the next start: " + *error;
-      return false;
-    case bbs::Commit::kDone:
-      break;
-  }
-  return true;
+  return bbs::CommitRebuildOrSay(
+      &journal, "The boards were pruned; their AD_ files move at the next start: ", error);
 }
 
 }  // namespace admin

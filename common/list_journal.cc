@@ -211,6 +211,20 @@ bool StartRebuild(RebuildJournal* journal, std::string* error) {
   return true;
 }
 
+bool CommitRebuildOrSay(RebuildJournal* journal, const std::string& pending, std::string* error) {
+  switch (CommitRebuild(journal, error)) {
+    case Commit::kUnchanged:
+      *error = kListUnchanged + *error;
+      return false;
+    case Commit::kFilesPending:
+      *error = pending + *error;
+      return false;
+    case Commit::kDone:
+      break;
+  }
+  return true;
+}
+
 Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
   if (!Identify(journal, error)) return Unchanged(*journal);
   // The new list is locked before it becomes List.dat, so that a node

@@ -116,6 +116,14 @@ enum class Commit {
 // the moves stops them with kDone: the next start makes the rest.
 Commit CommitRebuild(RebuildJournal* journal, std::string* error);
 
+// What a tool says before the reason when its rebuild changed nothing.
+inline constexpr const char* kListUnchanged = "List.dat is unchanged: ";
+// CommitRebuild for a tool that reports the outcome as a whole: true when
+// done; false with kListUnchanged and the reason when nothing changed, or
+// with `pending` and the reason when the list is in place but its files move
+// at the next start.
+bool CommitRebuildOrSay(RebuildJournal* journal, const std::string& pending, std::string* error);
+
 // Writes the journal (step 3).
 bool WriteJournal(const RebuildJournal& journal, std::string* error);
 
