@@ -269,63 +269,66 @@ def round_trip(bins, door):
         p.kill()
 
 
-def searches_while(listseek, door, needle, count, node, during=None):
-    """`count` name searches finding nothing, each timed from Enter to its
-    end message, by a caller on `node`; `during` (started first, stopped
-    after) runs beside them as another node's caller."""
-    p = Program([listseek, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": str(node)})
-    stop = None
-    try:
-        p.wait_for("Quit Search Menu")
-        if during:
-            stop = during()
-        times = []
-        for _ in range(count):
-            p.drain(0.05)
-            p.send("a")
-            p.wait_for("Full or Partial BBS name to search for:")
-            p.drain(0.05)
-            p.send(needle)
-            p.drain(0.05)
-            start = time.monotonic()
-            p.send("\r")
-            times.append(p.wait_for("matches found") - start)
-            p.wait_for("ANY KEY")
-            p.send(" ")
-            p.wait_for("Quit Search Menu")
-        return times
-    finally:
-        if stop:
-            stop()
-        p.kill()
-
-
-def deleting(bfolio19, door, node, names):
-    """Starts a caller on `node` deleting the boards `names` one after
-    another at the main menu; gives the function that stops him."""
+def searches_beside_deletes(listseek, bfolio19, door, needle, rounds, per_round, victims):
+    """Rounds of `per_round` name searches finding nothing by a caller on
+    node 1, each timed from Enter to its end message: first with the caller
+    on node 2 paused at his main menu, then with him deleting `victims` one
+    after another. Gives each round's (undisturbed, disturbed) mean, so that
+    both halves of a pair see the same moment of a busy machine."""
     import threading
-    p = Program([bfolio19, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": str(node)})
-    p.wait_for("Choose thy Fate")
-    done = threading.Event()
+    seeker = Program([listseek, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": "1"})
+    deleter = Program([bfolio19, "BFOLIO.CFG", "DOORSYS"], door, env={"BFOLIO_NODE": "2"})
+    running, idle, done = threading.Event(), threading.Event(), threading.Event()
     deleted = []
 
-    def loop():
-        for name in names:
+    def delete_loop():
+        for name in victims:
+            idle.set()
+            running.wait()
             if done.is_set():
                 return
-            p.send("5")
-            p.wait_for("Name of BBS you wish to Delete :")
-            p.send(name + "\r")
-            p.wait_for("Choose thy Fate")
+            idle.clear()
+            deleter.send("5")
+            deleter.wait_for("Name of BBS you wish to Delete :")
+            deleter.send(name + "\r")
+            deleter.wait_for("Choose thy Fate")
             deleted.append(name)
+        idle.set()
 
-    worker = threading.Thread(target=loop, daemon=True)
-    worker.start()
+    def search_once():
+        seeker.drain(0.05)
+        seeker.send("a")
+        seeker.wait_for("Full or Partial BBS name to search for:")
+        seeker.drain(0.05)
+        seeker.send(needle)
+        seeker.drain(0.05)
+        start = time.monotonic()
+        seeker.send("\r")
+        took = seeker.wait_for("matches found") - start
+        seeker.wait_for("ANY KEY")
+        seeker.send(" ")
+        seeker.wait_for("Quit Search Menu")
+        return took
 
-    def stop():
-        done.set()
-        worker.join(60)
-        p.kill()
+    worker = threading.Thread(target=delete_loop, daemon=True)
+    try:
+        seeker.wait_for("Quit Search Menu")
+        deleter.wait_for("Choose thy Fate")
+        worker.start()
+        pairs = []
+        for _ in range(rounds):
+            running.clear()
+            idle.wait(60)
+            alone = [search_once() for _ in range(per_round)]
+            running.set()
+            busy = [search_once() for _ in range(per_round)]
+            pairs.append((sum(alone) / per_round, sum(busy) / per_round))
         if not deleted:
             raise RuntimeError("the other node deleted nothing")
-    return stop
+        return pairs
+    finally:
+        done.set()
+        running.set()
+        worker.join(60)
+        seeker.kill()
+        deleter.kill()

@@ -6,7 +6,12 @@ so that the table holds on a busy machine. The in-process figures come from
 the Google Benchmark programs; the rest start the real programs on a
 pseudo-terminal and act as the caller.
 
-    python3 bench/run.py BUILD_DIR [--quick]
+    python3 bench/run.py BUILD_DIR [--quick] [--only GROUP[,GROUP...]]
+
+The groups, in the order they run: inprocess, search, start, handoff,
+idle, printline, showfile, keys, memory (whose rows for bfolio19, listseek
+and batrun take the peaks of idle, search and handoff), contention, web,
+share, stress, admin.
 """
 
 import json
@@ -404,21 +409,20 @@ def share_rows(bins, work, repetitions):
 
 def contention_rows(bins, work, repetitions):
     """A search on one node while another node deletes, against the same
-    search undisturbed, in one door directory of 5,000 boards."""
+    search undisturbed, in one door directory of 5,000 boards, round by
+    round: the median of the rounds' ratios."""
     progress("search during deletes")
     door = lists.door_dir(work / "contend", 5000)
     (door / "nodes" / "2").mkdir(parents=True)
     lists.set_active(door / "nodes" / "2", "RETURN")
-    needle = "Zq9 nothing like it"
-    count = repetitions * 3
-    alone = caller.searches_while(bins / "listseek", door, needle, count, 1)
     victims = [f"Board {n}" for n in range(1, 5000, 2)]
-    busy = caller.searches_while(
-        bins / "listseek", door, needle, count, 1,
-        during=lambda: caller.deleting(bins / "bfolio19", door, 2, victims))
-    return [ratio_row("search of 5,000 boards while another node deletes",
-                      statistics.mean(busy), statistics.mean(alone),
-                      "at most 2x (undisturbed)", most=2.0)]
+    pairs = caller.searches_beside_deletes(bins / "listseek", bins / "bfolio19", door,
+                                           "Zq9 nothing like it", repetitions, 3, victims)
+    alone = statistics.median(a for a, _ in pairs)
+    busy = statistics.median(b for _, b in pairs)
+    ratio = statistics.median(b / a for a, b in pairs)
+    return [Row("search of 5,000 boards while another node deletes", ms(busy), ms(alone),
+                f"{ratio:.2f}x", "at most 2x (undisturbed)", ratio <= 2.0)]
 
 
 def memory_row(program, peak_kib):
@@ -447,35 +451,68 @@ def print_table(rows):
     return not missed
 
 
+def chosen_groups():
+    """The groups named by --only GROUP[,GROUP...], or every group."""
+    for n, arg in enumerate(sys.argv):
+        if arg == "--only" and n + 1 < len(sys.argv):
+            names = set(sys.argv[n + 1].split(","))
+            unknown = names - set(GROUPS)
+            if unknown:
+                sys.exit(f"bench: no group {', '.join(sorted(unknown))}; "
+                         f"groups are {', '.join(GROUPS)}")
+            return names
+        if arg.startswith("--only="):
+            sys.argv[n:n + 1] = ["--only", arg[len("--only="):]]
+            return chosen_groups()
+    return set(GROUPS)
+
+
+class Run:
+    """One run's settings and the peaks its groups leave for the memory rows."""
+
+    def __init__(self, build, quick):
+        self.build, self.bins = build, build / "bin"
+        self.quick = quick
+        self.repetitions = 3 if quick else 7
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix="bf_bench_"))
+        self.peaks = {}
+
+    def peaked(self, program, pair):
+        rows, self.peaks[program] = pair
+        return rows
+
+
+GROUPS = {
+    "inprocess": lambda r: in_process_rows(r.build, r.repetitions),
+    "search": lambda r: r.peaked("listseek", search_rows(r.bins, r.work, r.repetitions)),
+    "start": lambda r: start_rows(r.bins, r.work, r.repetitions * 3),
+    "handoff": lambda r: r.peaked("batrun", handoff_rows(r.bins, r.work, r.repetitions)),
+    "idle": lambda r: r.peaked("bfolio19", main_rows(r.bins, r.work, r.repetitions)),
+    "printline": lambda r: print_line_rows(r.bins, r.work, r.repetitions),
+    "showfile": lambda r: show_file_rows(r.bins, r.work, r.repetitions),
+    "keys": lambda r: key_latency_rows(r.bins, r.work),
+    "memory": lambda r: [memory_row("bfolio19", r.peaks.get("bfolio19")),
+                         memory_row("listseek (200,000 boards)", r.peaks.get("listseek")),
+                         memory_row("listedit", edit_peak(r.bins, r.work)),
+                         memory_row("batrun", r.peaks.get("batrun"))],
+    "contention": lambda r: contention_rows(r.bins, r.work, r.repetitions),
+    "web": lambda r: web_rows(r.bins, r.work, r.repetitions),
+    "share": lambda r: share_rows(r.bins, r.work, r.repetitions),
+    "stress": lambda r: stress_rows(r.work, 20.0 if r.quick else 60.0),
+    "admin": lambda r: admin_bench.admin_rows(r.bins, r.work, r.repetitions),
+}
+
+
 def main():
-    build = pathlib.Path(sys.argv[1]).resolve()
-    quick = "--quick" in sys.argv
-    repetitions = 3 if quick else 7
-    bins = build / "bin"
-    work = pathlib.Path(tempfile.mkdtemp(prefix="bf_bench_"))
+    chosen = chosen_groups()
+    run = Run(pathlib.Path(sys.argv[1]).resolve(), "--quick" in sys.argv)
+    rows = []
     try:
-        rows = in_process_rows(build, repetitions)
-        search, seek_peak = search_rows(bins, work, repetitions)
-        rows += search
-        rows += start_rows(bins, work, repetitions * 3)
-        handoff, batrun_peak = handoff_rows(bins, work, repetitions)
-        rows += handoff
-        idle, main_peak = main_rows(bins, work, repetitions)
-        rows += idle
-        rows += print_line_rows(bins, work, repetitions)
-        rows += show_file_rows(bins, work, repetitions)
-        rows += key_latency_rows(bins, work)
-        rows.append(memory_row("bfolio19", main_peak))
-        rows.append(memory_row("listseek (200,000 boards)", seek_peak))
-        rows.append(memory_row("listedit", edit_peak(bins, work)))
-        rows.append(memory_row("batrun", batrun_peak))
-        rows += contention_rows(bins, work, repetitions)
-        rows += web_rows(bins, work, repetitions)
-        rows += share_rows(bins, work, repetitions)
-        rows += stress_rows(work, 20.0 if quick else 60.0)
-        rows += admin_bench.admin_rows(bins, work, repetitions)
+        for name, group in GROUPS.items():
+            if name in chosen:
+                rows += group(run)
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(run.work, ignore_errors=True)
     print_table(rows)
 
 
