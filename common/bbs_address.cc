@@ -84,9 +84,13 @@ const char* SchemeName(Scheme scheme) {
 }
 
 std::string AddressText(const BbsRecord& record) {
+  return std::string(AddressView(record));
+}
+
+std::string_view AddressView(const BbsRecord& record) {
   std::size_t n = 0;
   while (n < sizeof record.Address && record.Address[n] != '\0') ++n;
-  return door::TrimText(std::string_view(record.Address, n));
+  return door::TrimmedView(std::string_view(record.Address, n));
 }
 
 void SetAddress(BbsRecord& record, std::string_view text) {
@@ -95,12 +99,11 @@ void SetAddress(BbsRecord& record, std::string_view text) {
 }
 
 bool HasAddress(const BbsRecord& record) {
-  return !AddressText(record).empty();
+  return !AddressView(record).empty();
 }
 
 bool ParseAddress(std::string_view typed, InternetAddress* address, std::string* error) {
-  const std::string trimmed = door::TrimText(typed);
-  const std::string_view text = trimmed;
+  const std::string_view text = door::TrimmedView(typed);
   *address = InternetAddress{};
   if (text.empty()) return Fail(error, "No internet address given");
   if (text.size() > static_cast<std::size_t>(kAddressWidth))

@@ -30,6 +30,8 @@ struct InternetAddress {
 // The address text of a record: its bytes up to the first NUL, trailing
 // blanks removed. "" for no address (an old list's zero bytes).
 std::string AddressText(const BbsRecord& record);
+// The same as a view into the record.
+std::string_view AddressView(const BbsRecord& record);
 // Stores text NUL-padded (cut to the 40 bytes).
 void SetAddress(BbsRecord& record, std::string_view text);
 bool HasAddress(const BbsRecord& record);

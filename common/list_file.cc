@@ -126,6 +126,29 @@ bool ListFile::Read(long n, BbsRecord* record, std::string* error) {
   return true;
 }
 
+bool ListFile::ReadRun(long n, BbsRecord* records, long count, long* got, std::string* error) {
+  *got = 0;
+  if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
+  // Records still in the stream's buffer reach the file first.
+  if (writing_ && std::fflush(file_) != 0) return Failed("write", error);
+  auto* bytes = reinterpret_cast<char*>(records);
+  const std::size_t want = static_cast<std::size_t>(count) * kRecordSize;
+  const off_t offset = static_cast<off_t>(n - 1) * kRecordSize;
+  std::size_t done = 0;
+  while (done < want) {
+    const ssize_t r =
+        ::pread(::fileno(file_), bytes + done, want - done, offset + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Failed("read", error);
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  const std::size_t whole = (done + kRecordSize - 1) / kRecordSize;
+  std::memset(bytes + done, 0, whole * kRecordSize - done);
+  *got = static_cast<long>(whole);
+  return true;
+}
+
 bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
   if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
   long offset = (n - 1) * kRecordSize;
