@@ -119,22 +119,45 @@ const std::array<std::string, 128>& HighHalf() {
   return table;
 }
 
+// Eight bytes at a time: a record's fields are mostly blanks.
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t EightAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
 // Bytes up to the first zero byte, blanks around them left off, appended
 // as UTF-8.
 void AppendText(const char* data, std::size_t width, std::string* out) {
-  std::size_t n = 0;
-  while (n < width && data[n] != '\0') ++n;
+  const void* zero = std::memchr(data, '\0', width);
+  std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - data) : width;
   std::size_t first = 0;
+  while (first + 8 <= n && EightAt(data + first) == kEightBlanks) first += 8;
   while (first < n && data[first] == ' ') ++first;
+  while (n >= first + 8 && EightAt(data + n - 8) == kEightBlanks) n -= 8;
   while (n > first && data[n - 1] == ' ') --n;
+  std::size_t ascii = first;  // a run of ASCII goes in whole
+  while (ascii + 8 <= n && (EightAt(data + ascii) & kHighBits) == 0) ascii += 8;
+  while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
+  out->append(data + first, ascii - first);
+  if (ascii == n) return;
   const auto& high = HighHalf();
-  for (std::size_t i = first; i < n;) {
-    std::size_t ascii = i;  // a run of ASCII goes in whole
-    while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
-    out->append(data + i, ascii - i);
-    if (ascii < n) *out += high[static_cast<unsigned char>(data[ascii]) - 0x80];
-    i = ascii + 1;
+  for (std::size_t i = ascii; i < n;) {
+    std::size_t run = i;
+    while (run < n && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    out->append(data + i, run - i);
+    if (run < n) *out += high[static_cast<unsigned char>(data[run]) - 0x80];
+    i = run + 1;
   }
+}
+
+void AppendNumber(long value, std::string* out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value);
+  out->append(digits, end.ptr);
 }
 
 // The value of a column as UTF-8 text (numbers in decimal), into *value.
@@ -142,13 +165,8 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
   value->clear();
   switch (c.kind) {
-    case Kind::kNumber: {
-      char digits[8];
-      const auto end =
-          std::to_chars(digits, digits + sizeof digits, static_cast<int>(NumberOf(r, c.index)));
-      value->append(digits, end.ptr);
-      return;
-    }
+    case Kind::kNumber:
+      return AppendNumber(static_cast<int>(NumberOf(r, c.index)), value);
     case Kind::kAddress:
       return AppendText(record.Address, sizeof record.Address, value);
     case Kind::kText: {
@@ -207,7 +225,18 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
 // ("'=x" becomes "''=x"), so that reading the mark off gives back exactly
 // the value written.
 bool TakenForFormula(std::string_view cell) {
-  return !cell.empty() && cell[0] != '\0' && std::strchr("=+-@\t\r", cell[0]) != nullptr;
+  if (cell.empty()) return false;
+  switch (cell[0]) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
 }
 bool NeedsMark(std::string_view cell) {
   return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
@@ -218,8 +247,27 @@ std::string Unmarked(const std::string& cell) {
              : cell;
 }
 
+// Bytes a CSV cell or a JSON string cannot hold as they are.
+struct SpecialBytes {
+  bool csv[256] = {};
+  bool json[256] = {};
+  constexpr SpecialBytes() {
+    for (unsigned char c : {',', '"', '\r', '\n'}) csv[c] = true;
+    for (int c = 0; c < 0x20; ++c) json[c] = true;
+    json[static_cast<unsigned char>('"')] = json[static_cast<unsigned char>('\\')] = true;
+  }
+};
+constexpr SpecialBytes kSpecial;
+
+// The length of the start of `text` that holds none of `special`.
+std::size_t PlainLength(std::string_view text, const bool (&special)[256]) {
+  std::size_t n = 0;
+  while (n < text.size() && !special[static_cast<unsigned char>(text[n])]) ++n;
+  return n;
+}
+
 void AppendCsvField(std::string_view value, std::string* out) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (PlainLength(value, kSpecial.csv) == value.size()) {
     *out += value;
     return;
   }
@@ -313,7 +361,13 @@ bool JsonRows(std::string_view text, std::vector<Row>* rows, std::string* error)
 
 void AppendJsonString(std::string_view value, std::string* out) {
   *out += '"';
-  for (char c : value) {
+  while (!value.empty()) {  // the plain runs go in whole
+    const std::size_t plain = PlainLength(value, kSpecial.json);
+    out->append(value.data(), plain);
+    value.remove_prefix(plain);
+    if (value.empty()) break;
+    const char c = value.front();
+    value.remove_prefix(1);
     if (c == '"' || c == '\\') {
       *out += '\\';
       *out += c;
@@ -400,7 +454,11 @@ void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, s
   *out += p.lastFailure;
   *out += ',';
   AppendCsvField(p.failureReason, out);
-  *out += ',' + std::to_string(p.attempts) + ',' + std::to_string(p.successes) + "\r\n";
+  *out += ',';
+  AppendNumber(p.attempts, out);
+  *out += ',';
+  AppendNumber(p.successes, out);
+  *out += "\r\n";
 }
 
 std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
@@ -440,8 +498,11 @@ void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* prob
   time(p.lastFailure);
   *out += ", \"failurereason\": ";
   AppendJsonString(p.failureReason, out);
-  *out += ", \"attempts\": " + std::to_string(p.attempts) +
-          ", \"successes\": " + std::to_string(p.successes) + "}";
+  *out += ", \"attempts\": ";
+  AppendNumber(p.attempts, out);
+  *out += ", \"successes\": ";
+  AppendNumber(p.successes, out);
+  *out += '}';
 }
 
 std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
