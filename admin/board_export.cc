@@ -12,9 +12,9 @@
 namespace admin {
 namespace {
 
-// A part handed to the sink: large enough that writing it costs one
-// system call per MiB, small enough to stay out of the way.
-constexpr std::size_t kPartSize = 1 << 20;
+// A part handed to the sink: large enough that few system calls write
+// it, small enough to stay in the processor's cache.
+constexpr std::size_t kPartSize = 256 * 1024;
 
 const bbs::ProbeResult* ProbeOf(const ProbeResults& probes, std::size_t k) {
   return k < probes.size() && probes[k] ? &*probes[k] : nullptr;
@@ -23,7 +23,9 @@ const bbs::ProbeResult* ProbeOf(const ProbeResults& probes, std::size_t k) {
 // The text of one format, a board at a time.
 class Exporter {
  public:
-  Exporter(const std::string& format, std::string* text) : format_(format), text_(*text) {
+  Exporter(const std::string& format, std::size_t boards, std::string* text)
+      : format_(format), text_(*text) {
+    if (format_ == "syncterm") writer_.Reserve(boards);
     if (format_ == "csv") text_ += CsvHeader();
     if (format_ == "json") text_.push_back('[');
   }
@@ -59,7 +61,7 @@ bool ExportList(const std::string& format, const TextSink& sink, std::string* er
   if (!probes.Read(error) || !list.Open(error)) return false;
   std::string part;
   part.reserve(kPartSize + 4096);  // a board's text past the mark, as a rule
-  Exporter exporter(format, &part);
+  Exporter exporter(format, static_cast<std::size_t>(list.RecordCount()), &part);
   bool handed = true;
   if (!bbs::ForEachBoard(
           list,
@@ -80,7 +82,7 @@ bool ExportList(const std::string& format, const TextSink& sink, std::string* er
 std::string ExportText(const std::string& format, const std::vector<Listed>& boards,
                        const ProbeResults& probes) {
   std::string text;
-  Exporter exporter(format, &text);
+  Exporter exporter(format, boards.size(), &text);
   for (std::size_t k = 0; k < boards.size(); ++k)
     exporter.Add(boards[k].record, ProbeOf(probes, k));
   exporter.Finish();

@@ -27,7 +27,7 @@ std::string ExportText(const std::string& format, const std::vector<Listed>& boa
 using TextSink = std::function<bool(std::string_view part, std::string* error)>;
 
 // The same for List.dat itself in one walk, with the list's lock held by
-// the caller: the text goes to `sink` in parts of about a MiB, so memory
+// the caller: the text goes to `sink` in parts of a few hundred KiB, so memory
 // holds neither the boards nor the whole text.
 bool ExportList(const std::string& format, const TextSink& sink, std::string* error);
 

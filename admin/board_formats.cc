@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -129,16 +130,28 @@ std::uint64_t EightAt(const char* at) {
   return word;
 }
 
-// Bytes up to the first zero byte, blanks around them left off, appended
-// as UTF-8.
-void AppendText(const char* data, std::size_t width, std::string* out) {
-  const void* zero = std::memchr(data, '\0', width);
-  std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - data) : width;
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ULL) & ~word & kHighBits) != 0;
+}
+
+// A field's bytes up to the first zero byte, blanks around them left off.
+std::string_view FieldText(const char* data, std::size_t width) {
+  std::size_t n = 0;
+  while (n + 8 <= width && !HasZeroByte(EightAt(data + n))) n += 8;
+  while (n < width && data[n] != '\0') ++n;
   std::size_t first = 0;
   while (first + 8 <= n && EightAt(data + first) == kEightBlanks) first += 8;
   while (first < n && data[first] == ' ') ++first;
   while (n >= first + 8 && EightAt(data + n - 8) == kEightBlanks) n -= 8;
   while (n > first && data[n - 1] == ' ') --n;
+  return std::string_view(data + first, n - first);
+}
+
+// The same appended as UTF-8.
+void AppendText(const char* data, std::size_t width, std::string* out) {
+  const std::string_view text = FieldText(data, width);
+  data = text.data();
+  const std::size_t first = 0, n = text.size();
   std::size_t ascii = first;  // a run of ASCII goes in whole
   while (ascii + 8 <= n && (EightAt(data + ascii) & kHighBits) == 0) ascii += 8;
   while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
@@ -248,13 +261,21 @@ std::string Unmarked(const std::string& cell) {
 }
 
 // Bytes a CSV cell or a JSON string cannot hold as they are.
+// Also, for the cells written straight from a record, the bytes that need
+// more than copying there: quoting or escaping, or UTF-8 for the high half.
 struct SpecialBytes {
   bool csv[256] = {};
   bool json[256] = {};
+  bool csvCopied[256] = {};
+  bool jsonCopied[256] = {};
   constexpr SpecialBytes() {
     for (unsigned char c : {',', '"', '\r', '\n'}) csv[c] = true;
     for (int c = 0; c < 0x20; ++c) json[c] = true;
     json[static_cast<unsigned char>('"')] = json[static_cast<unsigned char>('\\')] = true;
+    for (int c = 0; c < 256; ++c) {
+      csvCopied[c] = !csv[c] && c < 0x80;
+      jsonCopied[c] = !json[c] && c < 0x80;
+    }
   }
 };
 constexpr SpecialBytes kSpecial;
@@ -436,17 +457,72 @@ std::string CsvHeader() {
   return line + ",lastanswered,lastfailure,failurereason,attempts,successes\r\n";
 }
 
-void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+namespace {
+
+// Where each text column's field lies in a record, found once.
+struct FieldPlace {
+  std::size_t offset = 0, width = 0;
+};
+const std::array<FieldPlace, std::size(kColumns)>& FieldPlaces() {
+  static const auto places = [] {
+    std::array<FieldPlace, std::size(kColumns)> p{};
+    bbs::BbsRecord r;
+    const char* start = reinterpret_cast<const char*>(&r);
+    for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+      if (kColumns[k].kind == Kind::kAddress) p[k] = {offsetof(bbs::BbsRecord, Address), 40};
+      if (kColumns[k].kind != Kind::kText) continue;
+      const TextField f = FieldOf(r, kColumns[k].index);
+      p[k] = {static_cast<std::size_t>(f.data - start), static_cast<std::size_t>(f.width)};
+    }
+    return p;
+  }();
+  return places;
+}
+
+// A text or address cell that goes out as the record holds it: ASCII,
+// nothing to quote or escape (and, in CSV, nothing a formula mark is for).
+bool CopiedAsIs(std::string_view text, const bool (&copied)[256]) {
+  for (char c : text)
+    if (!copied[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+// The cell of column k, in CSV or JSON.
+void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::string* out) {
   static thread_local std::string value;
-  bool first = true;
-  for (const Column& c : kColumns) {
-    if (!first) *out += ',';
-    first = false;
-    ValueInto(record, c, &value);
-    if (NeedsMark(value)) value.insert(value.begin(), '\'');
-    AppendCsvField(value, out);
+  const Column& c = kColumns[k];
+  if (c.kind == Kind::kNumber) {
+    const int number = NumberOf(const_cast<bbs::BbsRecord&>(record), c.index);
+    if (!csv || number >= 0) return AppendNumber(number, out);
+  } else {
+    const FieldPlace& place = FieldPlaces()[k];
+    const std::string_view text =
+        FieldText(reinterpret_cast<const char*>(&record) + place.offset, place.width);
+    if (csv && !NeedsMark(text) && CopiedAsIs(text, kSpecial.csvCopied)) {
+      *out += text;
+      return;
+    }
+    if (!csv && CopiedAsIs(text, kSpecial.jsonCopied)) {
+      *out += '"';
+      *out += text;
+      *out += '"';
+      return;
+    }
   }
-  const bbs::ProbeResult none;
+  ValueInto(record, c, &value);
+  if (!csv) return AppendJsonString(value, out);
+  if (NeedsMark(value)) value.insert(value.begin(), '\'');
+  AppendCsvField(value, out);
+}
+
+}  // namespace
+
+void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+    if (k != 0) *out += ',';
+    AppendCell(record, k, true, out);
+  }
+  static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
   *out += ',';
   *out += p.lastAnswered;
@@ -469,22 +545,15 @@ std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) 
 
 void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
                       std::string* out) {
-  static thread_local std::string value;
   *out += "  {";
-  bool first = true;
-  for (const Column& c : kColumns) {
-    if (!first) *out += ", ";
-    first = false;
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+    if (k != 0) *out += ", ";
     *out += '"';
-    *out += c.name;
+    *out += kColumns[k].name;
     *out += "\": ";
-    ValueInto(record, c, &value);
-    if (c.kind == Kind::kNumber)
-      *out += value;
-    else
-      AppendJsonString(value, out);
+    AppendCell(record, k, false, out);
   }
-  const bbs::ProbeResult none;
+  static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
   const auto time = [out](const std::string& t) {
     if (t.empty())

@@ -103,8 +103,18 @@ bool HasAddress(const BbsRecord& record) {
 }
 
 bool ParseAddress(std::string_view typed, InternetAddress* address, std::string* error) {
-  const std::string_view text = door::TrimmedView(typed);
+  std::string_view host;
   *address = InternetAddress{};
+  if (!ParseAddressView(typed, address, &host, error)) return false;
+  address->host = std::string(host);
+  return true;
+}
+
+bool ParseAddressView(std::string_view typed, InternetAddress* address, std::string_view* hostView,
+                      std::string* error) {
+  const std::string_view text = door::TrimmedView(typed);
+  address->scheme = Scheme::kNone;
+  address->port = 0;
   if (text.empty()) return Fail(error, "No internet address given");
   if (text.size() > static_cast<std::size_t>(kAddressWidth))
     return Fail(error, "Internet address " + Quoted(text) + " is longer than 40 characters");
@@ -157,7 +167,7 @@ bool ParseAddress(std::string_view typed, InternetAddress* address, std::string*
                   "Port " + Quoted(port) + " of " + Quoted(text) + " is not from 1 to 65535");
     address->port = static_cast<int>(value);
   }
-  address->host = std::string(host);
+  *hostView = host;
   return true;
 }
 

@@ -40,6 +40,10 @@ bool HasAddress(const BbsRecord& record);
 // value, for example
 //   Port "70000" of "bbs.example.net:70000" is not from 1 to 65535
 bool ParseAddress(std::string_view text, InternetAddress* address, std::string* error);
+// The same without a copy of the host: *host views `typed`, and
+// address->host is left as it was.
+bool ParseAddressView(std::string_view typed, InternetAddress* address, std::string_view* host,
+                      std::string* error);
 
 // The same host (letter case ignored) and the same effective port.
 bool SameAddress(const InternetAddress& a, const InternetAddress& b);

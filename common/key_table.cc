@@ -5,8 +5,9 @@
 namespace bbs {
 namespace {
 
-std::uint64_t HashOf(std::string_view key) {
-  return std::hash<std::string_view>{}(key);
+std::uint32_t HashOf(std::string_view key) {
+  const std::uint64_t hash = std::hash<std::string_view>{}(key);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ void KeyTable::Reserve(std::size_t count) {
 }
 
 // The slot that holds `key`, or the free one where it would go.
-std::size_t KeyTable::SlotOf(std::uint64_t hash, std::string_view key) const {
+std::size_t KeyTable::SlotOf(std::uint32_t hash, std::string_view key) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& s = slots_[at];
@@ -41,10 +42,11 @@ void KeyTable::Grow(std::size_t slots) {
   }
 }
 
-std::uint32_t& KeyTable::Insert(std::string_view key, std::uint32_t value) {
+std::uint32_t& KeyTable::Insert(std::string_view key, std::uint32_t value, bool* added) {
   if ((count_ + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 16 : slots_.size() * 2);
-  const std::uint64_t hash = HashOf(key);
+  const std::uint32_t hash = HashOf(key);
   Slot& s = slots_[SlotOf(hash, key)];
+  if (added) *added = s.length == kFree;
   if (s.length == kFree) {
     s = {hash, static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(key.size()),
          value};

@@ -20,8 +20,9 @@ class KeyTable {
   // Room for `count` keys before the slots are laid out again.
   void Reserve(std::size_t count);
   // The value of `key`, added as `value` when the table has no such key
-  // yet; a key already there keeps its own.
-  std::uint32_t& Insert(std::string_view key, std::uint32_t value);
+  // yet; a key already there keeps its own. *added, when given, says which.
+  // The reference holds until the next key is added.
+  std::uint32_t& Insert(std::string_view key, std::uint32_t value, bool* added = nullptr);
   // The value of `key`, nullptr when the table has none.
   const std::uint32_t* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -29,14 +30,14 @@ class KeyTable {
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;    // the key's hash, its low bits its first slot
     std::uint32_t offset = 0;  // of the key's bytes in keys_
     std::uint32_t length = kFree;
     std::uint32_t value = 0;
   };
   static constexpr std::uint32_t kFree = 0xFFFFFFFF;
 
-  std::size_t SlotOf(std::uint64_t hash, std::string_view key) const;
+  std::size_t SlotOf(std::uint32_t hash, std::string_view key) const;
   void Grow(std::size_t slots);
 
   std::vector<Slot> slots_;  // a power of two of them, at most half in use

@@ -123,14 +123,31 @@ constexpr std::size_t kNameWidth = 30;
 // name into names that each answer a look-up (section_match in xpdev's
 // ini_file.c), so "Mallory|The Pit" would also answer for "The Pit".
 // Control characters, which would cut the line, show as the door shows them.
+struct SectionBytes {
+  char of[256];
+};
+const SectionBytes& SectionByteTable() {
+  static const SectionBytes table = [] {
+    SectionBytes t;
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      char c = door::VerbatimShown(std::string_view(&byte, 1))[0];
+      if (c == '[') c = '(';
+      if (c == ']') c = ')';
+      if (c == '|') c = '!';
+      t.of[b] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
 void SectionName(std::string_view name, int recordNumber, std::string* out) {
-  out->clear();
-  door::AppendVerbatimShown(Trim(name), out);
-  for (char& c : *out) {
-    if (c == '[') c = '(';
-    if (c == ']') c = ')';
-    if (c == '|') c = '!';
-  }
+  const SectionBytes& section = SectionByteTable();
+  name = Trim(name);
+  out->resize(name.size());
+  char* to = out->data();
+  for (char c : name) *to++ = section.of[static_cast<unsigned char>(c)];
   if (out->empty()) *out = "Board " + std::to_string(recordNumber);
 }
 
@@ -243,28 +260,31 @@ std::string SyncTermWriter::Entry(const BbsRecord& record, std::time_t lastConne
 void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnected,
                                  std::string* out) {
   InternetAddress address;
+  std::string_view host;
   std::string refused;
-  if (!ParseAddress(AddressView(record), &address, &refused)) return;
+  if (!ParseAddressView(AddressView(record), &address, &host, &refused)) return;
   SectionName(record.BbsName.view(), record.RecordNumber, &base_);
   Fit(base_, "", &name_);
   Capitals(name_, &key_);
-  if (names_.Contains(key_)) {  // taken: the next free " (n)" for this name
+  bool added = false;
+  names_.Insert(key_, 0, &added);
+  if (!added) {  // taken: the next free " (n)" for this name
     std::string baseKey;
     Capitals(base_, &baseKey);
     std::uint32_t n = nextSuffix_.Insert(baseKey, 2);
     do {
       Fit(base_, " (" + std::to_string(n++) + ")", &name_);
       Capitals(name_, &key_);
-    } while (names_.Contains(key_));
+      names_.Insert(key_, 0, &added);
+    } while (!added);
     nextSuffix_.Insert(baseKey, 0) = n;
   }
-  names_.Insert(key_, 0);
   ++written_;
   *out += '[';
   *out += name_;
   *out += "]\r\n";
   AppendKeyLine("ConnectionType", TypeOf(address.scheme), out);
-  AppendKeyLine("Address", address.host, out);
+  AppendKeyLine("Address", host, out);
   char port[8];
   const auto end = std::to_chars(port, port + sizeof port, address.EffectivePort()).ptr;
   AppendKeyLine("Port", std::string_view(port, end - port), out);

@@ -42,6 +42,8 @@ class SyncTermWriter {
   // The same appended to *out, as a directory of many boards is written.
   void AppendEntry(const BbsRecord& record, std::time_t lastConnected, std::string* out);
   int Written() const { return written_; }
+  // Room for the names of `boards` entries, made ahead.
+  void Reserve(std::size_t boards) { names_.Reserve(boards); }
 
  private:
   KeyTable names_;                 // those taken, in capitals

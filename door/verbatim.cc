@@ -8,16 +8,31 @@ std::string VerbatimShown(std::string_view typed) {
   return shown;
 }
 
+namespace {
+
+// What each byte shows as, made once.
+struct ShownBytes {
+  char of[256];
+  constexpr ShownBytes() : of() {
+    for (int b = 0; b < 256; ++b) {
+      if (b == 0)
+        of[b] = ' ';
+      else if (b < 32 || b == 127)
+        of[b] = kControlPlaceholder;
+      else
+        of[b] = static_cast<char>(b);
+    }
+  }
+};
+constexpr ShownBytes kShown;
+
+}  // namespace
+
 void AppendVerbatimShown(std::string_view typed, std::string* shown) {
   const std::size_t start = shown->size();
-  shown->append(typed);
-  for (auto c = shown->begin() + static_cast<std::ptrdiff_t>(start); c != shown->end(); ++c) {
-    const unsigned char byte = static_cast<unsigned char>(*c);
-    if (byte == 0)
-      *c = ' ';
-    else if (byte < 32 || byte == 127)
-      *c = kControlPlaceholder;
-  }
+  shown->resize(start + typed.size());
+  char* to = shown->data() + start;
+  for (char c : typed) *to++ = kShown.of[static_cast<unsigned char>(c)];
 }
 
 }  // namespace door
