@@ -56,6 +56,10 @@ std::uint32_t& KeyTable::Insert(std::string_view key, std::uint32_t value, bool*
   return s.value;
 }
 
+void KeyTable::Prefetch(std::string_view key) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[HashOf(key) & (slots_.size() - 1)]);
+}
+
 const std::uint32_t* KeyTable::Find(std::string_view key) const {
   if (count_ == 0) return nullptr;
   const Slot& s = slots_[SlotOf(HashOf(key), key)];

@@ -26,6 +26,9 @@ class KeyTable {
   // The value of `key`, nullptr when the table has none.
   const std::uint32_t* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+  // Starts bringing the slot of `key` into the processor's cache, for a
+  // look-up that follows after other work.
+  void Prefetch(std::string_view key) const;
   std::size_t size() const { return count_; }
 
  private:

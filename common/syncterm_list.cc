@@ -263,9 +263,31 @@ void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnec
   std::string_view host;
   std::string refused;
   if (!ParseAddressView(AddressView(record), &address, &host, &refused)) return;
+  // The name's slot in the table of names taken comes from memory while
+  // the entry's keys are made.
   SectionName(record.BbsName.view(), record.RecordNumber, &base_);
   Fit(base_, "", &name_);
   Capitals(name_, &key_);
+  names_.Prefetch(key_);
+  lines_.clear();
+  AppendKeyLine("ConnectionType", TypeOf(address.scheme), &lines_);
+  AppendKeyLine("Address", host, &lines_);
+  char port[8];
+  const auto end = std::to_chars(port, port + sizeof port, address.EffectivePort()).ptr;
+  AppendKeyLine("Port", std::string_view(port, end - port), &lines_);
+  if (lastConnected != 0) {
+    std::tm local{};
+    ::localtime_r(&lastConnected, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%b %e %Y %H:%M:%S", &local);
+    AppendKeyLine("LastConnected", when, &lines_);
+  }
+  std::string_view location = Trim(record.Location.view());
+  if (!location.empty()) {
+    AppendKey("Comment", &lines_);
+    door::AppendVerbatimShown(location, &lines_);
+    lines_ += "\r\n";
+  }
   bool added = false;
   names_.Insert(key_, 0, &added);
   if (!added) {  // taken: the next free " (n)" for this name
@@ -283,24 +305,7 @@ void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnec
   *out += '[';
   *out += name_;
   *out += "]\r\n";
-  AppendKeyLine("ConnectionType", TypeOf(address.scheme), out);
-  AppendKeyLine("Address", host, out);
-  char port[8];
-  const auto end = std::to_chars(port, port + sizeof port, address.EffectivePort()).ptr;
-  AppendKeyLine("Port", std::string_view(port, end - port), out);
-  if (lastConnected != 0) {
-    std::tm local{};
-    ::localtime_r(&lastConnected, &local);
-    char when[32];
-    std::strftime(when, sizeof when, "%b %e %Y %H:%M:%S", &local);
-    AppendKeyLine("LastConnected", when, out);
-  }
-  std::string_view location = Trim(record.Location.view());
-  if (!location.empty()) {
-    AppendKey("Comment", out);
-    door::AppendVerbatimShown(location, out);
-    *out += "\r\n";
-  }
+  *out += lines_;
   *out += "\r\n";
 }
 

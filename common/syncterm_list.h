@@ -46,9 +46,9 @@ class SyncTermWriter {
   void Reserve(std::size_t boards) { names_.Reserve(boards); }
 
  private:
-  KeyTable names_;                 // those taken, in capitals
-  KeyTable nextSuffix_;            // by base name, in capitals
-  std::string base_, name_, key_;  // one entry's, kept for their room
+  KeyTable names_;                         // those taken, in capitals
+  KeyTable nextSuffix_;                    // by base name, in capitals
+  std::string base_, name_, key_, lines_;  // one entry's, kept for their room
   int written_ = 0;
 };
 
