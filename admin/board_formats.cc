@@ -12,6 +12,7 @@
 #include "common/json.h"
 #include "door/cp437.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace admin {
 namespace {
@@ -173,6 +174,17 @@ void AppendNumber(long value, std::string* out) {
   out->append(digits, end.ptr);
 }
 
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A control character, which reading refuses, shown as the door's screens
+// show it; the bytes of UTF-8's other characters are none.
+void ShowControls(std::string* value) {
+  for (char& c : *value)
+    if (IsControl(static_cast<unsigned char>(c))) c = door::kControlPlaceholder;
+}
+
 // The value of a column as UTF-8 text (numbers in decimal), into *value.
 void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value) {
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
@@ -181,10 +193,12 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
     case Kind::kNumber:
       return AppendNumber(static_cast<int>(NumberOf(r, c.index)), value);
     case Kind::kAddress:
-      return AppendText(record.Address, sizeof record.Address, value);
+      AppendText(record.Address, sizeof record.Address, value);
+      return ShowControls(value);
     case Kind::kText: {
       const TextField f = FieldOf(r, c.index);
-      return AppendText(f.data, static_cast<std::size_t>(f.width), value);
+      AppendText(f.data, static_cast<std::size_t>(f.width), value);
+      return ShowControls(value);
     }
   }
 }
@@ -198,7 +212,7 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
   }
   text = door::TrimText(text);
   for (char ch : text)
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) {
+    if (IsControl(static_cast<unsigned char>(ch))) {
       *why = std::string(c.name) + " holds a control character";
       return false;
     }
@@ -262,7 +276,8 @@ std::string Unmarked(const std::string& cell) {
 
 // Bytes a CSV cell or a JSON string cannot hold as they are.
 // Also, for the cells written straight from a record, the bytes that need
-// more than copying there: quoting or escaping, or UTF-8 for the high half.
+// more than copying there: quoting or escaping, a control character's
+// placeholder, or UTF-8 for the high half.
 struct SpecialBytes {
   bool csv[256] = {};
   bool json[256] = {};
@@ -273,8 +288,9 @@ struct SpecialBytes {
     for (int c = 0; c < 0x20; ++c) json[c] = true;
     json[static_cast<unsigned char>('"')] = json[static_cast<unsigned char>('\\')] = true;
     for (int c = 0; c < 256; ++c) {
-      csvCopied[c] = !csv[c] && c < 0x80;
-      jsonCopied[c] = !json[c] && c < 0x80;
+      const bool plain = c >= 0x20 && c < 0x7F;
+      csvCopied[c] = plain && !csv[c];
+      jsonCopied[c] = plain && !json[c];
     }
   }
 };
