@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "admin/board_export.h"
 #include "admin/board_formats.h"
@@ -346,15 +347,15 @@ int Import(Context& c) {
   if (!LoadBoards(&listed, &error)) return Fail(c, error);
   const bool update = c.line.Has("--update");
   ImportPlan plan;
-  PlanImport(read, listed, update, sysop, &plan);
-  if (!ChangeAndAppendBoards(plan.changed, plan.added, &error)) return Fail(c, error);
+  PlanImport(&read, listed, update, sysop, &plan);
+  const std::size_t added = plan.added.size();
+  if (!ChangeAndAppendBoards(plan.changed, std::move(plan.added), &error)) return Fail(c, error);
   lock.Release();
   for (const std::string& line : plan.skipped) c.out << "skipped " << Safe(line) << "\n";
-  c.out << plan.added.size() << " added, "
-        << (update ? std::to_string(plan.changed.size()) + " updated, " : "") << plan.skipped.size()
-        << " skipped\n";
+  c.out << added << " added, " << (update ? std::to_string(plan.changed.size()) + " updated, " : "")
+        << plan.skipped.size() << " skipped\n";
   bbs::Log({bbs::Change::kImport, sysop, 0,
-            std::to_string(plan.added.size()) + " boards from " + file +
+            std::to_string(added) + " boards from " + file +
                 (update ? ", " + std::to_string(plan.changed.size()) + " updated" : ""),
             bbs::kAdminNode});
   return kExitOk;

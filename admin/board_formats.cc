@@ -1,6 +1,7 @@
 // CSV and JSON out of records and back.
 #include "admin/board_formats.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -205,12 +206,13 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
 
 // Stores one column's value; false with *why when the value will not do.
 bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::string* why) {
-  std::string text, bad;
-  if (!door::Utf8ToCp437(utf8, &text, &bad)) {
+  static thread_local std::string converted;
+  std::string bad;
+  if (!door::Utf8ToCp437(utf8, &converted, &bad)) {
     *why = std::string(c.name) + " holds \"" + bad + "\", which code page 437 has not";
     return false;
   }
-  text = door::TrimText(text);
+  const std::string_view text = door::TrimmedView(converted);
   for (char ch : text)
     if (IsControl(static_cast<unsigned char>(ch))) {
       *why = std::string(c.name) + " holds a control character";
@@ -222,7 +224,7 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
       bool digits = !text.empty() && text.size() < 6;
       for (char ch : text) digits = digits && ch >= '0' && ch <= '9';
       if (!digits) {
-        *why = std::string(c.name) + " \"" + text + "\" is not a number";
+        *why = std::string(c.name) + " \"" + std::string(text) + "\" is not a number";
         return false;
       }
       for (char ch : text) value = value * 10 + (ch - '0');
@@ -268,10 +270,8 @@ bool TakenForFormula(std::string_view cell) {
 bool NeedsMark(std::string_view cell) {
   return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
 }
-std::string Unmarked(const std::string& cell) {
-  return !cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))
-             ? cell.substr(1)
-             : cell;
+std::string_view Unmarked(std::string_view cell) {
+  return !cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)) ? cell.substr(1) : cell;
 }
 
 // Bytes a CSV cell or a JSON string cannot hold as they are.
@@ -316,14 +316,15 @@ void AppendCsvField(std::string_view value, std::string* out) {
   *out += '"';
 }
 
-// One row of named values into a board; false with *why.
-using Row = std::vector<std::pair<std::string, std::string>>;
-bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::string* why) {
+// One row of named values into a board; false with *why. A row is its
+// cells, each with the column its name is (nullptr for none).
+using Cell = std::pair<const Column*, std::string_view>;
+bool BoardOf(const std::vector<Cell>& cells, bbs::BbsRecord* board, ColumnSet* given,
+             std::string* why) {
   *board = BlankBoard();
   *given = 0;
   bool named = false;
-  for (const auto& [name, value] : row) {
-    const Column* c = FindColumn(name);
+  for (const auto& [c, value] : cells) {
     if (!c || !c->readBack) continue;
     *given |= BitOf(*c);
     // An empty node number stays as a new board's: zero bytes.
@@ -336,34 +337,63 @@ bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::strin
   return named;
 }
 
-// CSV records: fields split at commas outside quotes, "" inside quotes.
-std::vector<std::vector<std::string>> CsvRecords(std::string_view text) {
-  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    auto& record = records.back();
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        record.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        record.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.emplace_back();
-    } else if (c == '\n') {
-      records.emplace_back(1);
-    } else if (c != '\r') {
-      record.back() += c;
-    }
-  }
-  return records;
+using Row = std::vector<std::pair<std::string, std::string>>;
+bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::string* why) {
+  std::vector<Cell> cells;
+  for (const auto& [name, value] : row) cells.emplace_back(FindColumn(name), value);
+  return BoardOf(cells, board, given, why);
 }
+
+// CSV records one after another: fields split at commas outside quotes,
+// "" inside quotes; a record ends at a line feed outside quotes. The
+// fields' strings are kept from record to record for their room.
+class CsvRecords {
+ public:
+  explicit CsvRecords(std::string_view text) : text_(text) {}
+  // The next record into *fields; false after the last.
+  bool Next(std::vector<std::string>* fields) {
+    if (at_ > text_.size()) return false;
+    used_ = 0;
+    std::string* field = Begin(fields);
+    bool quoted = false;
+    for (; at_ < text_.size(); ++at_) {
+      const char c = text_[at_];
+      if (quoted) {
+        if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+          *field += '"';
+          ++at_;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          *field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        field = Begin(fields);
+      } else if (c == '\n') {
+        break;
+      } else if (c != '\r') {
+        *field += c;
+      }
+    }
+    ++at_;  // past the line feed, or past the end after the last record
+    fields->resize(used_);
+    return true;
+  }
+
+ private:
+  std::string* Begin(std::vector<std::string>* fields) {
+    if (used_ == fields->size()) fields->emplace_back();
+    std::string* field = &(*fields)[used_++];
+    field->clear();
+    return field;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t used_ = 0;
+};
 
 // The rows of a JSON board list: an array of objects whose values are
 // strings, numbers, true, false or null (read through common/json.h).
@@ -597,27 +627,34 @@ std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* pro
 }
 
 bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
-  auto records = CsvRecords(text);
-  if (records.empty() || records[0].size() < 1) return false;
-  const std::vector<std::string> header = records[0];
+  CsvRecords records(text);
+  std::vector<std::string> header, fields;
+  if (!records.Next(&header) || header.empty()) return false;
   bool named = false;
-  for (const std::string& h : header)
+  std::vector<const Column*> columns;
+  for (const std::string& h : header) {
     named = named || door::SameIgnoringCase(door::TrimText(h), "name");
+    columns.push_back(FindColumn(door::TrimText(h)));
+  }
   if (!named) {
     *error =
-        "The CSV's first line has no \"name\" column: \"" + door::TrimText(records[0][0]) + "...\"";
+        "The CSV's first line has no \"name\" column: \"" + door::TrimText(header[0]) + "...\"";
     return false;
   }
-  for (std::size_t line = 1; line < records.size(); ++line) {
-    const auto& fields = records[line];
-    if (fields.size() == 1 && door::TrimText(fields[0]).empty()) continue;
-    Row row;
+  // A row a line, as a rule: room made once.
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  read->boards.reserve(read->boards.size() + lines);
+  read->given.reserve(read->given.size() + lines);
+  std::vector<Cell> cells;
+  bbs::BbsRecord board;
+  std::string why;
+  for (std::size_t line = 1; records.Next(&fields); ++line) {
+    if (fields.size() == 1 && door::TrimmedView(fields[0]).empty()) continue;
+    cells.clear();
     for (std::size_t k = 0; k < fields.size() && k < header.size(); ++k)
-      row.emplace_back(door::TrimText(header[k]), Unmarked(fields[k]));
-    bbs::BbsRecord board;
+      cells.emplace_back(columns[k], Unmarked(fields[k]));
     ColumnSet given = 0;
-    std::string why;
-    if (BoardOf(row, &board, &given, &why)) {
+    if (BoardOf(cells, &board, &given, &why)) {
       read->boards.push_back(board);
       read->given.push_back(given);
     } else {

@@ -162,6 +162,28 @@ bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
   return true;
 }
 
+bool ListFile::WriteRun(long n, const BbsRecord* records, long count, std::string* error) {
+  if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
+  if (writing_ && std::fflush(file_) != 0) return Failed("write", error);
+  const auto* bytes = reinterpret_cast<const char*>(records);
+  const std::size_t size = static_cast<std::size_t>(count) * kRecordSize;
+  const off_t offset = static_cast<off_t>(n - 1) * kRecordSize;
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t w =
+        ::pwrite(::fileno(file_), bytes + done, size - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return Failed("write", error);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  const long end = static_cast<long>(offset + static_cast<off_t>(size));
+  if (end > writtenEnd_) writtenEnd_ = end;
+  position_ = -1;  // what the stream read ahead may be older: it seeks first
+  return true;
+}
+
 bool ListFile::FlushBuffer(std::string* error) {
   if (file_ != nullptr && std::fflush(file_) != 0) return Failed("write", error);
   return true;

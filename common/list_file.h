@@ -51,6 +51,9 @@ class ListFile {
   bool ReadRun(long n, BbsRecord* records, long count, long* got, std::string* error);
   // Writing past the end lengthens the file.
   bool Write(long n, const BbsRecord& record, std::string* error);
+  // `count` records from record n on, in one write past the stream's
+  // buffer (records the buffer held reach the file first).
+  bool WriteRun(long n, const BbsRecord* records, long count, std::string* error);
   // Flushes written records to the file system (before a rename over it).
   bool Flush(std::string* error);
   // Hands written records to the file system without waiting for the disk:
