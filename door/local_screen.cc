@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "door/byte_scan.h"
+
 namespace door {
 
 namespace {
@@ -22,32 +24,6 @@ constexpr std::size_t kMostKept = 64 * 1024;
 // by them, wherever the cursor stood before.
 constexpr long kFreshLines = 2 * 25;
 constexpr std::size_t kSgrKept = 32;  // colour sequences whose effects are kept
-
-// The first byte from `at` on below 0x20 (a control character or ESC),
-// text.size() when there is none; eight bytes at a time.
-std::size_t NextControl(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if (((word - kOnes * 0x20) & ~word & kHighs) != 0) break;  // a byte below 0x20
-  }
-  while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x20) ++at;
-  return at;
-}
-
-// The length of a whole colour sequence (ESC [ digits and ; m) at the start
-// of `text`, 0 when there is none.
-std::size_t ColourSequence(std::string_view text) {
-  if (text.size() < 3 || text[1] != '[') return 0;
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == 'm') return i + 1;
-    if ((c < '0' || c > '9') && c != ';') return 0;
-  }
-  return 0;
-}
 
 // fg 16-31: the blinking form of fg - 16.
 std::uint8_t AttributeOf(int fg, int bg) {
@@ -200,18 +176,7 @@ void LocalScreen::SetLazy(bool lazy) {
 // whole colour sequences.
 bool LocalScreen::Keeps(std::string_view text) const {
   if (!lazy_ || current_ != 1 || bell_ || scrolledOff_ || sequence_.Open()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    i = NextControl(text, i);
-    if (i == text.size()) break;
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    if (c >= 0x20 && c != kEscape) continue;
-    if (c == '\r' || c == '\n') continue;
-    if (c != kEscape) return false;
-    const std::size_t length = ColourSequence(text.substr(i));
-    if (length == 0) return false;
-    i += length - 1;
-  }
-  return true;
+  return PlainColourText(text);
 }
 
 void LocalScreen::Keep(std::string_view text) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/byte_scan.h"
 #include "door/console.h"
 #include "door/door_state.h"
 #include "door/dos_name.h"
@@ -138,6 +139,15 @@ class Glance {
 // The whole lines at the start of `plain`, at most `most` of them: their
 // bytes and count; *crlf false when one ends in a bare LF.
 std::size_t WholeLines(std::string_view plain, int most, int* count, bool* crlf) {
+  if (most == INT_MAX) {
+    const void* last = memrchr(plain.data(), '\n', plain.size());
+    if (last == nullptr) return 0;
+    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(last) - plain.data()) + 1;
+    const LineFeeds feeds = CountLineFeeds(plain.substr(0, end));
+    *count = static_cast<int>(feeds.count);
+    *crlf = feeds.allAfterCr;
+    return end;
+  }
   std::size_t end = 0;
   *count = 0;
   *crlf = true;
