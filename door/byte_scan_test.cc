@@ -43,9 +43,14 @@ bool PlainOneByOne(std::string_view text) {
 TEST(ByteScan, AgreesWithTheRuleByteByByte) {
   std::mt19937 random(7);
   // Mostly whole lines and sequences, so that texts that pass are common.
-  const std::string pieces[] = {"ab", "\r\n", "\n", "\r", "\x1b[0;36m", "\x1b[1;33;44m",
-                                "\x1b[m", "\x1b[", "1;", "m", "\t", "\x1b[2J", "\xdb\xff",
-                                "\x1b[11;22;33;44;55;66m", "\x07", "0123456789abcdef"};
+  const std::string pieces[] = {"ab",         "\r\n",
+                                "\n",         "\r",
+                                "\x1b[0;36m", "\x1b[1;33;44m",
+                                "\x1b[m",     "\x1b[",
+                                "1;",         "m",
+                                "\t",         "\x1b[2J",
+                                "\xdb\xff",   "\x1b[11;22;33;44;55;66m",
+                                "\x07",       "0123456789abcdef"};
   int plain = 0;
   for (int n = 0; n < 20000; ++n) {
     std::string text;

@@ -200,8 +200,17 @@ void WriteCoded(std::string_view text) {
 void WritePlainLines(std::string_view lines, int count) {
   RedrawStatusLine();
   if (lines.find('\x1b') != std::string_view::npos) callerColourKnown = false;
-  Both(lines);
-  if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
+  Local(lines);
+  if (!IsLocal() && lines.size() >= kBatchBytes) {
+    // A batch of its own: to the line after what is gathered, not copied
+    // into the gathering.
+    FlushCaller();
+    if (!CarrierPresent()) CarrierLost();
+    if (!Line().Send(lines)) CarrierLost();
+  } else {
+    Queue(lines);
+    if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
+  }
   OutputState& d = Out();
   for (int i = 0; i < count; ++i) {
     d.LineCount -= 1;

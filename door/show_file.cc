@@ -43,12 +43,13 @@ bool IsStopKey(const std::string& key) {
 // line longer than that is read whole.
 class LineBlocks {
  public:
-  explicit LineBlocks(std::FILE* file) : file_(file) {}
+  explicit LineBlocks(std::FILE* file)
+      : file_(file), text_(std::make_unique_for_overwrite<char[]>(kReadBuffer)) {}
   // The whole lines waiting (each with its LF), or at the end of the file
   // its last line without one; empty at the end.
   std::string_view Lines() {
     for (;;) {
-      const std::string_view held(text_.data() + start_, text_.size() - start_);
+      const std::string_view held(text_.get() + start_, size_ - start_);
       if (const void* feed = memrchr(held.data(), '\n', held.size()))
         return held.substr(0, static_cast<const char*>(feed) - held.data() + 1);
       if (ended_) return held;
@@ -64,24 +65,35 @@ class LineBlocks {
   // The first `c` from the start on, remembered until passed.
   std::size_t Next(std::size_t* found, char c) {
     if (*found == kUnknown || *found < start_) {
-      const void* at = std::memchr(text_.data() + start_, c, text_.size() - start_);
-      *found = at ? static_cast<const char*>(at) - text_.data() : text_.size();
+      const void* at = std::memchr(text_.get() + start_, c, size_ - start_);
+      *found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.get()) : size_;
     }
     return *found;
   }
+  // Moves what is left to the front and reads after it, with room for a
+  // whole read.
   void Read() {
     at_ = end_ = kUnknown;
-    text_.erase(0, start_);
+    const std::size_t held = size_ - start_;
+    if (capacity_ - held < kReadBuffer) {
+      capacity_ = std::max(2 * capacity_, held + kReadBuffer);
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
+      std::memcpy(larger.get(), text_.get() + start_, held);
+      text_ = std::move(larger);
+    } else {
+      std::memmove(text_.get(), text_.get() + start_, held);
+    }
     start_ = 0;
-    const std::size_t had = text_.size();
-    text_.resize(had + kReadBuffer);
-    const std::size_t n = std::fread(text_.data() + had, 1, kReadBuffer, file_);
-    text_.resize(had + n);
+    size_ = held;
+    const std::size_t n = std::fread(text_.get() + size_, 1, kReadBuffer, file_);
+    size_ += n;
     ended_ = n == 0;
   }
 
   std::FILE* file_;
-  std::string text_;
+  std::unique_ptr<char[]> text_;
+  std::size_t capacity_ = kReadBuffer;
+  std::size_t size_ = 0;
   std::size_t start_ = 0;
   bool ended_ = false;
   std::size_t at_ = kUnknown, end_ = kUnknown;  // where the next "@" and Ctrl-Z are
@@ -142,7 +154,8 @@ std::size_t WholeLines(std::string_view plain, int most, int* count, bool* crlf)
   if (most == INT_MAX) {
     const void* last = memrchr(plain.data(), '\n', plain.size());
     if (last == nullptr) return 0;
-    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(last) - plain.data()) + 1;
+    const std::size_t end =
+        static_cast<std::size_t>(static_cast<const char*>(last) - plain.data()) + 1;
     const LineFeeds feeds = CountLineFeeds(plain.substr(0, end));
     *count = static_cast<int>(feeds.count);
     *crlf = feeds.allAfterCr;
