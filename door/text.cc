@@ -34,7 +34,7 @@ std::string TrimText(std::string_view text) {
 
 std::string_view TrimmedView(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return text.substr(text.size());  // empty, where text is
   std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
 }
