@@ -102,8 +102,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
   const std::string target = links == Links::kFollow ? TargetOf(path) : path;
   const std::string temp = TempNameFor(target);
-  ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kCreate, 0666);
+  if (fd < 0 && errno == EEXIST) {  // left by a run of the same id that died mid-write
+    ::unlink(temp.c_str());
+    fd = ::open(temp.c_str(), kCreate, 0666);
+  }
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
   if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
