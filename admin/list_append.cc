@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -29,7 +28,7 @@ bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<Listed>&
   bbs::ListFile oldList, newList;
   if (!oldList.Open(journal.listPath, error) || !newList.Create(journal.newPath, error))
     return false;
-  const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
+  const long count = oldList.LastRecord();
   std::vector<bbs::BbsRecord> run(static_cast<std::size_t>(std::min(kRun, count)));
   auto next = changed.begin();
   for (long n = 1; n <= count;) {
