@@ -65,6 +65,15 @@ bool OtherControl(unsigned char c) {
 
 }  // namespace
 
+namespace {
+
+bool KeptSequence(std::string_view text) {
+  int columns = 0;
+  return ColourSequence(text) != 0 || ForwardSequence(text, &columns) != 0;
+}
+
+}  // namespace
+
 LineFeeds CountLineFeeds(std::string_view text) {
   LineFeeds feeds;
   if (text.empty()) return feeds;
@@ -114,7 +123,23 @@ std::size_t ColourSequence(std::string_view text) {
   return 0;
 }
 
-bool PlainColourText(std::string_view text) {
+std::size_t ForwardSequence(std::string_view text, int* columns) {
+  constexpr std::size_t kMostDigits = 4;
+  if (text.size() < 3 || text[0] != '\x1b' || text[1] != '[') return 0;
+  int count = 0;
+  for (std::size_t i = 2; i < text.size() && i <= 2 + kMostDigits; ++i) {
+    const char c = text[i];
+    if (c == 'C') {
+      *columns = count == 0 ? 1 : count;
+      return i + 1;
+    }
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + (c - '0');
+  }
+  return 0;
+}
+
+bool PlainText(std::string_view text) {
   const char* p = text.data();
   std::size_t i = 0;
   // Controls inside a whole colour sequence there are none, so each one
@@ -126,12 +151,12 @@ bool PlainColourText(std::string_view text) {
       found |= static_cast<std::uint64_t>(Bits(OtherControls(Load(p + i + k * kLanes))))
                << (k * kLanes);
     for (; found != 0; found &= found - 1) {
-      if (ColourSequence(text.substr(i + static_cast<std::size_t>(__builtin_ctzll(found)))) == 0)
+      if (!KeptSequence(text.substr(i + static_cast<std::size_t>(__builtin_ctzll(found)))))
         return false;
     }
   }
   for (; i < text.size(); ++i) {
-    if (OtherControl(static_cast<unsigned char>(p[i])) && ColourSequence(text.substr(i)) == 0)
+    if (OtherControl(static_cast<unsigned char>(p[i])) && !KeptSequence(text.substr(i)))
       return false;
   }
   return true;

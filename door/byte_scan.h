@@ -19,9 +19,14 @@ LineFeeds CountLineFeeds(std::string_view text);
 // start of `text`, 0 when there is none.
 std::size_t ColourSequence(std::string_view text);
 
+// The length of a whole cursor-forward sequence (ESC [ up to four digits
+// C) at the start of `text`, 0 when there is none; *columns the count it
+// asks for (none or 0: one).
+std::size_t ForwardSequence(std::string_view text, int* columns);
+
 // True when `text` holds nothing but printable characters (0x20 and up),
-// CR, LF and whole colour sequences.
-bool PlainColourText(std::string_view text);
+// CR, LF and whole colour and cursor-forward sequences.
+bool PlainText(std::string_view text);
 
 }  // namespace door
 

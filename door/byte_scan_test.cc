@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -29,11 +31,21 @@ std::size_t SequenceOneByOne(std::string_view text) {
   return 0;
 }
 
+std::size_t ForwardOneByOne(std::string_view text, int* columns) {
+  if (!text.starts_with("\x1b[")) return 0;
+  const std::size_t end = text.find_first_not_of("0123456789", 2);
+  if (end == std::string_view::npos || end > 6 || text[end] != 'C') return 0;
+  *columns = end == 2 ? 1 : std::max(1, std::stoi(std::string(text.substr(2, end - 2))));
+  return end + 1;
+}
+
 bool PlainOneByOne(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 || c == '\r' || c == '\n') continue;
-    const std::size_t length = SequenceOneByOne(text.substr(i));
+    int columns = 0;
+    std::size_t length = SequenceOneByOne(text.substr(i));
+    if (length == 0) length = ForwardOneByOne(text.substr(i), &columns);
     if (length == 0) return false;
     i += length - 1;
   }
@@ -50,11 +62,15 @@ TEST(ByteScan, AgreesWithTheRuleByteByByte) {
                                 "1;",         "m",
                                 "\t",         "\x1b[2J",
                                 "\xdb\xff",   "\x1b[11;22;33;44;55;66m",
-                                "\x07",       "0123456789abcdef"};
+                                "\x07",       "0123456789abcdef",
+                                "\x1b[5C",    "\x1b[C",
+                                "\x1b[0C",    "\x1b[12345C",
+                                "C"};
   int plain = 0;
   for (int n = 0; n < 20000; ++n) {
     std::string text;
-    for (int k = static_cast<int>(random() % 12); k > 0; --k) text += pieces[random() % 16];
+    for (int k = static_cast<int>(random() % 12); k > 0; --k)
+      text += pieces[random() % std::size(pieces)];
     if (random() % 4 == 0) text = text.substr(random() % (text.size() + 1));
     SCOPED_TRACE(testing::PrintToString(text));
     const LineFeeds feeds = CountLineFeeds(text);
@@ -62,7 +78,10 @@ TEST(ByteScan, AgreesWithTheRuleByteByByte) {
     ASSERT_EQ(feeds.count, expected.count);
     ASSERT_EQ(feeds.allAfterCr, expected.allAfterCr);
     ASSERT_EQ(ColourSequence(text), SequenceOneByOne(text));
-    ASSERT_EQ(PlainColourText(text), PlainOneByOne(text));
+    int columns = 0, expectedColumns = 0;
+    ASSERT_EQ(ForwardSequence(text, &columns), ForwardOneByOne(text, &expectedColumns));
+    ASSERT_EQ(columns, expectedColumns);
+    ASSERT_EQ(PlainText(text), PlainOneByOne(text));
     plain += PlainOneByOne(text) ? 1 : 0;
   }
   EXPECT_GT(plain, 2000);  // the texts that pass were tried too
@@ -73,9 +92,9 @@ TEST(ByteScan, LongTexts) {
   for (int i = 0; i < 1000; ++i) lines += "\x1b[1;33;44m\xdb line \x1b[0;36m text\r\n";
   EXPECT_EQ(CountLineFeeds(lines).count, 1000u);
   EXPECT_TRUE(CountLineFeeds(lines).allAfterCr);
-  EXPECT_TRUE(PlainColourText(lines));
+  EXPECT_TRUE(PlainText(lines));
   lines[lines.size() / 2 + 3] = '\t';
-  EXPECT_FALSE(PlainColourText(lines));
+  EXPECT_FALSE(PlainText(lines));
   lines.insert(lines.size() - 7000, "\n");
   EXPECT_EQ(CountLineFeeds(lines).count, 1001u);
   EXPECT_FALSE(CountLineFeeds(lines).allAfterCr);

@@ -38,6 +38,15 @@ bool Resets(std::string_view sequence) {
   return sequence == "\x1b[m" || sequence.starts_with("\x1b[0;") || sequence == "\x1b[0m";
 }
 
+// Where a cursor-forward sequence leaves the column, as the terminal moves
+// it: to the last column at most; one that cannot move keeps a pending
+// wrap.
+int Forward(int col, int columns) {
+  const int from = std::min(col, LocalScreen::kColumns);
+  const int to = std::min(from + columns, LocalScreen::kColumns);
+  return to == from ? col : to;
+}
+
 }  // namespace
 
 LocalScreen::LocalScreen() {
@@ -173,10 +182,10 @@ void LocalScreen::SetLazy(bool lazy) {
 
 // Text that can wait: window 1 while lazy with nobody told of bells or
 // scrolled rows, and nothing in it but printable characters, CR, LF and
-// whole colour sequences.
+// whole colour and cursor-forward sequences.
 bool LocalScreen::Keeps(std::string_view text) const {
   if (!lazy_ || current_ != 1 || bell_ || scrolledOff_ || sequence_.Open()) return false;
-  return PlainColourText(text);
+  return PlainText(text);
 }
 
 void LocalScreen::Keep(std::string_view text) {
@@ -215,7 +224,8 @@ void LocalScreen::Fold(std::size_t at) {
     from = last.at;
   }
   foldedAttribute_ = FoldColours(unseen.substr(from), attribute);
-  // The characters after its last CR move the column (a wrap pending at 81).
+  // The characters and cursor moves after its last CR move the column (a
+  // wrap pending at 81).
   from = 0;
   if (const void* cr = memrchr(unseen.data(), '\r', unseen.size())) {
     col = 1;
@@ -223,7 +233,13 @@ void LocalScreen::Fold(std::size_t at) {
   }
   for (std::size_t i = from; i < unseen.size(); ++i) {
     if (unseen[i] == static_cast<char>(kEscape)) {
-      i += ColourSequence(unseen.substr(i)) - 1;
+      int columns = 0;
+      if (const std::size_t length = ForwardSequence(unseen.substr(i), &columns)) {
+        col = Forward(col, columns);
+        i += length - 1;
+      } else {
+        i += ColourSequence(unseen.substr(i)) - 1;
+      }
     } else if (unseen[i] != '\n') {
       col = col > kColumns ? 2 : col + 1;
     }
@@ -250,7 +266,8 @@ std::uint8_t LocalScreen::FoldColours(std::string_view text, std::uint8_t attrib
   }
   for (std::size_t at = text.find(static_cast<char>(kEscape), from); at != std::string_view::npos;
        at = text.find(static_cast<char>(kEscape), at + 1)) {
-    attribute = SgrResult(attribute, text.substr(at, ColourSequence(text.substr(at))));
+    if (const std::size_t length = ColourSequence(text.substr(at)))
+      attribute = SgrResult(attribute, text.substr(at, length));
   }
   return attribute;
 }

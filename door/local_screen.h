@@ -99,10 +99,11 @@ class LocalScreen {
   }
 
   // While lazy (no console watches the screen being drawn), plain text for
-  // window 1 (printable characters, CR, LF and whole colour sequences) and
-  // its colour changes are kept back, and laid onto the cells only when
-  // something looks at the screen; then what scrolled away unseen is never
-  // drawn, only its colours followed. What the screen shows and tells is
+  // window 1 (printable characters, CR, LF and whole colour and
+  // cursor-forward sequences) and its colour changes are kept back, and
+  // laid onto the cells only when something looks at the screen; then what
+  // scrolled away unseen is never drawn, only its colours and column
+  // followed. What the screen shows and tells is
   // always what writing every byte at once would have made.
   void SetLazy(bool lazy);
 
