@@ -1,12 +1,15 @@
 #include "share/exchange.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "common/board_state.h"
 #include "common/change_log.h"
@@ -103,50 +106,96 @@ std::string Unfit(const Packet& p, const FtnConfig& config) {
   return "";
 }
 
-// Merges one packet's messages; false when anything in it was refused.
-bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* run) {
+// A message and what it says, read on a worker thread.
+struct Read {
+  PacketMessage message;
+  BoardChange change;
+  Reading reading = Reading::kNotOurs;
+  std::string why;
+};
+
+// Messages are read a batch at a time, the batch shared among the threads
+// the process may run on (reading the entries is most of a merge's work),
+// and merged one by one in the packet's order.
+constexpr std::size_t kBatch = 1024;
+constexpr std::size_t kMostThreads = 4, kLeastPerThread = 64;
+
+std::size_t ReadThreads() {
+  cpu_set_t cpus;
+  const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                 ? static_cast<std::size_t>(CPU_COUNT(&cpus))
+                                 : std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(usable, 1, kMostThreads);
+}
+
+void ReadBatch(std::vector<Read>& batch, std::size_t count, const std::string& echoTag,
+               std::size_t threads) {
+  const auto read = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      Read& r = batch[i];
+      r.reading = ReadChange(r.message, echoTag, &r.change, &r.why);
+    }
+  };
+  threads = std::clamp<std::size_t>(count / kLeastPerThread, 1, threads);
+  std::vector<std::thread> running;
+  for (std::size_t t = 1; t < threads; ++t)
+    running.emplace_back(read, count * t / threads, count * (t + 1) / threads);
+  read(0, count / threads);
+  for (std::thread& t : running) t.join();
+}
+
+// Merges one message that was read; false when it was refused.
+bool MergeRead(Read& r, Directory* d, Run* run) {
+  const BoardChange& c = r.change;
+  if (r.reading == Reading::kNotOurs) return true;
+  const std::string who = door::TrimText(r.message.fromName) +
+                          (r.reading == Reading::kChange ? " at " + c.origin.Text() : "");
+  if (r.reading == Reading::kBad) {
+    ++run->report->refused;
+    run->Note(Change::kRefuse, who, 0, door::TrimText(r.message.subject) + ": " + r.why);
+    return false;
+  }
+  for (const std::string& note : c.notes) run->Note(Change::kReceive, who, 0, c.name + ": " + note);
+  const std::string name = c.name;
+  switch (d->Merge(std::move(r.change), run->config.address, &r.why)) {
+    case Outcome::kAdded:
+      ++run->report->added;
+      run->Note(Change::kReceive, who, 0, "add " + name);
+      break;
+    case Outcome::kChanged:
+      ++run->report->changed;
+      run->Note(Change::kReceive, who, 0, "edit " + name);
+      break;
+    case Outcome::kRemoved:
+      ++run->report->removed;
+      run->Note(Change::kReceive, who, 0, "delete " + name);
+      break;
+    case Outcome::kIgnored:
+      break;
+    case Outcome::kRefused:
+      ++run->report->refused;
+      run->Note(Change::kRefuse, who, 0, name + ": " + r.why);
+      return false;
+  }
+  return true;
+}
+
+// Merges one packet's messages as the reader gives them; false when
+// anything in it was refused.
+bool MergePacket(const std::string& file, const Packet& p, PacketReader* reader, Directory* d,
+                 Run* run) {
   bool clean = p.refused.empty();
   for (const std::string& why : p.refused)
     run->Note(Change::kRefuse, "share", 0, file + ": " + why);
-  for (const PacketMessage& m : p.messages) {
-    BoardChange c;
-    std::string why;
-    const Reading reading = ReadChange(m, run->config.echoTag, &c, &why);
-    if (reading == Reading::kNotOurs) continue;
-    const std::string who =
-        door::TrimText(m.fromName) + (reading == Reading::kChange ? " at " + c.origin.Text() : "");
-    if (reading == Reading::kBad) {
-      clean = false;
-      ++run->report->refused;
-      run->Note(Change::kRefuse, who, 0, door::TrimText(m.subject) + ": " + why);
-      continue;
-    }
-    for (const std::string& note : c.notes)
-      run->Note(Change::kReceive, who, 0, c.name + ": " + note);
-    const std::string name = c.name;
-    switch (d->Merge(std::move(c), run->config.address, &why)) {
-      case Outcome::kAdded:
-        ++run->report->added;
-        run->Note(Change::kReceive, who, 0, "add " + name);
-        break;
-      case Outcome::kChanged:
-        ++run->report->changed;
-        run->Note(Change::kReceive, who, 0, "edit " + name);
-        break;
-      case Outcome::kRemoved:
-        ++run->report->removed;
-        run->Note(Change::kReceive, who, 0, "delete " + name);
-        break;
-      case Outcome::kIgnored:
-        break;
-      case Outcome::kRefused:
-        clean = false;
-        ++run->report->refused;
-        run->Note(Change::kRefuse, who, 0, name + ": " + why);
-        break;
-    }
+  const std::size_t threads = ReadThreads();
+  std::vector<Read> batch(std::min(kBatch, reader->Count()));
+  for (;;) {
+    std::size_t count = 0;
+    while (count < batch.size() && reader->Next(&batch[count].message)) ++count;
+    if (count == 0) return clean;
+    ReadBatch(batch, count, run->config.echoTag, threads);
+    for (std::size_t i = 0; i < count; ++i) clean = MergeRead(batch[i], d, run) && clean;
   }
-  return clean;
 }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
@@ -165,14 +214,15 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
     if (!ReadWhole(file, &bytes)) continue;  // named by a list, but not there (sent before)
     ++run->report->packets;
     Packet p;
-    if (!ReadPacket(bytes, &p, &why) || !(why = Unfit(p, run->config)).empty()) {
+    PacketReader reader;
+    if (!reader.Open(bytes, &p, &why) || !(why = Unfit(p, run->config)).empty()) {
       run->Note(Change::kRefuse, "share", 0, file + ": " + why);
       run->report->lines.push_back("refused " + file + ": " + why);
       bad->push_back(file);
       continue;
     }
-    d->Reserve(p.messages.size());
-    if (!MergePacket(file, p, d, run)) bad->push_back(file);
+    d->Reserve(reader.Count());
+    if (!MergePacket(file, p, &reader, d, run)) bad->push_back(file);
   }
   return true;
 }
