@@ -263,9 +263,15 @@ std::string NewStatePath() {
 }
 
 bool StageStateFile(RebuildJournal* journal, const std::string& text, std::string* error) {
+  return StageStateFile(
+      journal, [&text](door::PieceWriter& out) { out.Write(text); }, error);
+}
+
+bool StageStateFile(RebuildJournal* journal, const std::function<void(door::PieceWriter&)>& make,
+                    std::string* error) {
   const std::string target = StateTarget(), aside = NewStatePath();
   struct stat st;
-  if (!door::ReplaceFile(aside, text, error) || ::stat(aside.c_str(), &st) != 0) {
+  if (!door::ReplaceFileBy(aside, make, error) || ::stat(aside.c_str(), &st) != 0) {
     ::unlink(aside.c_str());
     return false;
   }

@@ -71,8 +71,19 @@ int OpenOwnFile(const std::string& path, int flags, std::string* error) {
   return -1;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
-                 Links links) {
+void PieceWriter::Flush(bool all) {
+  if (text_.empty() || (!all && text_.size() < kPiece)) return;
+  Write({});
+}
+
+void PieceWriter::Write(std::string_view bytes) {
+  for (std::string_view piece : {std::string_view(text_), bytes})
+    if (failure_ == 0 && !WriteAll(fd_, piece)) failure_ = errno != 0 ? errno : EIO;
+  text_.clear();
+}
+
+bool ReplaceFileBy(const std::string& path, const std::function<void(PieceWriter&)>& make,
+                   std::string* error, Keep keep, Links links) {
   // A link put in the file's place afterwards is replaced by the rename
   // itself, never followed.
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
@@ -83,8 +94,11 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
   if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool written = WriteAll(fd, bytes) && (keep == Keep::kCall || ::fsync(fd) == 0);
-  int saved = errno;
+  PieceWriter out(fd);
+  make(out);
+  out.Flush(true);
+  bool written = out.Failure() == 0 && (keep == Keep::kCall || ::fsync(fd) == 0);
+  int saved = out.Failure() != 0 ? out.Failure() : errno;
   if (::close(fd) != 0 && written) {
     written = false;
     saved = errno;
@@ -93,6 +107,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (written) saved = errno;
   ::unlink(temp.c_str());
   return Fail(path, saved, error);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
+                 Links links) {
+  return ReplaceFileBy(
+      path, [bytes](PieceWriter& out) { out.Write(bytes); }, error, keep, links);
 }
 
 }  // namespace door

@@ -227,15 +227,14 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
   return true;
 }
 
-// The new list's bytes, and the moves of the advertisements of boards that
-// move down (received boards have none).
-std::string NewList(const Directory& d, bbs::RebuildJournal* journal) {
-  std::string bytes;
-  bytes.reserve(d.Count() * sizeof(bbs::BbsRecord));
+// Writes the new list, and plans the moves of the advertisements of boards
+// that move down (received boards have none).
+void WriteNewList(const Directory& d, bbs::RebuildJournal* journal, door::PieceWriter& out) {
   d.ForEachKept([&](long to, const Board& b) {
     bbs::BbsRecord r = b.record;
     r.RecordNumber = static_cast<int>(to);
-    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    out.Text().append(reinterpret_cast<const char*>(&r), sizeof r);
+    out.Flush(false);
     const long from = b.oldPosition;
     if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
     auto& moves = journal->moves;
@@ -245,17 +244,17 @@ std::string NewList(const Directory& d, bbs::RebuildJournal* journal) {
     else
       moves.push_back({from, 1, from - to, ""});
   });
-  return bytes;
 }
 
 bool Commit(const Directory& d, Run* run, std::string* error) {
   if (!d.ListChanged() && !d.StatesChanged()) return true;
-  const std::string states = d.StateText();
-  if (!d.ListChanged()) return door::ReplaceFile(bbs::StateTarget(), states, error);
+  const auto states = [&d](door::PieceWriter& out) { d.WriteStateText(out); };
+  if (!d.ListChanged()) return door::ReplaceFileBy(bbs::StateTarget(), states, error);
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) return false;
-  if (!door::ReplaceFile(journal.newPath, NewList(d, &journal), error) ||
+  const auto list = [&d, &journal](door::PieceWriter& out) { WriteNewList(d, &journal, out); };
+  if (!door::ReplaceFileBy(journal.newPath, list, error) ||
       !bbs::StageStateFile(&journal, states, error)) {
     bbs::AbandonRebuild(journal);
     ::unlink(journal.newPath.c_str());

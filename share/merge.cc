@@ -265,17 +265,13 @@ void Directory::ForEachKept(const std::function<void(long, const Board&)>& each)
     if (!b.removed) each(++position, b);
 }
 
-std::string Directory::StateText() const {
-  std::size_t size = 0;
-  for (const BoardState& s : states_) size += 256 + s.sbl.size();
-  std::string text;
-  text.reserve(size);
+void Directory::WriteStateText(door::PieceWriter& out) const {
   for (const BoardState& s : states_) {
     if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
-    bbs::AppendStateLine(s, &text);
-    text += '\n';
+    bbs::AppendStateLine(s, &out.Text());
+    out.Text() += '\n';
+    out.Flush(false);
   }
-  return text;
 }
 
 std::vector<Board> Directory::Boards() const {

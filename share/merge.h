@@ -28,6 +28,7 @@
 
 #include "common/bbs_record.h"
 #include "common/board_state.h"
+#include "door/replace_file.h"
 #include "share/ftn_address.h"
 #include "share/sbl_entry.h"
 
@@ -73,8 +74,8 @@ class Directory {
   // Each board the list now holds, with its new position (1, 2, ...), in
   // order; the record keeps its old RecordNumber.
   void ForEachKept(const std::function<void(long position, const Board& board)>& each) const;
-  // LIST.STA's new text: the lines States() gives.
-  std::string StateText() const;
+  // Writes LIST.STA's new text: the lines States() gives.
+  void WriteStateText(door::PieceWriter& out) const;
   // The list as it now is, numbered by position, and its lines.
   std::vector<Board> Boards() const;
   // The lines to keep (a board made here and deleted needs none).
