@@ -1,10 +1,12 @@
 #include "common/board_state.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -168,7 +170,11 @@ std::string RecordDigest(const BbsRecord& record) {
   // then the last few one by one.
   for (; i + 8 <= kTo; i += 8) {
     std::uint64_t word = 0;
-    for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[i + k];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, bytes + i, sizeof word);
+    } else {
+      for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[i + k];
+    }
     hash = (hash ^ word) * 0x100000001b3ULL;
     hash ^= hash >> 29;
   }

@@ -181,21 +181,34 @@ bool MergeRead(Read& r, Directory* d, Run* run) {
 }
 
 // Merges one packet's messages as the reader gives them; false when
-// anything in it was refused.
+// anything in it was refused. Each batch is read while the one before it
+// is merged.
 bool MergePacket(const std::string& file, const Packet& p, PacketReader* reader, Directory* d,
                  Run* run) {
   bool clean = p.refused.empty();
   for (const std::string& why : p.refused)
     run->Note(Change::kRefuse, "share", 0, file + ": " + why);
   const std::size_t threads = ReadThreads();
-  std::vector<Read> batch(std::min(kBatch, reader->Count()));
-  for (;;) {
+  const std::size_t size = std::min(kBatch, reader->Count());
+  std::vector<Read> batches[2] = {std::vector<Read>(size), std::vector<Read>(size)};
+  const auto fill = [reader](std::vector<Read>& batch) {
     std::size_t count = 0;
     while (count < batch.size() && reader->Next(&batch[count].message)) ++count;
-    if (count == 0) return clean;
-    ReadBatch(batch, count, run->config.echoTag, threads);
-    for (std::size_t i = 0; i < count; ++i) clean = MergeRead(batch[i], d, run) && clean;
+    return count;
+  };
+  const std::string& tag = run->config.echoTag;
+  std::size_t count = fill(batches[0]);
+  ReadBatch(batches[0], count, tag, threads);
+  for (int now = 0; count > 0; now ^= 1) {
+    std::vector<Read>& next = batches[now ^ 1];
+    const std::size_t more = fill(next);
+    std::thread reading(ReadBatch, std::ref(next), more, std::cref(tag),
+                        std::max<std::size_t>(threads - 1, 1));
+    for (std::size_t i = 0; i < count; ++i) clean = MergeRead(batches[now][i], d, run) && clean;
+    reading.join();
+    count = more;
   }
+  return clean;
 }
 
 bool ReadWhole(const std::string& path, std::string* bytes) {
@@ -229,7 +242,7 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
 
 // Writes the new list, and plans the moves of the advertisements of boards
 // that move down (received boards have none).
-void WriteNewList(const Directory& d, bbs::RebuildJournal* journal, door::PieceWriter& out) {
+void WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves, door::PieceWriter& out) {
   d.ForEachKept([&](long to, const Board& b) {
     bbs::BbsRecord r = b.record;
     r.RecordNumber = static_cast<int>(to);
@@ -237,12 +250,11 @@ void WriteNewList(const Directory& d, bbs::RebuildJournal* journal, door::PieceW
     out.Flush(false);
     const long from = b.oldPosition;
     if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
-    auto& moves = journal->moves;
-    if (!moves.empty() && moves.back().shift == from - to &&
-        moves.back().from + moves.back().count == from)
-      ++moves.back().count;
+    if (!moves->empty() && moves->back().shift == from - to &&
+        moves->back().from + moves->back().count == from)
+      ++moves->back().count;
     else
-      moves.push_back({from, 1, from - to, ""});
+      moves->push_back({from, 1, from - to, ""});
   });
 }
 
@@ -253,9 +265,18 @@ bool Commit(const Directory& d, Run* run, std::string* error) {
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) return false;
-  const auto list = [&d, &journal](door::PieceWriter& out) { WriteNewList(d, &journal, out); };
-  if (!door::ReplaceFileBy(journal.newPath, list, error) ||
-      !bbs::StageStateFile(&journal, states, error)) {
+  // The list and its state file are written side by side, each to the disk.
+  std::vector<bbs::AdvertMove> moves;
+  const auto list = [&d, &moves](door::PieceWriter& out) { WriteNewList(d, &moves, out); };
+  std::string listError;
+  bool listWritten = false;
+  std::thread writing(
+      [&] { listWritten = door::ReplaceFileBy(journal.newPath, list, &listError); });
+  const bool staged = bbs::StageStateFile(&journal, states, error);
+  writing.join();
+  journal.moves = std::move(moves);
+  if (!listWritten || !staged) {
+    if (!listWritten) *error = listError;
     bbs::AbandonRebuild(journal);
     ::unlink(journal.newPath.c_str());
     return false;

@@ -90,7 +90,8 @@ class Directory {
   long FindLocalBoard(const std::string& nameKey) const;
   bool IsReceivedBoard(long board) const;
   Outcome Apply(long line, BoardChange& change, std::string* why);
-  Outcome Add(BoardChange& change, long line, std::string* why);
+  // `nameKey` is the change's NameKey, needed only for a new line (line < 0).
+  Outcome Add(BoardChange& change, long line, const std::string& nameKey, std::string* why);
   // Takes the change's entry JSON.
   void PutState(long line, BoardChange& change, bbs::Standing standing);
 
