@@ -71,48 +71,58 @@ int OpenOwnFile(const std::string& path, int flags, std::string* error) {
   return -1;
 }
 
-void PieceWriter::Flush(bool all) {
-  if (text_.empty() || (!all && text_.size() < kPiece)) return;
-  Write({});
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+  }
 }
 
-void PieceWriter::Write(std::string_view bytes) {
-  for (std::string_view piece : {std::string_view(text_), bytes})
-    if (failure_ == 0 && !WriteAll(fd_, piece)) failure_ = errno != 0 ? errno : EIO;
-  text_.clear();
-}
-
-bool ReplaceFileBy(const std::string& path, const std::function<void(PieceWriter&)>& make,
-                   std::string* error, Keep keep, Links links) {
+bool FileReplacement::Open(const std::string& path, std::string* error, Keep keep, Links links) {
+  path_ = path;
+  keep_ = keep;
   // A link put in the file's place afterwards is replaced by the rename
   // itself, never followed.
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
-  const std::string target = links == Links::kFollow ? TargetOf(path) : path;
-  const std::string temp = TempNameFor(target);
-  ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(path, errno, error);
+  target_ = links == Links::kFollow ? TargetOf(path) : path;
+  temp_ = TempNameFor(target_);
+  ::unlink(temp_.c_str());  // left by a run of the same id that died mid-write
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0) return Fail(path, errno, error);
   struct stat old;
-  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  PieceWriter out(fd);
-  make(out);
-  out.Flush(true);
-  bool written = out.Failure() == 0 && (keep == Keep::kCall || ::fsync(fd) == 0);
-  int saved = out.Failure() != 0 ? out.Failure() : errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    saved = errno;
-  }
-  if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-  if (written) saved = errno;
-  ::unlink(temp.c_str());
-  return Fail(path, saved, error);
+  if (::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(fd_, old.st_mode & 07777);
+  return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) return Fail(path_, EBADF, error);
+  return WriteAll(fd_, bytes) || GiveUp(errno, error);
+}
+
+bool FileReplacement::Commit(std::string* error) {
+  if (fd_ < 0) return Fail(path_, EBADF, error);
+  if (keep_ == Keep::kDisk && ::fsync(fd_) != 0) return GiveUp(errno, error);
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (closed && ::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+  const int saved = errno;
+  ::unlink(temp_.c_str());
+  return Fail(path_, saved, error);
+}
+
+// The temporary file goes; the old file stays as it was.
+bool FileReplacement::GiveUp(int savedErrno, std::string* error) {
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  return Fail(path_, savedErrno, error);
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
                  Links links) {
-  return ReplaceFileBy(
-      path, [bytes](PieceWriter& out) { out.Write(bytes); }, error, keep, links);
+  FileReplacement file;
+  return file.Open(path, error, keep, links) && file.Write(bytes, error) && file.Commit(error);
 }
 
 }  // namespace door

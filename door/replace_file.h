@@ -13,7 +13,6 @@
 #ifndef BOARDFOLIO_DOOR_REPLACE_FILE_H_
 #define BOARDFOLIO_DOOR_REPLACE_FILE_H_
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,32 +39,32 @@ enum class Links {
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  Keep keep = Keep::kDisk, Links links = Links::kRefuse);
 
-// Where ReplaceFileBy's content goes: the maker appends to Text() and
-// calls Flush(false) now and then; the bytes reach the file in pieces of
-// about kPiece bytes, so that a large file is never held whole.
-class PieceWriter {
+// The same for content made in parts, as an export of many boards makes
+// it, so that no part waits in memory for the rest: each part goes to the
+// temporary file as it comes, and Commit puts the whole in place. A
+// replacement given up before its Commit (a failed step, or destroyed
+// without one) leaves the old file as it was and no temporary file.
+class FileReplacement {
  public:
-  static constexpr std::size_t kPiece = 256 * 1024;
-  explicit PieceWriter(int fd) : fd_(fd) {}
-  std::string& Text() { return text_; }
-  // Writes what Text() holds once it is a piece (or whatever it is, with
-  // `all`); after a failed write nothing more is written.
-  void Flush(bool all);
-  // Writes what Text() holds and then `bytes`, as they are.
-  void Write(std::string_view bytes);
-  // The errno of the write that failed, 0 while none has.
-  int Failure() const { return failure_; }
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Begins the replacement of the file at `path`, with ReplaceFile's
+  // rules and messages.
+  bool Open(const std::string& path, std::string* error, Keep keep = Keep::kDisk,
+            Links links = Links::kRefuse);
+  bool Write(std::string_view bytes, std::string* error);
+  bool Commit(std::string* error);
 
  private:
-  int fd_;
-  std::string text_;
-  int failure_ = 0;
-};
+  bool GiveUp(int savedErrno, std::string* error);
 
-// ReplaceFile for content made as it is written: `make` appends it all
-// through the writer.
-bool ReplaceFileBy(const std::string& path, const std::function<void(PieceWriter&)>& make,
-                   std::string* error, Keep keep = Keep::kDisk, Links links = Links::kRefuse);
+  std::string path_, target_, temp_;
+  int fd_ = -1;
+  Keep keep_ = Keep::kDisk;
+};
 
 // open(2) of a file the door writes in place (the log it appends to, a file
 // it creates and fills): `flags` as for open, with O_NOFOLLOW and O_CLOEXEC

@@ -242,12 +242,18 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
 
 // Writes the new list, and plans the moves of the advertisements of boards
 // that move down (received boards have none).
-void WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves, door::PieceWriter& out) {
+bool WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves,
+                  door::FileReplacement& file, std::string* error) {
+  std::string part;
+  bool written = true;
   d.ForEachKept([&](long to, const Board& b) {
     bbs::BbsRecord r = b.record;
     r.RecordNumber = static_cast<int>(to);
-    out.Text().append(reinterpret_cast<const char*>(&r), sizeof r);
-    out.Flush(false);
+    part.append(reinterpret_cast<const char*>(&r), sizeof r);
+    if (part.size() >= kWritePart) {
+      written = written && file.Write(part, error);
+      part.clear();
+    }
     const long from = b.oldPosition;
     if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
     if (!moves->empty() && moves->back().shift == from - to &&
@@ -256,22 +262,30 @@ void WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves, door:
     else
       moves->push_back({from, 1, from - to, ""});
   });
+  return written && file.Write(part, error);
 }
 
 bool Commit(const Directory& d, Run* run, std::string* error) {
   if (!d.ListChanged() && !d.StatesChanged()) return true;
-  const auto states = [&d](door::PieceWriter& out) { d.WriteStateText(out); };
-  if (!d.ListChanged()) return door::ReplaceFileBy(bbs::StateTarget(), states, error);
+  const auto states = [&d](door::FileReplacement& file, std::string* why) {
+    return d.WriteStateText(file, why);
+  };
+  if (!d.ListChanged()) {
+    door::FileReplacement file;
+    return file.Open(bbs::StateTarget(), error) && states(file, error) && file.Commit(error);
+  }
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) return false;
   // The list and its state file are written side by side, each to the disk.
   std::vector<bbs::AdvertMove> moves;
-  const auto list = [&d, &moves](door::PieceWriter& out) { WriteNewList(d, &moves, out); };
   std::string listError;
   bool listWritten = false;
-  std::thread writing(
-      [&] { listWritten = door::ReplaceFileBy(journal.newPath, list, &listError); });
+  std::thread writing([&] {
+    door::FileReplacement file;
+    listWritten = file.Open(journal.newPath, &listError) &&
+                  WriteNewList(d, &moves, file, &listError) && file.Commit(&listError);
+  });
   const bool staged = bbs::StageStateFile(&journal, states, error);
   writing.join();
   journal.moves = std::move(moves);

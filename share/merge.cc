@@ -268,13 +268,17 @@ void Directory::ForEachKept(const std::function<void(long, const Board&)>& each)
     if (!b.removed) each(++position, b);
 }
 
-void Directory::WriteStateText(door::PieceWriter& out) const {
+bool Directory::WriteStateText(door::FileReplacement& file, std::string* error) const {
+  std::string part;
   for (const BoardState& s : states_) {
     if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
-    bbs::AppendStateLine(s, &out.Text());
-    out.Text() += '\n';
-    out.Flush(false);
+    bbs::AppendStateLine(s, &part);
+    part += '\n';
+    if (part.size() < kWritePart) continue;
+    if (!file.Write(part, error)) return false;
+    part.clear();
   }
+  return file.Write(part, error);
 }
 
 std::vector<Board> Directory::Boards() const {

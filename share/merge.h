@@ -36,6 +36,8 @@ namespace share {
 
 // The list can hold no more boards than its 16-bit record numbers count.
 inline constexpr long kMaxBoards = 32767;
+// The files a merge writes go out in parts of about this size.
+inline constexpr std::size_t kWritePart = 256 * 1024;
 
 struct Board {
   bbs::BbsRecord record{};
@@ -74,8 +76,9 @@ class Directory {
   // Each board the list now holds, with its new position (1, 2, ...), in
   // order; the record keeps its old RecordNumber.
   void ForEachKept(const std::function<void(long position, const Board& board)>& each) const;
-  // Writes LIST.STA's new text: the lines States() gives.
-  void WriteStateText(door::PieceWriter& out) const;
+  // Writes LIST.STA's new text, the lines States() gives, in parts of
+  // about kWritePart bytes.
+  bool WriteStateText(door::FileReplacement& file, std::string* error) const;
   // The list as it now is, numbered by position, and its lines.
   std::vector<Board> Boards() const;
   // The lines to keep (a board made here and deleted needs none).
