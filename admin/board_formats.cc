@@ -284,7 +284,8 @@ void AppendCsvField(std::string_view value, std::string* out) {
 using Cell = std::pair<const Column*, std::string_view>;
 bool BoardOf(const std::vector<Cell>& cells, bbs::BbsRecord* board, ColumnSet* given,
              std::string* why) {
-  *board = BlankBoard();
+  static const bbs::BbsRecord blank = BlankBoard();
+  *board = blank;
   *given = 0;
   bool named = false;
   for (const auto& [c, value] : cells) {
