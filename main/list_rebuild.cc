@@ -179,7 +179,9 @@ bool RebuildList(long deleted, std::string* why) {
   return RebuildList(deleted, why, nullptr);
 }
 
-bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
+namespace {
+
+bool Rebuild(long deleted, door::FileLock* listLock, bbs::StagedCommit* staged, std::string* why) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
   journal.deleted = deleted;
@@ -196,17 +198,18 @@ bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   PlanAdverts(walk, files, &journal);
 
   // The old list is kept aside while it cannot change (a shared lock is
-  // enough for that); a program stopped before the journal is written
+  // enough for that); a program stopped before the journal is in place
   // leaves only files the next start removes.
   std::string step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
       LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step) != Failure::kNone)
     return Abandon(journal, step, why);
+  if (!staged->Stage(&journal, &error)) return Abandon(journal, error, why);
   // From here on the list changes: the lock must be exclusive.
   if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
       !listLock->Change(door::LockKind::kExclusive, &error))
     return Abandon(journal, error, why);
-  switch (bbs::CommitRebuild(&journal, &error)) {
+  switch (bbs::CommitRebuild(&journal, staged, &error)) {
     case bbs::Commit::kDone:
       return true;
     case bbs::Commit::kUnchanged:
@@ -218,6 +221,15 @@ bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   *why =
       "The board was deleted; its advertisement screens are set right at the next start: " + error;
   return false;
+}
+
+}  // namespace
+
+bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
+  bbs::StagedCommit staged;  // goes after the lock: the backup it replaced is freed then
+  const bool rebuilt = Rebuild(deleted, listLock, &staged, why);
+  if (listLock != nullptr) listLock->Release();
+  return rebuilt;
 }
 
 }  // namespace bfmain
