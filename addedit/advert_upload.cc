@@ -70,7 +70,7 @@ std::string AskFileName(const EditRun& run, UploadFrom from, const char* prompt,
 
 // Ends the run: the upload batch file runs next.
 void HandOff(EditRun& run, char protocol, const std::string& name) {
-  bbs::UploadState state{run.record.RecordNumber, run.mode == EditMode::kEditing,
+  bbs::UploadState state{run.opened.position, run.mode == EditMode::kEditing,
                          run.mode == EditMode::kAdding, name};
   std::string error;
   if (!bbs::PrepareUploadInbox(&error) || !bbs::SaveUploadBoard(run.opened.original, &error) ||
@@ -264,7 +264,7 @@ Step UploadResume(EditRun& run) {
   bbs::UploadState state;
   std::string error;
   if (!bbs::ReadTempDat(&state, &error)) StopWithError(error);
-  run.position = state.recordNumber;
+  run.position = state.position;
   run.mode = state.editFlag  ? EditMode::kEditing
              : state.addFlag ? EditMode::kAdding
                              : EditMode::kNone;

@@ -246,7 +246,7 @@ int Show(Context& c) {
         Shown(r.NetworkName[k].view()) + "  " + Shown(r.NodeNumber[k].view()));
   for (const auto& line : r.Description) row("Description", Shown(line.view()));
   row("Owner", Shown(r.Owner.view()));
-  row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(r.RecordNumber) : "none");
+  row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(at->position) : "none");
   bbs::BoardState state;
   bool found = false;
   if (!bbs::FindState(door::ResolveName(bbs::kStateName), r, &state, &found, &error))
@@ -281,7 +281,10 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
   in.downloads = {{bbs::kSyncTermListName, "", text("syncterm")},
                   {"boards.csv", "", text("csv")},
                   {"boards.json", "", text("json")}};
-  for (const Listed& b : boards) in.boards.push_back(b.record);
+  for (const Listed& b : boards) {
+    in.boards.push_back(b.record);
+    in.positions.push_back(b.position);
+  }
   if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);

@@ -275,6 +275,41 @@ TEST(AdminTest, EveryCommandSeesTheBoardsTheWalkSees) {
   EXPECT_EQ(hole.err, "bfolio-admin: No record 4: the list holds 7 boards\n");
 }
 
+// Past the wraps a board's 16-bit number is -32768 or 1 again; its
+// advertisement is still the file named by its place, as the rebuilds
+// move them, and never board 1's.
+TEST(AdminTest, AdvertisementsPastTheWrapsAreNamedByPosition) {
+  ScratchDir dir;
+  ASSERT_TRUE(bbs::WriteWalkList());
+  {
+    bbs::ListFile list;
+    std::string error;
+    ASSERT_TRUE(list.Open("List.dat", &error)) << error;
+    for (long position : {32768L, 65537L}) {
+      bbs::BbsRecord r;
+      ASSERT_TRUE(list.Read(position, &r, &error)) << error;
+      r.HasAdvert = 1;
+      ASSERT_TRUE(list.Write(position, r, &error) && list.Flush(&error)) << error;
+      ScratchDir::Put(bbs::AdvertName(position), "Screen at " + std::to_string(position) + "\r\n");
+    }
+  }
+  ScratchDir::Put("AD_1", "Board one's screen\r\n");
+  const struct {
+    const char* position;
+    const char* page;  // the site's page of the board: its index among the boards
+    const char* screen;
+  } cases[] = {{"32768", "site/board/4.html", "Screen at 32768"},
+               {"65537", "site/board/6.html", "Screen at 65537"}};
+  ASSERT_EQ(Admin({"export", "--format", "html", "-o", "site"}).status, kExitOk);
+  for (const auto& c : cases) {
+    EXPECT_NE(Admin({"show", c.position}).out.find(std::string("Advertisement : AD_") + c.position),
+              std::string::npos);
+    const std::string page = ScratchDir::Slurp(c.page);
+    EXPECT_NE(page.find(c.screen), std::string::npos) << c.page;
+    EXPECT_EQ(page.find("Board one"), std::string::npos) << c.page;
+  }
+}
+
 TEST(AdminTest, ShowSaysWhichSystemAReceivedBoardCameFrom) {
   ScratchDir dir;
   bbs::BbsRecord far = Board(1, "Far Board", "555-0100");

@@ -11,6 +11,7 @@
 #include "common/json.h"
 #include "door/cp437.h"
 #include "door/text.h"
+#include "door/verbatim.h"
 
 namespace admin {
 namespace {
@@ -137,6 +138,17 @@ void AppendText(const char* data, std::size_t width, std::string* out) {
   }
 }
 
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A control character, which reading refuses, shown as the door's screens
+// show it; the bytes of UTF-8's other characters are none.
+void ShowControls(std::string* value) {
+  for (char& c : *value)
+    if (IsControl(static_cast<unsigned char>(c))) c = door::kControlPlaceholder;
+}
+
 // The value of a column as UTF-8 text (numbers in decimal), into *value.
 void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value) {
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
@@ -150,10 +162,12 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
       return;
     }
     case Kind::kAddress:
-      return AppendText(record.Address, sizeof record.Address, value);
+      AppendText(record.Address, sizeof record.Address, value);
+      return ShowControls(value);
     case Kind::kText: {
       const TextField f = FieldOf(r, c.index);
-      return AppendText(f.data, static_cast<std::size_t>(f.width), value);
+      AppendText(f.data, static_cast<std::size_t>(f.width), value);
+      return ShowControls(value);
     }
   }
 }
@@ -167,7 +181,7 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
   }
   text = door::TrimText(text);
   for (char ch : text)
-    if (static_cast<unsigned char>(ch) < 32 || ch == 127) {
+    if (IsControl(static_cast<unsigned char>(ch))) {
       *why = std::string(c.name) + " holds a control character";
       return false;
     }

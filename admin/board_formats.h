@@ -5,10 +5,12 @@
 //   hours access cost audience nodes description1 description2
 //   description3 network1 node1 ... network5 node5 owner hasadvert
 //
-// Text columns are the fields trimmed, converted from code page 437 (in
-// CSV, a cell that a spreadsheet would take for a formula, one beginning
-// with =, +, -, @, a tab or a CR, gets a "'" in front, which reading takes
-// off again); the
+// Text columns are the fields trimmed, converted from code page 437; a
+// control character (1-31, 127), which reading refuses, is written as the
+// door's screens show it, "?", so that what is written reads back. In CSV,
+// a cell that a spreadsheet would take for a formula, one beginning with
+// =, +, -, @, a tab or a CR, gets a "'" in front, which reading takes off
+// again. The
 // address is "" for a board without one; access, cost, audience, nodes,
 // record and hasadvert are numbers. Reading takes any of the columns in any
 // order (CSV by its header, letter case ignored) and needs "name"; record,

@@ -38,12 +38,43 @@ TEST(CsvTest, FormulaCellsAreMarkedAndReadBackAsWritten) {
     ASSERT_EQ(read.boards.size(), 1u) << c.value << ": " << read.skipped[0];
     EXPECT_EQ(door::TrimText(read.boards[0].BbsName.view()), c.value);
   }
-  bbs::BbsRecord tabbed = BlankBoard();
-  tabbed.Location = "\tcmd";
-  tabbed.Hours = "\rcmd";
-  const std::string row = CsvRow(tabbed);
-  EXPECT_NE(row.find(",'\tcmd,"), std::string::npos) << row;
-  EXPECT_NE(row.find(",\"'\rcmd\","), std::string::npos) << row;
+}
+
+// A control character, which an import refuses, is exported as the door
+// shows it, so that every export reads back: the same bytes where the
+// field has none, and the same row when written again.
+TEST(TableTest, ExportsReadBackWithControlCharactersShownAsTheDoorShowsThem) {
+  const struct {
+    const char* location;  // code page 437 bytes
+    const char* cell;      // as the CSV row holds it
+    const char* back;      // as the import stores it
+  } cases[] = {
+      {"\tcmd", "?cmd", "?cmd"},  // no longer a formula's start
+      {"\rcmd", "?cmd", "?cmd"},
+      {"Line\r\nBreak", "Line??Break", "Line??Break"},
+      {"\x1b[31mRed\x07", "?[31mRed?", "?[31mRed?"},
+      {"Del\x7f", "Del?", "Del?"},
+      {"Caf\x82 \x01", "Caf\xc3\xa9 ?", "Caf\x82 ?"},  // a high byte stays exact
+      {"-5 \x1f", "'-5 ?", "-5 ?"},
+      {"Plain", "Plain", "Plain"},
+  };
+  for (const auto& c : cases) {
+    bbs::BbsRecord board = BlankBoard();
+    board.BbsName = "Board";
+    board.Location = c.location;
+    const std::string row = CsvRow(board);
+    EXPECT_NE(row.find("," + std::string(c.cell) + ","), std::string::npos) << row;
+    for (const bool csv : {true, false}) {
+      TableRead read;
+      std::string error;
+      ASSERT_TRUE(csv ? ReadCsv(CsvHeader() + row, &read, &error)
+                      : ReadJson("[" + JsonObject(board) + "]", &read, &error))
+          << error;
+      ASSERT_EQ(read.boards.size(), 1u) << c.cell << ": " << read.skipped[0];
+      EXPECT_EQ(door::TrimText(read.boards[0].Location.view()), c.back) << csv;
+      EXPECT_EQ(CsvRow(read.boards[0]), row) << csv;
+    }
+  }
 }
 
 }  // namespace

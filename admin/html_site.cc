@@ -160,9 +160,11 @@ bool ReadFile(const std::string& path, std::string* bytes) {
   return n == 0;
 }
 
-// Where board r's advertisement is, "" when the record says it has none.
-std::string AdvertPath(const bbs::BbsRecord& r) {
-  return r.HasAdvert == 1 ? door::ResolveName(bbs::AdvertName(r.RecordNumber)) : "";
+// Where a board's advertisement is, "" when its record says it has none.
+std::string AdvertPath(const SiteInput& in, std::size_t index) {
+  return in.boards[index].HasAdvert == 1
+             ? door::ResolveName(bbs::AdvertName(in.positions.at(index)))
+             : "";
 }
 
 // Shared files are few and read by many: door::ReplaceFile, and only when
@@ -241,7 +243,7 @@ bool Writer::Page(std::size_t index, Share* share) const {
   const long n = static_cast<long>(index) + 1;
   const std::string path = dir + "/" + kBoardFolder + "/" + PageName(index);
   const PageParts parts = BoardParts(in, index);
-  const std::string advertPath = AdvertPath(in.boards[index]);
+  const std::string advertPath = AdvertPath(in, index);
   PageRecord record;
   record.part = Digest(parts.before) ^ (Digest(parts.after) * 31);
   record.advert = advertPath.empty() ? "-" : FileStamp(advertPath);

@@ -47,6 +47,7 @@ struct SiteFile {
 struct SiteInput {
   std::string title;  // the page titles' first part: the list's name
   std::vector<bbs::BbsRecord> boards;
+  std::vector<long> positions;  // per board, its place in List.dat: its AD_ file
   // Per board, its line of the board-state file, if it has one; empty when
   // the file has none. probedAt is the time of the last probe it records:
   // the record screens' "days ago" count from it, so that the pages stay

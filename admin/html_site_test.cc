@@ -35,6 +35,8 @@ SiteInput Input(std::vector<bbs::BbsRecord> boards) {
   SiteInput in;
   in.title = "Test BBS - BBS list";
   in.boards = std::move(boards);
+  for (std::size_t i = 0; i < in.boards.size(); ++i)
+    in.positions.push_back(static_cast<long>(i) + 1);
   in.downloads = {{"boards.json", "[\n]\n"}};
   return in;
 }

@@ -95,7 +95,9 @@ TEST(ProbeStoreTest, StaleBoardsAreListedAndPrunedWithTheirFilesAndLines) {
   };
   for (int k : {0, 2, 6}) boards[k].HasAdvert = 1;
   WriteList(boards);
-  for (const char* name : {"AD_1", "AD_3", "AD_7"}) ScratchDir::Put(name, name);
+  // The door opens a screen by its name in any case, so the prune moves
+  // and removes every such spelling, as the delete does.
+  for (const char* name : {"AD_1", "ad_3", "ad_6", "AD_7"}) ScratchDir::Put(name, name);
   const bbs::ProbeResult never{"", DaysAgo(1), "connection refused", 3, 0};
   std::string error;
   ASSERT_TRUE(bbs::WriteStates(
@@ -133,7 +135,9 @@ TEST(ProbeStoreTest, StaleBoardsAreListedAndPrunedWithTheirFilesAndLines) {
     EXPECT_EQ(left[k].RecordNumber, k + 1);
   }
   EXPECT_EQ(ScratchDir::Slurp("AD_5"), "AD_7");  // the last board's advert moved with it
-  for (const char* name : {"AD_1", "AD_3", "AD_7"}) EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_EQ(ScratchDir::Slurp("AD_4"), "ad_6");
+  for (const char* name : {"AD_1", "ad_3", "AD_3", "ad_6", "AD_6", "AD_7"})
+    EXPECT_FALSE(std::filesystem::exists(name)) << name;
   std::vector<std::string> kept;
   for (const auto& s : States()) kept.push_back(s.name);
   EXPECT_EQ(kept, (std::vector<std::string>{"Alive", "Young", "Dial Up", "Last"}));

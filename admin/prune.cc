@@ -3,7 +3,6 @@
 #include "admin/prune.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "common/advert_files.h"
 #include "common/board_state.h"
 #include "common/list_file.h"
 #include "common/list_journal.h"
@@ -22,23 +22,9 @@ namespace {
 
 using bbs::kListUnchanged;
 
-bool Exists(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0;
-}
-
-// A move of AD_<from> down by `shift`, joined to the run before it where
-// the numbers follow on.
-void AddMove(long from, long shift, std::vector<bbs::AdvertMove>* moves) {
-  if (!moves->empty() && moves->back().shift == shift &&
-      moves->back().from + moves->back().count == from)
-    ++moves->back().count;
-  else
-    moves->push_back({from, 1, shift, ""});
-}
-
 // The old list's records but the doomed, at newPath; the journal gets the
-// removals and moves of the files.
+// removals and moves of the files, every spelling the door opens, as the
+// door's delete plans them.
 bool WriteNewList(const std::vector<long>& doomed, bbs::RebuildJournal* journal,
                   std::vector<bbs::BbsRecord>* gone, std::string* error) {
   const int made = ::open(journal->newPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -50,25 +36,30 @@ bool WriteNewList(const std::vector<long>& doomed, bbs::RebuildJournal* journal,
   bbs::ListFile oldList, newList;
   if (!oldList.Open(journal->listPath, error) || !newList.Open(journal->newPath, error))
     return false;
-  const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
+  bbs::ListMoves moves;
+  moves.oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
   auto next = doomed.begin();
   long q = 0;
   bbs::BbsRecord r;
-  for (long p = 1; p <= count; ++p) {
+  for (long p = 1; p <= moves.oldCount; ++p) {
     if (!oldList.Read(p, &r, error)) return false;
-    const std::string advert = bbs::AdvertName(static_cast<int>(p));
     if (next != doomed.end() && *next == p) {
       ++next;
       gone->push_back(r);
-      if (Exists(advert)) journal->removals.push_back(advert);
+      if (moves.firstDrop == 0) moves.firstDrop = p;
       continue;
     }
     ++q;
     if (bbs::HoldsBoard(r, p)) r.RecordNumber = static_cast<int>(q);
     if (!newList.Write(q, r, error)) return false;
-    if (q != p && Exists(advert)) AddMove(p, p - q, &journal->moves);  // a file goes with its board
+    if (q != p) {
+      moves.movedFrom.push_back(p);
+      moves.movedTo.push_back(q);
+    }
   }
-  return newList.Flush(error);
+  if (!newList.Flush(error)) return false;
+  bbs::PlanAdverts(moves, bbs::ReadAdvertFiles(moves.oldCount), journal);
+  return true;
 }
 
 // LIST.STA without the lines of the boards that go.

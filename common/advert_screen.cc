@@ -121,8 +121,8 @@ std::string SafeScreen(std::string_view raw) {
   return out;
 }
 
-void ShowAdvert(int recordNumber) {
-  door::ShowFileFiltered(AdvertName(recordNumber), {.pause = true, .waitAtEnd = true}, SafeScreen);
+void ShowAdvert(long position) {
+  door::ShowFileFiltered(AdvertName(position), {.pause = true, .waitAtEnd = true}, SafeScreen);
 }
 
 }  // namespace bbs

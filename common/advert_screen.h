@@ -25,10 +25,10 @@ inline constexpr std::size_t kMaxAdvertBytes = 64 * 1024;
 // go. Bytes 0x80 to 0xFF are code page 437 characters and stay.
 std::string SafeScreen(std::string_view raw);
 
-// Shows the advertisement file of record `recordNumber` made safe, paged,
-// with the closing any-key prompt (door::ShowFile's report when it is
-// missing).
-void ShowAdvert(int recordNumber);
+// Shows the advertisement file of the board at `position` (AdvertName)
+// made safe, paged, with the closing any-key prompt (door::ShowFile's
+// report when it is missing).
+void ShowAdvert(long position);
 
 }  // namespace bbs
 

@@ -25,8 +25,8 @@ bool HoldsBoard(const BbsRecord& record, long position) {
   return std::memcmp(&record, &kZero, sizeof record) != 0;
 }
 
-std::string AdvertName(int recordNumber) {
-  return "AD_" + std::to_string(recordNumber);
+std::string AdvertName(long position) {
+  return "AD_" + std::to_string(position);
 }
 
 bool NameMatches(std::string_view typedName, const BbsRecord& record) {

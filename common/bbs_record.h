@@ -24,7 +24,7 @@
 //      482    17 Hours
 //      499 5x 30 NetworkName    empty slot: all blanks or "No Network"
 //      649 5x 19 NodeNumber
-//      744     2 HasAdvert      1 = advertisement file AD_<RecordNumber>
+//      744     2 HasAdvert      1 = advertisement file AD_<position>
 //
 // Address: the board's internet address, host[:port] with an optional
 // telnet://, ssh:// or rlogin:// in front, left-aligned and padded with
@@ -132,8 +132,13 @@ static_assert(offsetof(BbsRecord, NetworkName) == 499);
 static_assert(offsetof(BbsRecord, NodeNumber) == 649);
 static_assert(offsetof(BbsRecord, HasAdvert) == 744);
 
-// "AD_" and the digits of the record number: AD_3, never AD_03 or AD_ 3.
-std::string AdvertName(int recordNumber);
+// A board's advertisement file: "AD_" and the digits of its position in
+// List.dat, AD_3, never AD_03 or AD_ 3. Up to 32,767, the most boards the
+// door's add numbers, the position is the board's RecordNumber; a list
+// grown longer by an import numbers its later boards in 16 bits (record
+// 32,768 is numbered -32,768), so the name always comes from the position,
+// as the list's rebuilds move the files by position.
+std::string AdvertName(long position);
 
 // The typed name, upper-cased and fitted to 30 characters, equals BbsName
 // upper-cased.

@@ -67,18 +67,24 @@ bool ReadLines(std::string_view dosName, std::vector<std::string>* lines, std::s
   return true;
 }
 
-// A line written by NumberLine, read the way BASIC's INPUT # reads a number.
-bool ParseNumber(const std::string& line, int lineNumber, int* value, std::string* error) {
+// The furthest a board's place in the list reaches.
+constexpr long kMostPosition = 2147483647;
+
+// A line written by NumberLine, read the way BASIC's INPUT # reads a
+// number, from -32,768 up to `most`.
+template <typename Number>
+bool ParseNumber(const std::string& line, int lineNumber, Number* value, std::string* error,
+                 long most = 32767) {
   const char* start = line.c_str();
   char* end = nullptr;
   errno = 0;
   long n = std::strtol(start, &end, 10);
   while (*end == ' ') ++end;
-  if (end == start || *end != '\0' || errno != 0 || n < -32768 || n > 32767) {
+  if (end == start || *end != '\0' || errno != 0 || n < -32768 || n > most) {
     *error = "Bad number in Temp.dat line " + std::to_string(lineNumber) + ": \"" + line + "\"";
     return false;
   }
-  *value = static_cast<int>(n);
+  *value = static_cast<Number>(n);
   return true;
 }
 
@@ -155,7 +161,7 @@ bool WriteEndDat(std::string* error) {
 
 bool WriteTempDat(const UploadState& state, std::string* error) {
   return WriteLines("Temp.dat",
-                    {NumberLine(state.recordNumber), NumberLine(state.editFlag ? 1 : 0),
+                    {NumberLine(state.position), NumberLine(state.editFlag ? 1 : 0),
                      NumberLine(state.addFlag ? 1 : 0), door::Upper(state.fileName)},
                     error);
 }
@@ -170,7 +176,7 @@ bool ReadTempDat(UploadState* state, std::string* error) {
   UploadState read;
   int editing = 0;
   int adding = 0;
-  if (!ParseNumber(lines[0], 1, &read.recordNumber, error) ||
+  if (!ParseNumber(lines[0], 1, &read.position, error, kMostPosition) ||
       !ParseNumber(lines[1], 2, &editing, error) || !ParseNumber(lines[2], 3, &adding, error))
     return false;
   read.editFlag = editing == 1;

@@ -34,7 +34,9 @@ bool ReadActiveWord(std::string* word, std::string* error);
 bool WriteEndDat(std::string* error);
 
 struct UploadState {
-  int recordNumber = 0;
+  // The board's position in List.dat: its RecordNumber up to 32,767, and
+  // past that the place a board of an imported longer list stands at.
+  long position = 0;
   bool editFlag = false;  // 1 or 0 in the file
   bool addFlag = false;
   std::string fileName;  // upper-cased

@@ -67,10 +67,14 @@ TEST(HandoffTest, TempDatRoundTrip) {
   EXPECT_EQ(ScratchDir::Slurp("Temp.dat"), " 12 \r\n 1 \r\n 0 \r\nMYAD.ANS\r\n");
   UploadState back;
   ASSERT_TRUE(ReadTempDat(&back, &error)) << error;
-  EXPECT_EQ(back.recordNumber, 12);
+  EXPECT_EQ(back.position, 12);
   EXPECT_TRUE(back.editFlag);
   EXPECT_FALSE(back.addFlag);
   EXPECT_EQ(back.fileName, "MYAD.ANS");
+  // A board of an imported list past 32,767 keeps its place, not a 16-bit wrap.
+  ASSERT_TRUE(WriteTempDat({40000, false, true, "X.ANS"}, &error)) << error;
+  ASSERT_TRUE(ReadTempDat(&back, &error)) << error;
+  EXPECT_EQ(back.position, 40000);
 }
 
 TEST(HandoffTest, TempDatErrorsNameTheBadLine) {
@@ -81,7 +85,8 @@ TEST(HandoffTest, TempDatErrorsNameTheBadLine) {
   } cases[] = {
       {" 12 \n 1 \n", "Temp.dat ends before line 3"},
       {" 12 \n one \n 0 \nA.B\n", "Bad number in Temp.dat line 2: \" one \""},
-      {" 99999 \n 1 \n 0 \nA.B\n", "Bad number in Temp.dat line 1: \" 99999 \""},
+      {" 9999999999 \n 1 \n 0 \nA.B\n", "Bad number in Temp.dat line 1: \" 9999999999 \""},
+      {" 12 \n 99999 \n 0 \nA.B\n", "Bad number in Temp.dat line 2: \" 99999 \""},
   };
   for (const Case& c : cases) {
     ScratchDir::Put("Temp.dat", c.bytes);

@@ -82,7 +82,7 @@ void DrawNavigation(const bbs::BbsRecord& record, bbs::ScreenWriter& out) {
 }
 
 // Waits for a navigation key; false for Q.
-bool Navigate(const bbs::BbsRecord& record) {
+bool Navigate() {
   for (;;) {
     std::string key = door::WaitKey();
     if (key == "]") {
@@ -94,7 +94,7 @@ bool Navigate(const bbs::BbsRecord& record) {
       return true;
     }
     if (key == "V" || key == "v") {
-      bbs::ShowAdvert(record.RecordNumber);
+      bbs::ShowAdvert(State().currentRecord);  // where the record shown was read
       return true;
     }
     if (key == "Q" || key == "q") return false;
@@ -111,7 +111,7 @@ void ExtendedView(bbs::ScreenWriter& out) {
   bbs::BbsRecord record;
   while (ShowCurrent(list, &record, out)) {
     DrawNavigation(record, out);
-    if (!Navigate(record)) return;
+    if (!Navigate()) return;
   }
 }
 

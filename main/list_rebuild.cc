@@ -3,7 +3,6 @@
 // holds the plan, and the files move after the new list is in place.
 #include "main/list_rebuild.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +10,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <vector>
 
+#include "common/advert_files.h"
 #include "common/bbs_record.h"
 #include "common/list_file.h"
 #include "common/list_lock.h"
@@ -27,48 +25,6 @@ namespace {
 
 constexpr long kRecordsBetweenHangupTests = 1024;
 constexpr const char* kNotRebuilt = "The list was not rebuilt; List.dat is unchanged";
-
-// The number of an advertisement file name: "AD_" (any case) and the
-// digits of a record number, no leading zero; 0 for any other name.
-long AdvertNumber(const char* name) {
-  if ((name[0] | 0x20) != 'a' || (name[1] | 0x20) != 'd' || name[2] != '_') return 0;
-  const char* digits = name + 3;
-  if (*digits < '1' || *digits > '9') return 0;
-  long n = 0;
-  for (const char* c = digits; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || c - digits >= 9) return 0;
-    n = n * 10 + (*c - '0');
-  }
-  return n;
-}
-
-// The advertisement files of the door directory with numbers up to the old
-// list's length, as one reading of it found them: by number, whether
-// "AD_n" itself is there, and any other spellings.
-struct AdvertFiles {
-  std::vector<bool> exact;
-  std::map<long, std::vector<std::string>> others;
-};
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-AdvertFiles ReadAdvertFiles(long upTo) {
-  AdvertFiles files;
-  files.exact.assign(static_cast<std::size_t>(upTo) + 1, false);
-  std::unique_ptr<DIR, DirCloser> dir(::opendir("."));
-  if (!dir) return files;
-  while (dirent* entry = ::readdir(dir.get())) {
-    long n = AdvertNumber(entry->d_name);
-    if (n == 0 || n > upTo) continue;
-    if (entry->d_name[0] == 'A' && entry->d_name[1] == 'D')
-      files.exact[n] = true;
-    else
-      files.others[n].push_back(entry->d_name);
-  }
-  return files;
-}
 
 // Starts the disk writing what the walk has written so far, so that the
 // flush at the end finds little left to wait for.
@@ -87,12 +43,7 @@ class EarlyWriteback {
   int fd_;
 };
 
-struct Walk {
-  long oldCount = 0;            // records in the old list, a trailing part record included
-  long firstDrop = 0;           // the first old position dropped
-  std::vector<long> movedFrom;  // old positions of the boards that moved, ascending
-  std::vector<long> movedTo;
-};
+using Walk = bbs::ListMoves;
 
 // Copies every board but the deleted one into the new list.
 bool CopyBoards(const std::string& oldPath, const std::string& newPath, long deleted, Walk* walk,
@@ -136,36 +87,6 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
   return newList.Flush(error);
 }
 
-// The files to remove and to move: every file from the first dropped
-// position to the old list's end either follows its board or goes, so that
-// none is left under a number that now belongs to another board. A file
-// goes with its board whatever HasAdvert says, as the flag and the file are
-// not always in step.
-void PlanAdverts(const Walk& walk, const AdvertFiles& files, bbs::RebuildJournal* journal) {
-  std::size_t next = 0;  // the first moved board not yet passed
-  for (long n = walk.firstDrop; n >= 1 && n <= walk.oldCount; ++n) {
-    auto other = files.others.find(n);
-    if (!files.exact[n] && other == files.others.end()) continue;
-    std::vector<std::string> names;
-    if (files.exact[n]) names.push_back(bbs::AdvertName(static_cast<int>(n)));
-    if (other != files.others.end())
-      names.insert(names.end(), other->second.begin(), other->second.end());
-    while (next < walk.movedFrom.size() && walk.movedFrom[next] < n) ++next;
-    std::size_t keep = 0;  // how many names move: the first, when the board moved
-    if (next < walk.movedFrom.size() && walk.movedFrom[next] == n) {
-      keep = 1;
-      long shift = n - walk.movedTo[next];
-      std::vector<bbs::AdvertMove>& moves = journal->moves;
-      if (files.exact[n] && !moves.empty() && moves.back().name.empty() &&
-          moves.back().shift == shift && moves.back().from + moves.back().count == n)
-        ++moves.back().count;
-      else
-        moves.push_back({n, 1, shift, files.exact[n] ? "" : names[0]});
-    }
-    for (std::size_t i = keep; i < names.size(); ++i) journal->removals.push_back(names[i]);
-  }
-}
-
 bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, std::string* error) {
   ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
   bbs::AbandonRebuild(journal);
@@ -194,8 +115,7 @@ bool Rebuild(long deleted, door::FileLock* listLock, bbs::StagedCommit* staged, 
   Walk walk;
   if (!CopyBoards(journal.listPath, journal.newPath, deleted, &walk, &error))
     return Abandon(journal, error, why);
-  AdvertFiles files = ReadAdvertFiles(walk.oldCount);
-  PlanAdverts(walk, files, &journal);
+  bbs::PlanAdverts(walk, bbs::ReadAdvertFiles(walk.oldCount), &journal);
 
   // The old list is kept aside while it cannot change (a shared lock is
   // enough for that); a program stopped before the journal is in place

@@ -54,7 +54,7 @@ char PollMatchKey() {
 
 }  // namespace
 
-MatchAction ShowMatch(bbs::BbsRecord* record) {
+MatchAction ShowMatch(bbs::BbsRecord* record, long position) {
   for (;;) {
     bbs::DrawRecordScreen(record, CarrierCheck);
     door::NewLines(1);
@@ -62,7 +62,7 @@ MatchAction ShowMatch(bbs::BbsRecord* record) {
     char key = PollMatchKey();
     if (key == 'C') return MatchAction::kContinue;
     if (key == 'Q') return MatchAction::kQuit;
-    bbs::ShowAdvert(record->RecordNumber);
+    bbs::ShowAdvert(position);
   }
 }
 

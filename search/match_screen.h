@@ -9,9 +9,10 @@ namespace search {
 
 enum class MatchAction { kContinue, kQuit };
 
-// The record screen and its prompt; V shows the advertisement and the
-// page again, C continues the scan, Q goes back to the search menu.
-MatchAction ShowMatch(bbs::BbsRecord* record);
+// The record screen of the board found at `position` and its prompt; V
+// shows the advertisement and the page again, C continues the scan, Q goes
+// back to the search menu.
+MatchAction ShowMatch(bbs::BbsRecord* record, long position);
 // A remote caller whose carrier is gone ends the call at once.
 void CarrierCheck();
 // The return step: deletes End.dat and writes Active.dat "RETURN" so that

@@ -94,7 +94,7 @@ Step MatchScreen(SearchRun& run) {
     return Step::kSearchMenu;
   }
   run.shown = {record, at};
-  return ShowMatch(&record) == MatchAction::kQuit ? Step::kSearchMenu : Step::kMatchScreen;
+  return ShowMatch(&record, at) == MatchAction::kQuit ? Step::kSearchMenu : Step::kMatchScreen;
 }
 
 Step RunStep(SearchRun& run, Step step) {

@@ -175,6 +175,19 @@ def wait_any(term, needles, timeout=30):
             raise AssertionError(f"none of {needles!r} on screen; screen was:\n{term.text()}")
 
 
+def wait_new(term, needles, since, timeout=30):
+    """The needle (bytes) that arrives first after raw byte `since`: what a
+    key drew, never what was on the screen before it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = [(term.raw.find(n, since), n) for n in needles]
+        found = [(at, n) for at, n in found if at >= 0]
+        if found:
+            return min(found)[1]
+        if time.monotonic() > deadline or not term.pump():
+            raise AssertionError(f"none of {needles!r} came; screen was:\n{term.text()}")
+
+
 class Caller(threading.Thread):
     """A caller on node `node` doing his operations until `end`."""
 
@@ -318,23 +331,28 @@ class Caller(threading.Thread):
         if wait_any(t, ["Search Menu", MAIN_MENU]) == "Search Menu":
             press(t, "q", MAIN_MENU)
 
+    def keyed(self, key, needles):
+        mark = len(self.term.raw)
+        self.term.send(key)
+        return wait_new(self.term, needles, mark)
+
     def browse(self):
-        t = self.term
-        t.settle(0.05)
-        t.screen.erase_in_display(2)
-        t.send("2")
+        """Up to three boards forward, then Q. Past the last board the door
+        shows its notice and, after a key, the last board again (the menu
+        when the list has none): each key waits for what the key before it
+        drew, so that the notice never takes the Q."""
+        board, notice, menu = b"Forward 1 BBS", NO_MORE.encode(), MAIN_MENU.encode()
+        seen = self.keyed("2", [board, notice])
         for _ in range(3):
-            seen = wait_any(t, ["Forward 1 BBS", NO_MORE, BUSY])
-            if seen != "Forward 1 BBS":
+            if seen != board:
                 break
-            t.settle(0.05)
-            t.screen.erase_in_display(2)
-            t.send("]")
-        else:
-            press(t, "q", MAIN_MENU)
-            return
-        if wait_any(t, [WAIT, MAIN_MENU]) == WAIT:
-            press(t, " ", MAIN_MENU)
+            seen = self.keyed("]", [board, notice])
+        if seen == notice:
+            seen = self.keyed(" ", [board, menu])
+        if seen == board:
+            seen = self.keyed("q", [menu])
+        assert seen == menu
+        self.term.settle(0.05)
 
 
 # The run ----------------------------------------------------------------------

@@ -193,7 +193,8 @@ def test_address_search_and_the_new_menu_choices(seek):
 
 def test_search_reads_past_holes_and_both_wraps_of_the_number(door_dir, run):
     # The list every reader is tested against (common/list_walk_fixture_for_test.h),
-    # sparse: zero bytes everywhere but these.
+    # sparse: zero bytes everywhere but these. Past a wrap a board's
+    # advertisement is still named by its place in the list.
     def number(position):
         return (position + 32768) % 65536 - 32768  # the 16 bits, signed
 
@@ -201,18 +202,24 @@ def test_search_reads_past_holes_and_both_wraps_of_the_number(door_dir, run):
         for position, name in [(1, "A"), (3, "B"), (32767, "Edge"), (32768, "Wrap16"),
                                (65536, "Wrap0"), (65537, "After")]:
             f.seek((position - 1) * 746)
-            f.write(board(number(position), name))
+            f.write(board(number(position), name, HasAdvert=int(position > 32767)))
+            (door_dir / f"AD_{position}").write_bytes(f"Screen of {name}\r\n".encode())
         f.seek(3 * 746)
         f.write(board(0, "Ghost"))  # a hole with bytes behind its number
         f.seek(65537 * 746)
         f.write(board(2, "Part")[:200])  # a part-record
-    cases = [("wrap", ["Wrap16", "Wrap0"]), ("part", ["Part"]), ("ghost", [])]
+    cases = [("wrap", ["Wrap16", "Wrap0"]), ("after", ["After"]), ("part", ["Part"]),
+             ("ghost", [])]
     term = run("listseek", door_dir, "DOORSYS").wait_for(MENU)
     for text, matches in cases:
         term.send("a").wait_for("Full or Partial BBS name to search for:")
         term.enter(text)
         for name in matches:
-            term.wait_for(name).wait_for("Continue").send("c")
+            term.wait_for(name).wait_for("Continue")
+            if name != "Part":
+                term.send("v").wait_for(f"Screen of {name}").wait_for("ANY KEY").send(" ")
+                term.wait_for("Continue")
+            term.send("c")
         term.wait_for(NO_MORE)  # a name search ends so, matches or none
         assert "Ghost" not in term.text()
         term.send(" ").wait_for(MENU)
