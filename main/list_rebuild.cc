@@ -82,8 +82,8 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
     return bbs::Walk::kGoOn;
   };
   if (!bbs::ForEachBoard(oldList, copy, {.empty = &drop}, error) || failed) return false;
-  // On the disk before the lock turns exclusive: the journal's own flush
-  // would otherwise wait for these blocks while every other node waits.
+  // On the disk before the commit, and before the lock turns exclusive, so
+  // that no other node waits for these blocks.
   return newList.Flush(error);
 }
 
@@ -94,14 +94,7 @@ bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, std::st
   return false;
 }
 
-}  // namespace
-
-bool RebuildList(long deleted, std::string* why) {
-  return RebuildList(deleted, why, nullptr);
-}
-
-namespace {
-
+// The rebuild up to its commit, staged under whatever lock the caller holds.
 bool Rebuild(long deleted, door::FileLock* listLock, bbs::StagedCommit* staged, std::string* why) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
@@ -144,6 +137,10 @@ bool Rebuild(long deleted, door::FileLock* listLock, bbs::StagedCommit* staged, 
 }
 
 }  // namespace
+
+bool RebuildList(long deleted, std::string* why) {
+  return RebuildList(deleted, why, nullptr);
+}
 
 bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   bbs::StagedCommit staged;  // goes after the lock: the backup it replaced is freed then
