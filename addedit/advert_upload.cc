@@ -77,7 +77,7 @@ void HandOff(EditRun& run, char protocol, const std::string& name) {
       !bbs::WriteTempDat(state, &error) || !bbs::WriteActive("PROT", &error) ||
       !bbs::WriteTempBat(bbs::TempBat::kUpload, door::Door().DropType, &error) ||
       !bbs::WriteTemp1Bat(protocol, &error))
-    HandOffFailed(run, error);
+    StopWithError(HandOffFailure(run, error));
   run.list.Close();
   door::HandOffAndCloseDoor();  // the files are this hand-off's
 }

@@ -30,16 +30,16 @@ void ReturnPath(EditRun& run) {
   door::SilenceClosingLines();
   std::string error;
   if (!bbs::WriteTempBat(bbs::TempBat::kHandBack, door::Door().DropType, &error))
-    HandOffFailed(run, error);
+    StopWithError(HandOffFailure(run, error));
   // End.dat goes last: a hand-back that could not be written leaves it, and
   // the chain stops as on any other failure.
-  if (!bbs::WriteActive("RETURN", &error)) HandOffFailed(run, error);
+  if (!bbs::WriteActive("RETURN", &error)) StopWithError(HandOffFailure(run, error));
   bbs::DeleteIfExists("End.dat");
   door::HandOffAndCloseDoor();  // the files are this hand-back's
 }
 
-void HandOffFailed(const EditRun& run, const std::string& error) {
-  StopWithError(run.stored.empty() ? error : run.stored + " " + error);
+std::string HandOffFailure(const EditRun& run, const std::string& error) {
+  return run.stored.empty() ? error : run.stored + " " + error;
 }
 
 void CarrierCheck(EditRun&) {

@@ -27,9 +27,10 @@ void CarrierCheckHook();
 using door::StopWithError;
 
 // A hand-off file that cannot be written ends the run through
-// StopWithError; when the run has stored something already, the caller
-// reads that first: "Your board was stored. Cannot write Temp.bat: ...".
-[[noreturn]] void HandOffFailed(const EditRun& run, const std::string& error);
+// StopWithError with this reason: when the run has stored something
+// already, the caller reads that first: "Your board was stored. Cannot
+// write Temp.bat: ...".
+std::string HandOffFailure(const EditRun& run, const std::string& error);
 inline constexpr const char* kBoardStored = "Your board was stored.";
 inline constexpr const char* kChangesSaved = "Your changes were saved.";
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "door/byte_scan.h"
+
 namespace door {
 
 namespace {
@@ -14,7 +16,8 @@ namespace {
 constexpr int kTabWidth = 8;
 constexpr std::size_t kLongestSequence = 256;  // longer: not a sequence, dropped
 constexpr std::uint8_t kEscape = 0x1B;
-// Kept back no further than this; then laid out.
+// Kept back no further than this; then what will scroll away unseen is
+// folded away, or, short of line feeds, all of it laid out.
 constexpr std::size_t kMostKept = 64 * 1024;
 // Line feeds laid out in full when text is laid out: twice a window's
 // height, so that every row left on the screen was scrolled in and written
@@ -22,30 +25,26 @@ constexpr std::size_t kMostKept = 64 * 1024;
 constexpr long kFreshLines = 2 * 25;
 constexpr std::size_t kSgrKept = 32;  // colour sequences whose effects are kept
 
-// The first byte from `at` on below 0x20 (a control character or ESC),
-// text.size() when there is none; eight bytes at a time.
-std::size_t NextControl(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if (((word - kOnes * 0x20) & ~word & kHighs) != 0) break;  // a byte below 0x20
-  }
-  while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x20) ++at;
-  return at;
+// fg 16-31: the blinking form of fg - 16.
+std::uint8_t AttributeOf(int fg, int bg) {
+  int attribute = bg * 16 + (fg & 15);
+  if (fg >= 16) attribute |= 0x80;
+  return static_cast<std::uint8_t>(attribute & 0xFF);
 }
 
-// The length of a whole colour sequence (ESC [ digits and ; m) at the start
-// of `text`, 0 when there is none.
-std::size_t ColourSequence(std::string_view text) {
-  if (text.size() < 3 || text[1] != '[') return 0;
-  for (std::size_t i = 2; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == 'm') return i + 1;
-    if ((c < '0' || c > '9') && c != ';') return 0;
-  }
-  return 0;
+// A colour sequence that begins with a reset ("ESC[m", "ESC[0;36m") leaves
+// the same attribute whatever came before it.
+bool Resets(std::string_view sequence) {
+  return sequence == "\x1b[m" || sequence.starts_with("\x1b[0;") || sequence == "\x1b[0m";
+}
+
+// Where a cursor-forward sequence leaves the column, as the terminal moves
+// it: to the last column at most; one that cannot move keeps a pending
+// wrap.
+int Forward(int col, int columns) {
+  const int from = std::min(col, LocalScreen::kColumns);
+  const int to = std::min(from + columns, LocalScreen::kColumns);
+  return to == from ? col : to;
 }
 
 }  // namespace
@@ -64,12 +63,10 @@ void LocalScreen::SelectWindow(int n) {
 void LocalScreen::SetAttribute(int fg, int bg) {
   if (fg < 0 || fg > 31 || bg < 0 || bg > 15) return;
   if (!kept_.empty()) {
-    kept_.push_back({"", fg, bg});
+    keptColours_.push_back({kept_.size(), fg, bg});
     return;
   }
-  int attribute = bg * 16 + (fg & 15);
-  if (fg >= 16) attribute |= 0x80;
-  Current().attribute = static_cast<std::uint8_t>(attribute & 0xFF);
+  Current().attribute = AttributeOf(fg, bg);
 }
 
 void LocalScreen::Write(std::string_view text) {
@@ -185,94 +182,129 @@ void LocalScreen::SetLazy(bool lazy) {
 
 // Text that can wait: window 1 while lazy with nobody told of bells or
 // scrolled rows, and nothing in it but printable characters, CR, LF and
-// whole colour sequences.
+// whole colour and cursor-forward sequences.
 bool LocalScreen::Keeps(std::string_view text) const {
   if (!lazy_ || current_ != 1 || bell_ || scrolledOff_ || sequence_.Open()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    i = NextControl(text, i);
-    if (i == text.size()) break;
-    const auto c = static_cast<std::uint8_t>(text[i]);
-    if (c >= 0x20 && c != kEscape) continue;
-    if (c == '\r' || c == '\n') continue;
-    if (c != kEscape) return false;
-    const std::size_t length = ColourSequence(text.substr(i));
-    if (length == 0) return false;
-    i += length - 1;
-  }
-  return true;
+  return PlainText(text);
 }
 
 void LocalScreen::Keep(std::string_view text) {
-  if (kept_.empty() || kept_.back().fg != -1) kept_.push_back({});
-  kept_.back().text.append(text);
-  keptBytes_ += text.size();
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
-    ++keptLines_;
-  if (keptBytes_ > kMostKept) LayOut();
+  kept_.append(text);
+  if (kept_.size() <= kMostKept) return;
+  if (const std::size_t at = FoldPoint(); at != std::string::npos) return Fold(at);
+  LayOut();
 }
 
-// Lays out what was kept: up to the last kFreshLines line feeds only the
-// colours and the cursor's column are followed, the rest is written.
+// Where the text that will scroll away unseen ends: after the line feed
+// that leaves kFreshLines of them kept; npos when there are not so many.
+std::size_t LocalScreen::FoldPoint() const {
+  std::size_t end = kept_.size();
+  for (long n = 0; n <= kFreshLines; ++n) {
+    const void* feed = memrchr(kept_.data(), '\n', end);
+    if (feed == nullptr) return std::string::npos;
+    end = static_cast<std::size_t>(static_cast<const char*>(feed) - kept_.data());
+  }
+  return end + 1;
+}
+
+// Drops the kept text before `at`, which the line feeds after it scroll
+// away unseen, keeping only the attribute and the column it leaves.
+void LocalScreen::Fold(std::size_t at) {
+  const std::string_view unseen(kept_.data(), at);
+  const Window& w = windows_[0];
+  std::uint8_t attribute = folded_ ? foldedAttribute_ : w.attribute;
+  int col = folded_ ? foldedCol_ : w.col;
+  // The last colour change in it sets the attribute whatever came before.
+  auto fresh = std::find_if(keptColours_.begin(), keptColours_.end(),
+                            [at](const KeptColour& c) { return c.at > at; });
+  std::size_t from = 0;
+  if (fresh != keptColours_.begin()) {
+    const KeptColour& last = fresh[-1];
+    attribute = AttributeOf(last.fg, last.bg);
+    from = last.at;
+  }
+  foldedAttribute_ = FoldColours(unseen.substr(from), attribute);
+  // The characters and cursor moves after its last CR move the column (a
+  // wrap pending at 81).
+  from = 0;
+  if (const void* cr = memrchr(unseen.data(), '\r', unseen.size())) {
+    col = 1;
+    from = static_cast<std::size_t>(static_cast<const char*>(cr) - unseen.data()) + 1;
+  }
+  for (std::size_t i = from; i < unseen.size(); ++i) {
+    if (unseen[i] == static_cast<char>(kEscape)) {
+      int columns = 0;
+      if (const std::size_t length = ForwardSequence(unseen.substr(i), &columns)) {
+        col = Forward(col, columns);
+        i += length - 1;
+      } else {
+        i += ColourSequence(unseen.substr(i)) - 1;
+      }
+    } else if (unseen[i] != '\n') {
+      col = col > kColumns ? 2 : col + 1;
+    }
+  }
+  foldedCol_ = col;
+  folded_ = true;
+  keptColours_.erase(keptColours_.begin(), fresh);
+  for (KeptColour& c : keptColours_) c.at -= at;
+  kept_.erase(0, at);
+}
+
+// The attribute that the colour sequences of `text` leave, from the last
+// one that resets it on.
+std::uint8_t LocalScreen::FoldColours(std::string_view text, std::uint8_t attribute) {
+  std::size_t from = 0;
+  for (std::size_t end = text.size(); end > 0;) {
+    const void* escape = memrchr(text.data(), kEscape, end);
+    if (escape == nullptr) break;
+    end = static_cast<std::size_t>(static_cast<const char*>(escape) - text.data());
+    if (Resets(text.substr(end, ColourSequence(text.substr(end))))) {
+      from = end;
+      break;
+    }
+  }
+  for (std::size_t at = text.find(static_cast<char>(kEscape), from); at != std::string_view::npos;
+       at = text.find(static_cast<char>(kEscape), at + 1)) {
+    if (const std::size_t length = ColourSequence(text.substr(at)))
+      attribute = SgrResult(attribute, text.substr(at, length));
+  }
+  return attribute;
+}
+
 void LocalScreen::DrawStatus(RowsDrawer draw) {
   statusDraw_ = draw;
   if (!lazy_) Settle();
 }
 
+// Lays out what was kept: what scrolls away unseen is folded first, the
+// rest is written.
 void LocalScreen::LayOut() {
+  if (aside_) return;
   if (RowsDrawer draw = std::exchange(statusDraw_, nullptr)) draw(StatusRows());
   if (kept_.empty()) return;
-  std::vector<Kept> kept;
+  if (const std::size_t at = FoldPoint(); at != std::string::npos) Fold(at);
+  std::string kept;
   kept.swap(kept_);
-  long unseen = keptLines_ - kFreshLines;
-  keptBytes_ = 0;
-  keptLines_ = 0;
+  std::vector<KeptColour> colours;
+  colours.swap(keptColours_);
   const bool lazy = std::exchange(lazy_, false);
-  Window& w = windows_[0];
-  int col = w.col;
-  for (const Kept& k : kept) {
-    if (k.fg != -1) {
-      SetAttribute(k.fg, k.bg);
-      continue;
-    }
-    std::string_view text = k.text;
-    while (unseen > 0 && !text.empty()) {
-      const std::size_t feed = text.find('\n');
-      const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
-      FollowUnseen(text.substr(0, end), &col);
-      text.remove_prefix(end);
-      if (feed != std::string_view::npos && --unseen == 0) {
-        // What follows scrolls every row it finds away: the row it starts
-        // on does not matter, the column does.
-        w.row = w.bottom - w.top + 1;
-        w.col = col;
-      }
-    }
-    if (!text.empty()) Write(text);
+  if (std::exchange(folded_, false)) {
+    // What follows scrolls every row it finds away: the row it starts on
+    // does not matter, the column does.
+    Window& w = windows_[0];
+    w.attribute = foldedAttribute_;
+    w.row = w.bottom - w.top + 1;
+    w.col = foldedCol_;
   }
+  std::size_t from = 0;
+  for (const KeptColour& c : colours) {
+    Write(std::string_view(kept).substr(from, c.at - from));
+    from = c.at;
+    SetAttribute(c.fg, c.bg);
+  }
+  Write(std::string_view(kept).substr(from));
   lazy_ = lazy;
-}
-
-// Text that will scroll away unseen: its colour sequences set the
-// attribute, and the characters after its last CR move the column (a wrap
-// pending at 81).
-void LocalScreen::FollowUnseen(std::string_view text, int* col) {
-  Window& w = windows_[0];
-  for (std::size_t at = text.find(static_cast<char>(kEscape)); at != std::string_view::npos;
-       at = text.find(static_cast<char>(kEscape), at + 1)) {
-    const std::size_t length = ColourSequence(text.substr(at));
-    w.attribute = SgrResult(w.attribute, text.substr(at, length));
-  }
-  if (const std::size_t cr = text.rfind('\r'); cr != std::string_view::npos) {
-    *col = 1;
-    text.remove_prefix(cr + 1);
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == static_cast<char>(kEscape)) {
-      i += ColourSequence(text.substr(i)) - 1;
-    } else if (text[i] != '\n') {
-      *col = *col > kColumns ? 2 : *col + 1;
-    }
-  }
 }
 
 // What a colour sequence makes of an attribute, as libvterm reads it; the
@@ -290,7 +322,11 @@ std::uint8_t LocalScreen::SgrResult(std::uint8_t attribute, std::string_view seq
     Window& w = windows_[0];
     const Window saved = w;
     w.attribute = attribute;
+    // Asked while text is still kept: it stays kept, as a colour sequence
+    // touches no cell.
+    const bool aside = std::exchange(aside_, true);
     ansi_->Apply(*this, sequence);
+    aside_ = aside;
     known->to[attribute] = w.attribute;
     w = saved;
   }

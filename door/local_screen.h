@@ -99,10 +99,11 @@ class LocalScreen {
   }
 
   // While lazy (no console watches the screen being drawn), plain text for
-  // window 1 (printable characters, CR, LF and whole colour sequences) and
-  // its colour changes are kept back, and laid onto the cells only when
-  // something looks at the screen; then what scrolled away unseen is never
-  // drawn, only its colours followed. What the screen shows and tells is
+  // window 1 (printable characters, CR, LF and whole colour and
+  // cursor-forward sequences) and its colour changes are kept back, and
+  // laid onto the cells only when something looks at the screen; then what
+  // scrolled away unseen is never drawn, only its colours and column
+  // followed. What the screen shows and tells is
   // always what writing every byte at once would have made.
   void SetLazy(bool lazy);
 
@@ -118,7 +119,9 @@ class LocalScreen {
   void Keep(std::string_view text);
   void Settle() const { const_cast<LocalScreen*>(this)->LayOut(); }
   void LayOut();
-  void FollowUnseen(std::string_view text, int* col);
+  std::size_t FoldPoint() const;
+  void Fold(std::size_t at);
+  std::uint8_t FoldColours(std::string_view unseen, std::uint8_t attribute);
   std::uint8_t SgrResult(std::uint8_t attribute, std::string_view sequence);
 
   std::array<std::uint8_t, kBytes> cells_{};
@@ -128,16 +131,22 @@ class LocalScreen {
   int current_ = 1;
   SequenceFramer sequence_;
   std::unique_ptr<LocalAnsi> ansi_;  // made at the first sequence
-  // Kept back while lazy: text (fg -1), or a colour change.
-  struct Kept {
-    std::string text;
-    int fg = -1, bg = -1;
+  // Kept back while lazy: text for window 1 and the colour changes made
+  // between its bytes (before the byte at `at`); and, once text that
+  // scrolls away unseen has been folded away, the attribute and column it
+  // left, with the cursor on the window's last row.
+  struct KeptColour {
+    std::size_t at;
+    int fg, bg;
   };
   bool lazy_ = false;
   RowsDrawer statusDraw_ = nullptr;  // waiting for a look
-  std::vector<Kept> kept_;
-  std::size_t keptBytes_ = 0;
-  long keptLines_ = 0;  // line feeds kept
+  std::string kept_;
+  std::vector<KeptColour> keptColours_;
+  bool folded_ = false;
+  std::uint8_t foldedAttribute_ = 0x07;
+  int foldedCol_ = 1;
+  bool aside_ = false;  // working out a colour sequence's effect
   struct SgrAnswers {
     std::string sequence;
     std::array<std::int16_t, 256> to;  // by attribute before; -1 not known yet

@@ -208,11 +208,14 @@ TEST(LocalScreenTest, MoveCursorStaysInsideTheWindow) {
 TEST(LazyScreen, ShowsWhatWritingAtOnceShows) {
   std::mt19937 random(25);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const std::vector<std::string> colours = {"\x1b[0m",     "\x1b[1;33;44m", "\x1b[0;36m",
-                                            "\x1b[7m",     "\x1b[5;31m",    "\x1b[m",
-                                            "\x1b[22;94m", "\x1b[1m",       "\x1b[44m"};
-  const std::vector<std::string> unkept = {"\t", "\b",     "\x1b[5C", "\x1b[3;10H", "\x1b[2J",
-                                           "\f", "\x1b[s", "\x1b[u",  "\x1b[K"};
+  // Colour sequences, and the cursor moves forward that ANSI screens
+  // space with.
+  const std::vector<std::string> colours = {
+      "\x1b[0m", "\x1b[1;33;44m", "\x1b[0;36m", "\x1b[7m", "\x1b[5;31m", "\x1b[m",  "\x1b[22;94m",
+      "\x1b[1m", "\x1b[44m",      "\x1b[5C",    "\x1b[C",  "\x1b[0C",    "\x1b[79C"};
+  const std::vector<std::string> unkept = {"\t",       "\b",         "\x1b[3;10H", "\x1b[2J",
+                                           "\f",       "\x1b[s",     "\x1b[u",     "\x1b[K",
+                                           "\x1b[;5C", "\x1b[12345C"};
   for (int run = 0; run < 40; ++run) {
     LocalScreen eager, lazy;
     lazy.SetLazy(true);
@@ -233,10 +236,11 @@ TEST(LazyScreen, ShowsWhatWritingAtOnceShows) {
         eager.SetAttribute(fg, bg);
         lazy.SetAttribute(fg, bg);
       } else {
-        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(9))];
+        const int kinds = static_cast<int>(colours.size());
+        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(kinds))];
         text += std::string(static_cast<std::size_t>(pick(pick(4) == 0 ? 200 : 60)),
                             static_cast<char>('a' + pick(26)));
-        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(9))];
+        if (pick(colourEvery) == 0) text += colours[static_cast<std::size_t>(pick(kinds))];
         text += bareFeeds || pick(3) == 0 ? "\n" : "\r\n";
       }
       eager.Write(text);

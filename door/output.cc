@@ -197,6 +197,29 @@ void WriteCoded(std::string_view text) {
   PaintConsole();
 }
 
+void WritePlainLines(std::string_view lines, int count) {
+  RedrawStatusLine();
+  if (lines.find('\x1b') != std::string_view::npos) callerColourKnown = false;
+  Local(lines);
+  if (!IsLocal() && lines.size() >= kBatchBytes) {
+    // A batch of its own: to the line after what is gathered, not copied
+    // into the gathering.
+    FlushCaller();
+    if (!CarrierPresent()) CarrierLost();
+    if (!Line().Send(lines)) CarrierLost();
+  } else {
+    Queue(lines);
+    if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
+  }
+  OutputState& d = Out();
+  for (int i = 0; i < count; ++i) {
+    d.LineCount -= 1;
+    if (d.LineCount > 23) d.LineCount = 0;
+    d.LineCount += 1;
+  }
+  Finish();
+}
+
 namespace {
 
 void QueueBell() {
@@ -224,9 +247,10 @@ void FlushCaller() {
   }
   if (pending.empty()) return;
   if (!CarrierPresent()) CarrierLost();
-  std::string bytes;
-  bytes.swap(pending);
-  if (!Line().Send(bytes)) CarrierLost();
+  // The gathered bytes keep their room for the next batch.
+  const bool sent = Line().Send(pending);
+  pending.clear();
+  if (!sent) CarrierLost();
 }
 
 void ForgetCallerColour() {

@@ -68,6 +68,10 @@ void SendToCaller(std::string_view bytes);
 // Kit-internal pieces shared with input, chat and the child processes.
 // A text with its codes: status line redrawn, no centring or new lines.
 void WriteCoded(std::string_view text);
+// Whole lines of a shown file without codes, each ending in CR LF, shown
+// as WriteCoded, UncountLine and NewLines(1) for each of the `count` would
+// show them.
+void WritePlainLines(std::string_view lines, int count);
 // Bytes written locally and sent to the caller as they are (BS, CR LF).
 void WriteBoth(std::string_view bytes);
 // Characters a caller or the sysop typed, shown as PrintVerbatim shows them.

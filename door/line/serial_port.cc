@@ -120,11 +120,13 @@ Output OutputKind(int fd) {
   return S_ISSOCK(st.st_mode) ? Output::kSocket : Output::kPipe;
 }
 
-void DrainOut(Slot& s) {
-  while (Pending(s) > 0 && !s.hungUp) {
-    ssize_t n = WriteQuietly(s, s.queued.data() + s.sentUpTo, Pending(s));
+// As much of `bytes` as the line takes now: the bytes written.
+std::size_t WriteNow(Slot& s, std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size() && !s.hungUp) {
+    ssize_t n = WriteQuietly(s, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
-      s.sentUpTo += static_cast<std::size_t>(n);
+      sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
@@ -133,6 +135,11 @@ void DrainOut(Slot& s) {
       s.hungUp = true;
     }
   }
+  return sent;
+}
+
+void DrainOut(Slot& s) {
+  s.sentUpTo += WriteNow(s, std::string_view(s.queued).substr(s.sentUpTo));
   if (s.hungUp || Pending(s) == 0) {
     s.queued.clear();
     s.sentUpTo = 0;
@@ -377,8 +384,16 @@ int Send(int port, std::string_view text) {
   Slot* s = OpenSlot(port);
   if (!s) return kNotOpen;
   if (s->hungUp) return kOk;  // nobody is there to receive it
+  // With nothing queued before it, what the line takes now goes from the
+  // text itself (on a telnet line when it holds no byte to double).
+  if (Pending(*s) == 0 && !s->suspended &&
+      (!Telnet(*s) || text.find(static_cast<char>(telnet::kIac)) == std::string_view::npos)) {
+    text.remove_prefix(WriteNow(*s, text));
+    if (!s->hungUp) s->queued.append(text);
+    return kOk;
+  }
   if (Telnet(*s)) {
-    s->queued.append(telnet::Codec::Escape(text));
+    telnet::Codec::EscapeOnto(text, &s->queued);
   } else {
     s->queued.append(text);
   }

@@ -35,15 +35,19 @@ std::string Codec::Opening() {
 
 std::string Codec::Escape(std::string_view data) {
   std::string out;
-  out.reserve(data.size());
+  EscapeOnto(data, &out);
+  return out;
+}
+
+void Codec::EscapeOnto(std::string_view data, std::string* out) {
+  out->reserve(out->size() + data.size());
   // Runs without IAC are copied whole; each IAC is sent twice.
   for (std::size_t at; (at = data.find(static_cast<char>(kIac))) != std::string_view::npos;) {
-    out.append(data.substr(0, at + 1));
-    out.push_back(static_cast<char>(kIac));
+    out->append(data.substr(0, at + 1));
+    out->push_back(static_cast<char>(kIac));
     data.remove_prefix(at + 1);
   }
-  out.append(data);
-  return out;
+  out->append(data);
 }
 
 void Codec::Data(std::uint8_t byte, std::string* data) {

@@ -43,6 +43,8 @@ class Codec {
   void Receive(std::string_view raw, std::string* data, std::string* replies);
   // Data for the line: every 0xFF doubled.
   static std::string Escape(std::string_view data);
+  // The same, appended to *out.
+  static void EscapeOnto(std::string_view data, std::string* out);
 
   // The options in force, as the negotiation left them.
   bool WeDo(std::uint8_t option) const { return us_[option] == State::kYes; }

@@ -99,7 +99,7 @@ class Relay {
     char chunk[kChunk];
     ssize_t n = recv(child_, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n > 0) {
-      toLine_ += telnet::Codec::Escape(std::string_view(chunk, static_cast<std::size_t>(n)));
+      telnet::Codec::EscapeOnto(std::string_view(chunk, static_cast<std::size_t>(n)), &toLine_);
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       childOpen_ = false;
     }
