@@ -36,9 +36,10 @@
 // whether List.dat is now the file the journal names: before the commit it
 // removes LIST.NEW, LIST.OLD and the journal; after it, it redoes steps 6 to
 // 8. A journal still aside (LISTJNL.NEW) is a rebuild stopped before its
-// journal left, and goes with LIST.NEW. Moves are redone from the first one not done: with sources
-// ascending and each target below its source, the moves done so far are exactly those up to the
-// last one whose source is gone.
+// journal was in place, and goes with LIST.NEW. Moves are redone from the
+// first one not done: with sources ascending and each target below its
+// source, the moves done so far are exactly those up to the last one whose
+// source is gone.
 #ifndef BOARDFOLIO_COMMON_LIST_JOURNAL_H_
 #define BOARDFOLIO_COMMON_LIST_JOURNAL_H_
 
