@@ -97,7 +97,9 @@ Step LocalUpload(EditRun& run) {
       door::ShellCommand("Command.Com");
     }
   }
-  OpenList(run);
+  // The list is not opened here: the board is found again under the lock
+  // when the screen is installed, and no list stays open while the caller
+  // types.
   door::ClearScreen();
   std::string name =
       AskFileName(run, UploadFrom::kDoorDirectory, "What is the Filename of the Screen?: ", 11, 12);

@@ -22,7 +22,7 @@ using enum door::Colour;
 void ReturnPath(EditRun& run) {
   // A lost caller ends the call here: batrun, which has seen the hang-up as
   // a signal, would start no main program to end it.
-  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CloseDoor(door::Ending::kCarrierLost);
   run.list.Close();
   // With the carrier gone any output ends the door inside the kit before
   // the hand-back files are written, and the chain would stop here.
@@ -44,7 +44,7 @@ std::string HandOffFailure(const EditRun& run, const std::string& error) {
 
 void CarrierCheck(EditRun&) {
   // What the return path would do first for a caller who has gone.
-  if (!door::CarrierPresent() && !door::IsLocal()) door::CarrierLost();
+  if (!door::CarrierPresent() && !door::IsLocal()) door::CloseDoor(door::Ending::kCarrierLost);
 }
 
 void CarrierCheckHook() {

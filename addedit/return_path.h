@@ -14,7 +14,7 @@ namespace addedit {
 
 // The return step: writes the hand-back Temp.bat, removes End.Dat, writes
 // Active.dat "RETURN" and ends the run through HandOffAndCloseDoor (a lost
-// caller's through CarrierLost).
+// caller's through CloseDoor(Ending::kCarrierLost)).
 void ReturnPath(EditRun& run);
 
 // A remote caller whose carrier is gone ends the call at once.

@@ -70,13 +70,15 @@ void RunListEdit(int argc, char** argv) {
   std::string error;
   if (!bbs::WriteEndDat(&error)) StopWithError(error);
   door::SetEndStep(EndOfCall);
-  // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   run.advertSwitch = door::NextConfigLine();
   door::CloseConfigFile();
   door::ClearScreen();
+  // A delete another run left half done is finished (or undone) once the
+  // caller has his first byte: nothing before it reads the list, and every
+  // taking of the list's lock deals with a journal first.
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   bbs::ApplyNameAlias(&door::Door().UserName);
   if (!bbs::ReadActiveWord(&run.modeWord, &error)) StopWithError(error);
   for (Step step = FirstStep(run); step != Step::kEnd;) step = RunStep(run, step);

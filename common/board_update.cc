@@ -1,6 +1,5 @@
 #include "common/board_update.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "common/list_lock.h"
@@ -18,7 +17,7 @@ bool SameBoard(const BbsRecord& a, const BbsRecord& b) {
 }
 
 long FindOpenedBoard(ListFile& list, const OpenedBoard& board, std::string* error) {
-  long last = static_cast<long>(std::ceil(list.RecordCount()));
+  long last = list.LastRecord();
   BbsRecord record;
   for (long at = std::min(board.position, last); at >= 1; --at) {
     if (!list.Read(at, &record, error)) return -1;

@@ -1,7 +1,9 @@
 // The hand-off files, written whole to a temporary file and renamed into
 // place so that the batch runner, which reopens Temp.bat for every line,
 // never reads a half-written file. They matter only while the call lasts,
-// so no hand-off waits for the disk (door::Keep::kCall).
+// so no hand-off waits for the disk (door::Keep::kCall). A file that
+// already holds what would be written stays as it is: End.Dat left by the
+// last program or the last call, Active.dat "RETURN" again.
 #include "common/handoff.h"
 
 #include <unistd.h>
@@ -51,7 +53,9 @@ bool WriteLineRange(std::string_view dosName, const Lines& lines, std::string* e
     bytes.append(line);
     bytes.append("\r\n");
   }
-  return door::ReplaceFile(door::ResolveName(dosName), bytes, error, door::Keep::kCall);
+  const std::string path = door::ResolveName(dosName);
+  if (door::FileHolds(path, bytes)) return true;
+  return door::ReplaceFile(path, bytes, error, door::Keep::kCall);
 }
 
 // The file's lines without their CR LF or LF; false when it cannot be read.

@@ -1,6 +1,7 @@
 #include "common/handoff.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/scratch_dir_for_test.h"
 
@@ -137,6 +138,35 @@ TEST(HandoffTest, QuitPathLeavesOnlyEndDat) {
     EXPECT_FALSE(fs::exists(name)) << name;
   EXPECT_EQ(ScratchDir::Slurp("End.Dat"), "END\r\n");
   EXPECT_TRUE(fs::exists("List.dat"));
+}
+
+// A hand-off file already holding what would be written is left as it is
+// (the same inode, its own mode, under its own spelling); anything else is
+// replaced whole, and a link in the file's place is still refused.
+TEST(HandoffTest, AFileAlreadyHoldingTheBytesStaysAndAnyOtherIsReplaced) {
+  ScratchDir dir;
+  auto inode = [](const char* name) {
+    struct stat st;
+    return ::lstat(name, &st) == 0 ? st.st_ino : 0;
+  };
+  ScratchDir::Put("END.DAT", "END\r\n");
+  ::chmod("END.DAT", 0600);
+  ScratchDir::Put("Active.dat", "RETURN \r\n");
+  const ino_t end = inode("END.DAT"), active = inode("Active.dat");
+  std::string error;
+  ASSERT_TRUE(WriteEndDat(&error)) << error;
+  ASSERT_TRUE(WriteActive("RETURN", &error)) << error;
+  EXPECT_EQ(inode("END.DAT"), end);
+  EXPECT_EQ(fs::status("END.DAT").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(inode("Active.dat"), active);
+  EXPECT_EQ(ScratchDir::Slurp("Active.dat"), "RETURN\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+
+  fs::remove("END.DAT");
+  ScratchDir::Put("target", "END\r\n");
+  fs::create_symlink("target", "End.Dat");
+  EXPECT_FALSE(WriteEndDat(&error));
+  EXPECT_EQ(error, "Cannot write End.Dat: it is a symbolic link");
 }
 
 TEST(HandoffTest, WriteFailureSaysWhy) {

@@ -92,13 +92,20 @@ bool ListFile::Attach(int fd, std::string* error) {
   return true;
 }
 
-double ListFile::RecordCount() const {
+long ListFile::Length() const {
   if (file_ == nullptr) return 0;
   struct stat st;
   long length = 0;
   if (::fstat(::fileno(file_), &st) == 0) length = static_cast<long>(st.st_size);
-  if (writtenEnd_ > length) length = writtenEnd_;  // records still in the buffer
-  return static_cast<double>(length) / kRecordSize;
+  return writtenEnd_ > length ? writtenEnd_ : length;
+}
+
+double ListFile::RecordCount() const {
+  return static_cast<double>(Length()) / kRecordSize;
+}
+
+long ListFile::LastRecord() const {
+  return (Length() + kRecordSize - 1) / kRecordSize;
 }
 
 bool ListFile::Read(long n, BbsRecord* record, std::string* error) {

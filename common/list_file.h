@@ -41,6 +41,9 @@ class ListFile {
   bool IsOpen() const { return file_ != nullptr; }
   // File length / 746, not rounded.
   double RecordCount() const;
+  // The position of the last record, a partial last record counted (the
+  // length rounded up to whole records); 0 for an empty or closed list.
+  long LastRecord() const;
   // Record n >= 1; bytes past the end read as zero. n < 1 (or a number
   // whose offset cannot be reached) is an error: "Bad record number 0".
   bool Read(long n, BbsRecord* record, std::string* error);
@@ -58,6 +61,7 @@ class ListFile {
   bool CheckOpen(std::string* error) const;
   bool Failed(const char* what, std::string* error);
   bool Attach(int fd, std::string* error);
+  long Length() const;  // with records still in the buffer
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;  // the stream's, outlives it

@@ -1,16 +1,8 @@
 #include "common/list_walk.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace bbs {
-namespace {
-
-long LastPosition(const ListFile& list) {
-  return static_cast<long>(std::ceil(list.RecordCount()));
-}
-
-}  // namespace
 
 bool ForEachBoard(ListFile& list, const RecordVisit& board, std::string* error) {
   return ForEachBoard(list, board, WalkFrom{}, error);
@@ -18,10 +10,10 @@ bool ForEachBoard(ListFile& list, const RecordVisit& board, std::string* error) 
 
 bool ForEachBoard(ListFile& list, const RecordVisit& board, const WalkFrom& from,
                   std::string* error) {
-  long last = LastPosition(list);
+  long last = list.LastRecord();
   BbsRecord record;
   for (long at = from.first < 1 ? 1 : from.first;; ++at) {
-    if (at > last && (last = LastPosition(list)) < at) return true;
+    if (at > last && (last = list.LastRecord()) < at) return true;
     if (!list.Read(at, &record, error)) return false;
     const bool holds = HoldsBoard(record, at);
     if (!holds && from.empty == nullptr) continue;

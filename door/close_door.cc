@@ -10,6 +10,7 @@
 #include "door/day_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
+#include "door/hangup.h"
 #include "door/input.h"
 #include "door/line/caller_line.h"
 #include "door/local_screen.h"
@@ -43,6 +44,18 @@ bool NodeTakenOver() {
   return taken;
 }
 
+// The caller has gone: the end that follows sends nothing more.
+void GiveUpTheLine() {
+  ClearHangup();          // handled now; the exit's own carrier tests must not come back here
+  carrierWasLost = true;  // the closing dots do not wait
+  Line().MarkGone();
+  SetColour(12, 0);
+  Screen().SelectWindow(1);
+  Screen().Write("\r\n");
+  Screen().Write("Carrier Dropped...\r\n");
+  PaintConsole();
+}
+
 [[noreturn]] void FinishAndExit() {
   stage = Stage::kFinishing;
   std::string error;
@@ -68,14 +81,10 @@ void WaitOneSecondWatchingCarrier() {
   if (carrierWasLost) return;  // nobody watches the dots; the host waits for the end
   const int start = SecondOfDay();
   while (SecondsSince(start, SecondOfDay()) < 1) {
-    if (!CarrierPresent()) CarrierLost();
+    if (!CarrierPresent()) CloseDoor(Ending::kCarrierLost);
     std::time_t now = std::time(nullptr);
     WaitReady(MillisecondsUntil(now + 1, 1000), WakeFor::kHangupOnly);
   }
-}
-
-void NoteCarrierLost() {
-  carrierWasLost = true;
 }
 
 bool CarrierWasLost() {
@@ -127,7 +136,8 @@ void SetEndStep(void (*step)()) {
   endStep = step;
 }
 
-void CloseDoor() {
+void CloseDoor(Ending ending) {
+  if (ending == Ending::kCarrierLost) GiveUpTheLine();
   if (void (*step)() = std::exchange(endStep, nullptr);
       step && stage == Stage::kRunning && !NodeTakenOver())
     step();

@@ -2,7 +2,8 @@
 // no others (start-up failures inside OpenDoor end there):
 //   CloseDoor            the orderly end: the closing lines, then the drop
 //                        file written back, the line and the console given
-//                        back, exit 0;
+//                        back, exit 0; for a caller who has gone
+//                        (Ending::kCarrierLost) the line is given up first;
 //   HandOffAndCloseDoor  the same without closing text, once the program has
 //                        written its hand-off files for the next program;
 //   StopWithError        a failure the program cannot go on from: the reason
@@ -22,9 +23,16 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitCallNotOpened = 78;  // EX_CONFIG in sysexits.h
 
+enum class Ending {
+  kClosed,
+  // The caller has gone: "Carrier Dropped..." on the local screen, nothing
+  // more sent to the line, and the end step (SetEndStep) told so
+  // (CarrierWasLost).
+  kCarrierLost,
+};
 // Closing lines, drop-file write-back, line and console given back, exit 0.
 // Runs once whatever called it; never returns.
-[[noreturn]] void CloseDoor();
+[[noreturn]] void CloseDoor(Ending ending = Ending::kClosed);
 // The program's step for a run that the kit ends (lost carrier, time up,
 // keyboard time-out, F8): it runs once, first thing in CloseDoor, and puts
 // the program's hand-off files in order. The program's own exits (its
@@ -57,8 +65,6 @@ void ShowClosingLines();
 // Waits one second of the day, testing the carrier on every pass; no wait
 // once the carrier has been lost.
 void WaitOneSecondWatchingCarrier();
-// The lost-carrier exit has begun (the closing dots then do not wait).
-void NoteCarrierLost();
 
 }  // namespace door
 

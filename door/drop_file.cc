@@ -109,6 +109,9 @@ bool WriteDropFile(std::string* error) {
     return false;
   }
   std::string content = DropFileWriteBack(state.DropType, old, state, MinutesLeft());
+  // Unchanged (the next program of the call, the same minute): a rename
+  // over it would show the host nothing new.
+  if (content == old) return true;
   std::string reason;
   // The host's file, which the sysop may have linked where the host has it.
   if (!ReplaceFile(ResolveName(state.DropFilePath), content, &reason, Keep::kCall,

@@ -1,5 +1,5 @@
-// Key polling from both keyboards, the carrier test, the idle wait and the
-// lost-carrier exit. Line input is in line_input.cc.
+// Key polling from both keyboards, the carrier test and the idle wait.
+// Line input is in line_input.cc.
 #include "door/input.h"
 
 #include <algorithm>
@@ -39,12 +39,12 @@ std::string PollConsoleKey() {
 
 std::string PollCallerByte() {
   if (IsLocal()) {
-    if (HangupSignalled()) CarrierLost();
+    if (HangupSignalled()) CloseDoor(Ending::kCarrierLost);
     return "";
   }
-  if (!CarrierPresent()) CarrierLost();
+  if (!CarrierPresent()) CloseDoor(Ending::kCarrierLost);
   if (!Line().HasInput()) return "";
-  if (!CarrierPresent()) CarrierLost();
+  if (!CarrierPresent()) CloseDoor(Ending::kCarrierLost);
   int refused = 0;
   std::string key = Line().Receive(&refused);
   for (; refused > 0; --refused) SendToCaller("\a");  // no code-page-437 form
@@ -60,18 +60,6 @@ std::string GetKey() {
 
 void IdleWait(int ms) {
   WaitReady(std::clamp(ms, 0, kLongestIdle));
-}
-
-void CarrierLost() {
-  ClearHangup();  // handled now; the exit's own carrier tests must not come back here
-  NoteCarrierLost();
-  Line().MarkGone();  // nothing more goes to the line
-  SetColour(12, 0);
-  Screen().SelectWindow(1);
-  Screen().Write("\r\n");
-  Screen().Write("Carrier Dropped...\r\n");
-  PaintConsole();
-  CloseDoor();
 }
 
 }  // namespace door

@@ -29,8 +29,6 @@ std::string PollCallerByte();  // "" when none or local; tests the carrier
 // Waits up to `ms` milliseconds (at most 10) for a console key or a caller
 // byte; WaitReady (door/wait_key.h) is the wait without that limit.
 void IdleWait(int ms);
-// "Carrier Dropped..." locally, the line given up, then CloseDoor.
-[[noreturn]] void CarrierLost();
 
 }  // namespace door
 

@@ -1,7 +1,14 @@
+// The conversions go through snprintf and strtod rather than the C++
+// library's floating-point to_chars and from_chars, and the rounding is
+// done here: those and nearbyint would make every program load the maths
+// library at its start. The door never sets LC_NUMERIC, so both read and
+// write a point.
 #include "door/number_text.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace door {
 namespace {
@@ -31,16 +38,25 @@ std::size_t NumberLength(std::string_view text) {
   return i;
 }
 
+// The nearest whole number, ties to even, as in the default rounding mode:
+// below 2^52 adding 2^52 leaves no fraction, and taking it away again is
+// exact; from 2^52 on every double is whole.
+double RoundHalfEven(double value) {
+  constexpr double kNoFraction = 4503599627370496.0;    // 2^52
+  if (!(std::fabs(value) < kNoFraction)) return value;  // whole, or not finite
+  return std::copysign((std::fabs(value) + kNoFraction) - kNoFraction, value);
+}
+
 // STR$ with `digits` significant digits and `expLetter` for the exponent.
 std::string BasicText(double value, int digits, char expLetter) {
-  if (std::isfinite(value) && value == std::nearbyint(value) &&
-      std::fabs(value) < std::pow(10.0, digits)) {
+  double wholeLimit = 1;  // 10^digits, exactly
+  for (int i = 0; i < digits; ++i) wholeLimit *= 10;
+  if (std::isfinite(value) && value == RoundHalfEven(value) && std::fabs(value) < wholeLimit) {
     return WholeText(static_cast<std::int64_t>(value));
   }
   char buffer[64];
-  auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  std::string text(buffer, result.ptr);
+  int length = std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+  std::string text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
   for (char& c : text) {
     if (c == 'e') c = expLetter;
   }
@@ -62,16 +78,17 @@ std::optional<double> ReadNumber(std::string_view text) {
   for (char& c : number) {
     if (c == 'D' || c == 'd') c = 'E';
   }
-  double value = 0;
-  auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  errno = 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  // Too large, or too small to be told from zero (a subnormal is fine).
+  if (!std::isfinite(value) || (errno == ERANGE && value == 0)) return std::nullopt;
   return value;
 }
 
 std::optional<std::int64_t> ReadWhole(std::string_view text, std::int64_t low, std::int64_t high) {
   std::optional<double> value = ReadNumber(text);
   if (!value) return std::nullopt;
-  double whole = std::nearbyint(*value);
+  double whole = RoundHalfEven(*value);
   if (whole < static_cast<double>(low) || whole > static_cast<double>(high)) return std::nullopt;
   return static_cast<std::int64_t>(whole);
 }

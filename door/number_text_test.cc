@@ -27,7 +27,8 @@ TEST(NumberTextTest, ReadsTheLeadingNumberOrNothing) {
   EXPECT_EQ(ReadNumber("1E3"), 1000);
   EXPECT_EQ(ReadNumber("1D2"), 100);
   EXPECT_EQ(ReadNumber("12E"), 12);
-  for (const char* bad : {"", "   ", "abc", "-", ".", "1E999"}) {
+  EXPECT_EQ(ReadNumber("1E-310"), 1e-310);  // subnormal
+  for (const char* bad : {"", "   ", "abc", "-", ".", "1E999", "1E-999"}) {
     EXPECT_FALSE(ReadNumber(bad).has_value()) << bad;
   }
 }
@@ -35,6 +36,10 @@ TEST(NumberTextTest, ReadsTheLeadingNumberOrNothing) {
 TEST(NumberTextTest, WholeNumbersRoundAndMustFit) {
   EXPECT_EQ(ReadWhole("12.5", -32768, 32767), 12);  // ties to even
   EXPECT_EQ(ReadWhole("13.5", -32768, 32767), 14);
+  EXPECT_EQ(ReadWhole("-2.5", -32768, 32767), -2);
+  EXPECT_EQ(ReadWhole("-3.5", -32768, 32767), -4);
+  EXPECT_EQ(ReadWhole("2.5000001", -32768, 32767), 3);
+  EXPECT_EQ(ReadWhole("4503599627370497", 0, 1LL << 53), 4503599627370497LL);  // 2^52 + 1
   EXPECT_EQ(ReadWhole("32767", -32768, 32767), 32767);
   EXPECT_FALSE(ReadWhole("32768", -32768, 32767).has_value());
   EXPECT_FALSE(ReadWhole("-99999999999", -2147483648LL, 2147483647).has_value());

@@ -13,7 +13,6 @@
 #include "door/door_clock.h"
 #include "door/door_state.h"
 #include "door/drop_file.h"
-#include "door/file_exists.h"
 #include "door/hangup.h"
 #include "door/line/caller_line.h"
 #include "door/local_screen.h"
@@ -179,9 +178,6 @@ void OpenCallerLine() {
 }
 
 void ReadCaller(DoorState& d) {
-  if (!FileFound(d.DropFilePath)) {
-    FailLine("Could not find ( " + d.DropFilePath + " )!", true);
-  }
   std::string error;
   if (!ReadDropFile(d.DropType, d.DropFilePath, &d, &error)) FailLine(error, true);
   if (d.DropType != DropKind::kRbbs) SplitName(d);  // DORINFO gives the two names itself
@@ -233,7 +229,7 @@ void OpenDoor(std::string_view commandLine) {
   std::string error;
   if (!ParseCommandLine(commandLine, &options, &error)) FailAtRow12(error, true);
   ConfigLines config;
-  if (!FileFound(options.configFile) || !OpenConfigFile(options.configFile, &config, &error)) {
+  if (!OpenConfigFile(options.configFile, &config, &error)) {
     FailAtRow12("Configuration file ( " + options.configFileUpper + " ) not found!", false);
   }
   if (!PrepareNode(&error)) FailAtRow12(error, false);

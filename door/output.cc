@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "door/close_door.h"
 #include "door/code_walker.h"
 #include "door/console.h"
 #include "door/door_clock.h"
@@ -193,7 +194,7 @@ void WriteCoded(std::string_view text) {
   WalkCodes(text, writer);
   // The carrier test after the walk; with bytes waiting, handing them over
   // at the end of the operation tests it.
-  if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
+  if (!IsLocal() && pending.empty() && !CarrierPresent()) CloseDoor(Ending::kCarrierLost);
   PaintConsole();
 }
 
@@ -205,11 +206,11 @@ void WritePlainLines(std::string_view lines, int count) {
     // A batch of its own: to the line after what is gathered, not copied
     // into the gathering.
     FlushCaller();
-    if (!CarrierPresent()) CarrierLost();
-    if (!Line().Send(lines)) CarrierLost();
+    if (!CarrierPresent()) CloseDoor(Ending::kCarrierLost);
+    if (!Line().Send(lines)) CloseDoor(Ending::kCarrierLost);
   } else {
     Queue(lines);
-    if (!IsLocal() && pending.empty() && !CarrierPresent()) CarrierLost();
+    if (!IsLocal() && pending.empty() && !CarrierPresent()) CloseDoor(Ending::kCarrierLost);
   }
   OutputState& d = Out();
   for (int i = 0; i < count; ++i) {
@@ -246,11 +247,11 @@ void FlushCaller() {
     return;
   }
   if (pending.empty()) return;
-  if (!CarrierPresent()) CarrierLost();
+  if (!CarrierPresent()) CloseDoor(Ending::kCarrierLost);
   // The gathered bytes keep their room for the next batch.
   const bool sent = Line().Send(pending);
   pending.clear();
-  if (!sent) CarrierLost();
+  if (!sent) CloseDoor(Ending::kCarrierLost);
 }
 
 void ForgetCallerColour() {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace door {
 namespace {
@@ -59,6 +60,29 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  // O_NONBLOCK: a FIFO in the file's place answers at once instead of
+  // waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::size_t>(st.st_size) == bytes.size();
+  if (same) {
+    std::string held(bytes.size() + 1, '\0');  // one more: a file grown since reads longer
+    std::size_t done = 0;
+    while (done < held.size()) {
+      ssize_t n = ::read(fd, held.data() + done, held.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    same = std::string_view(held.data(), done) == bytes;
+  }
+  ::close(fd);
+  return same;
+}
+
 int OpenOwnFile(const std::string& path, int flags, std::string* error) {
   const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd >= 0) return fd;
@@ -78,8 +102,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
   const std::string target = links == Links::kFollow ? TargetOf(path) : path;
   const std::string temp = TempNameFor(target);
-  ::unlink(temp.c_str());  // left by a run of the same id that died mid-write
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kCreate, 0666);
+  if (fd < 0 && errno == EEXIST) {  // left by a run of the same id that died mid-write
+    ::unlink(temp.c_str());
+    fd = ::open(temp.c_str(), kCreate, 0666);
+  }
   if (fd < 0) return Fail(path, errno, error);
   struct stat old;
   if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);

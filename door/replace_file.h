@@ -48,6 +48,13 @@ int OpenOwnFile(const std::string& path, int flags, std::string* error);
 // Writes all of `bytes` to `fd`, going on after an interrupted write.
 bool WriteAll(int fd, std::string_view bytes);
 
+// True when `path` is a regular file, not reached through a symbolic link,
+// holding exactly `bytes` (meant for small files). A writer that finds its
+// file already so leaves it: replacing it would show a reader nothing new,
+// and on ext4 a rename over a file costs the old file's release, most of a
+// millisecond on a busy disk.
+bool FileHolds(const std::string& path, std::string_view bytes);
+
 }  // namespace door
 
 #endif  // BOARDFOLIO_DOOR_REPLACE_FILE_H_

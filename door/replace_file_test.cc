@@ -83,5 +83,25 @@ TEST_F(ReplaceFileTest, AFailedStepNamesThePathAndLeavesWhatWasThere) {
   EXPECT_EQ(Entries(), 1);
 }
 
+// Only a regular file of exactly these bytes counts; a FIFO answers at
+// once rather than waiting for a writer.
+TEST_F(ReplaceFileTest, FileHoldsOnlyARegularFileOfExactlyTheBytes) {
+  std::ofstream(In("same")) << "END\r\n";
+  std::ofstream(In("longer")) << "END\r\nx";
+  std::ofstream(In("shorter")) << "END\r";
+  std::ofstream(In("other")) << "EnD\r\n";
+  fs::create_symlink("same", In("link"));
+  fs::create_directory(In("dir"));
+  ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    bool holds;
+  } cases[] = {{"same", true},  {"longer", false}, {"shorter", false}, {"other", false},
+               {"link", false}, {"dir", false},    {"fifo", false},    {"missing", false}};
+  for (const Case& c : cases) EXPECT_EQ(FileHolds(In(c.name), "END\r\n"), c.holds) << c.name;
+  std::ofstream(In("empty")).close();
+  EXPECT_TRUE(FileHolds(In("empty"), ""));
+}
+
 }  // namespace
 }  // namespace door

@@ -64,14 +64,14 @@ int MillisecondsUntil(std::time_t second, int cap) {
 void WaitReady(int ms, WakeFor wake) {
   WatchHangup();
   FlushCaller();
-  if (HangupSignalled()) CarrierLost();
+  if (HangupSignalled()) CloseDoor(Ending::kCarrierLost);
   const bool input = wake == WakeFor::kInput;
   std::vector<pollfd> fds;
   if (int signalled = HangupDescriptor(); signalled >= 0) fds.push_back({signalled, POLLIN, 0});
   if (Console* console = TheConsole(); input && console && console->Descriptor() >= 0)
     fds.push_back({console->Descriptor(), POLLIN, 0});
   Line().WaitReadable(ms, input, std::move(fds));
-  if (HangupSignalled()) CarrierLost();
+  if (HangupSignalled()) CloseDoor(Ending::kCarrierLost);
 }
 
 bool InputWaiting() {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -52,7 +51,7 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
   // search of the directory, and never through a link.
   bbs::ListFile oldList, newList;
   if (!oldList.Open(oldPath, error) || !newList.Create(newPath, error)) return false;
-  walk->oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
+  walk->oldCount = oldList.LastRecord();
   EarlyWriteback writeback(newPath);
   long position = 0;
   bool failed = false;

@@ -52,8 +52,6 @@ void RunMainProgram(int argc, char** argv) {
   std::string error;
   if (!bbs::WriteEndDat(&error)) door::StopWithError(error, door::Audience::kSysop);
   door::SetEndStep(EndOfCall);
-  // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = kProgramName;
   door::Door().ProgramVersion = kProgramVersion;
   door::NextConfigItem();  // the advertisement switch, the add/edit program's
@@ -62,6 +60,10 @@ void RunMainProgram(int argc, char** argv) {
   // files behind, so the quit path gets its chance first.
   CarrierCheck();
   door::ClearScreen();
+  // A delete another run left half done is finished (or undone) once the
+  // caller has his first byte: nothing before it reads the list, and every
+  // taking of the list's lock deals with a journal first.
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::CloseConfigFile();
   SetContext(Context::kMenu);
   bbs::ApplyNameAlias(&door::Door().UserName);

@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
   std::string error;
   if (!bbs::WriteEndDat(&error)) door::StopWithError(error);
   door::SetEndStep(EndOfCall);
-  // A delete another run left half done is finished (or undone) first.
-  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::Door().ProgramName = "Boardfolio (BETA)";
   door::Door().ProgramVersion = "2.1";
   door::ClearScreen();
+  // A delete another run left half done is finished (or undone) once the
+  // caller has his first byte: nothing before it reads the list, and every
+  // taking of the list's lock deals with a journal first.
+  if (!bbs::RecoverListAtStart(&error)) door::LogLine(error);
   door::CloseConfigFile();
   bbs::ApplyNameAlias(&door::Door().UserName);
   search::RunSearch();

@@ -68,7 +68,7 @@ MatchAction ShowMatch(bbs::BbsRecord* record, long position) {
 
 void CarrierCheck() {
   // What the return path would do first for a caller who has gone.
-  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CloseDoor(door::Ending::kCarrierLost);
 }
 
 // The files come before the new line: on a lost carrier that new line ends
@@ -76,7 +76,7 @@ void CarrierCheck() {
 void ReturnPath() {
   // A lost caller ends the call here: batrun, which has seen the hang-up as
   // a signal, would start no main program to end it.
-  if (!door::IsLocal() && !door::CarrierPresent()) door::CarrierLost();
+  if (!door::IsLocal() && !door::CarrierPresent()) door::CloseDoor(door::Ending::kCarrierLost);
   SearchList().Close();
   door::SilenceClosingLines();
   // End.dat goes last: a hand-back that could not be written leaves it, and

@@ -17,7 +17,8 @@ MatchAction ShowMatch(bbs::BbsRecord* record, long position);
 void CarrierCheck();
 // The return step: deletes End.dat and writes Active.dat "RETURN" so that
 // the one-shot batch file starts the main program again, and ends the
-// program through HandOffAndCloseDoor (a lost caller's through CarrierLost).
+// program through HandOffAndCloseDoor (a lost caller's through
+// CloseDoor(Ending::kCarrierLost)).
 void ReturnPath();
 
 }  // namespace search

@@ -2,6 +2,7 @@
 
 import fcntl
 import os
+import pathlib
 import struct
 
 from conftest import doorsys_lines, hang_up, wait_gone, write_config, write_lines  # noqa: F401
@@ -37,3 +38,10 @@ def list_lock_is_free(door_dir):
         return False
     finally:
         os.close(fd)
+
+
+def holds_the_list(term, door_dir):
+    """Whether the program has List.dat open (a replaced one too) or locked."""
+    fds = pathlib.Path(f"/proc/{term.child.pid}/fd")
+    opened = any("list.dat" in os.readlink(fd).lower() for fd in fds.iterdir())
+    return opened or not list_lock_is_free(door_dir)

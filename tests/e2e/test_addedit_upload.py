@@ -9,6 +9,7 @@ import subprocess
 import pytest
 
 from conftest import BIN, board, doorsys_lines, read_list, write_config, write_lines, write_list
+from main_helpers import holds_the_list
 
 
 def start(run, door_dir, mode, fifth="YES"):
@@ -272,7 +273,9 @@ def test_local_upload_through_the_shell_installs_the_advertisement(run, door_dir
     term.wait_for("Type Exit to return to Boardfolio.")
     term.settle()
     term.enter(f"cp {sent} myad.ans; exit")
-    term.wait_for("What is the Filename of the Screen?:").enter("MyAd.Ans")
+    term.wait_for("What is the Filename of the Screen?:")
+    assert not holds_the_list(term, door_dir)  # another node may replace it meanwhile
+    term.enter("MyAd.Ans")
     term.wait_for("Upload Complete").send(" ")
     term.wait_for("Choose thy Fate").send("Q")
     assert term.wait_exit() == 0

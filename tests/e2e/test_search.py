@@ -1,12 +1,9 @@
 """The search program as a remote caller uses it."""
 
-import os
-import pathlib
-
 import pytest
 
 from conftest import board, find_dos_name, write_list
-from main_helpers import hang_up, list_lock_is_free, wait_gone
+from main_helpers import hang_up, holds_the_list, wait_gone
 
 MENU = "Quit Search Menu"
 NO_MORE = "No more matches found"
@@ -72,13 +69,6 @@ def test_end_messages_and_fixed_choices(seek):
         term.send(" ").wait_for(MENU)
     term.send("q")
     assert term.wait_exit() == 0
-
-
-def holds_the_list(term, door_dir):
-    """Whether the search has List.dat open (a replaced one too) or locked."""
-    fds = pathlib.Path(f"/proc/{term.child.pid}/fd")
-    opened = any("list.dat" in os.readlink(fd).lower() for fd in fds.iterdir())
-    return opened or not list_lock_is_free(door_dir)
 
 
 def test_nothing_of_the_list_is_held_while_the_caller_reads(seek, door_dir):

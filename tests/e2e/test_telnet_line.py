@@ -191,12 +191,14 @@ def test_closed_socket_is_a_lost_carrier(tmp_path):
     term = call_door(start_on_door32(door_dir), door_dir)
     try:
         press(term.wait_for(WAIT, timeout=15), " ", MAIN_MENU)
-        as_written = (door_dir / "door32.sys").stat().st_ino
+        # A time left the write-back cannot leave as it is.
+        lines = (door_dir / "door32.sys").read_bytes().split(b"\n")
+        lines[8] = b"999"
+        (door_dir / "door32.sys").write_bytes(b"\n".join(lines))
         term.hang_up()
         assert term.child.process.wait(timeout=15) == 0
     finally:
         term.close()
-    assert (door_dir / "door32.sys").stat().st_ino != as_written  # replaced by the write-back
     written = (door_dir / "door32.sys").read_bytes().split(b"\n")
-    assert written[8] in (b"59", b"60")
+    assert written[8] in (b"59", b"60")  # the write-back's
     assert b"END" in (door_dir / "End.Dat").read_bytes()
