@@ -33,6 +33,10 @@ namespace {
 constexpr const char* kBoardFolder = "board";
 constexpr std::string_view kAdvertStart = "<!-- advertisement -->\n";
 constexpr std::string_view kAdvertEnd = "<!-- end of advertisement -->\n";
+// Threads for the pages: making files, at most two (more threads than two
+// making files in one folder only wait on each other there); making pages
+// that mostly stay as they are, up to eight.
+constexpr std::size_t kMostMaking = 2, kMostThreads = 8;
 
 void NoCarrierCheck() {}
 
@@ -96,7 +100,9 @@ PageParts BoardParts(const SiteInput& in, std::size_t index) {
       index < in.states.size() && in.states[index] ? &*in.states[index] : nullptr;
   bbs::CellScreen screen;
   bbs::DrawRecordScreen(&record, NoCarrierCheck, screen, {state, in.probedAt});
-  p.before += "<section class=\"record\">\n" + ScreenHtml(screen.Rows()) + "</section>\n";
+  p.before += "<section class=\"record\">\n";
+  p.before += ScreenHtml(screen.Rows());
+  p.before += "</section>\n";
   p.after = "</body>\n</html>\n";
   return p;
 }
@@ -146,8 +152,9 @@ std::string IndexPage(const SiteInput& in) {
   return page + "</tbody>\n</table>\n</body>\n</html>\n";
 }
 
-bool ReadFile(const std::string& path, std::string* bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The file `name` in the folder open as `folder` (AT_FDCWD: the current one).
+bool ReadFileAt(int folder, const std::string& name, std::string* bytes) {
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bytes->clear();
@@ -158,6 +165,10 @@ bool ReadFile(const std::string& path, std::string* bytes) {
     if (n > 0) bytes->append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
   return n == 0;
+}
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+  return ReadFileAt(AT_FDCWD, path, bytes);
 }
 
 // Where a board's advertisement is, "" when its record says it has none.
@@ -188,20 +199,24 @@ bool Failed(const std::string& path, std::string* error) {
 // cache vouches for is also checked by its size, and whatever a crash cut
 // short is written again by the next export. `exists` is false when the
 // page is not known to be there: then it is made, unless it is there.
-bool PutPage(const std::string& path, bool exists, std::string_view bytes, std::string* error) {
-  const std::string temp =
-      path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".tmp";
-  int fd = exists ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+// `name` is the page's in the folder open as `folder`, `path` its whole
+// path for messages.
+bool PutPage(int folder, const std::string& name, const std::string& path, bool exists,
+             std::string_view bytes, std::string* error) {
+  const std::string temp = "." + name + ".tmp";
+  int fd =
+      exists ? -1 : ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0 && (exists || errno == EEXIST)) {
     exists = true;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
   if (fd < 0) return Failed(path, error);
   const bool written = door::WriteAll(fd, bytes);
   const int saved = errno;
-  if (::close(fd) != 0 || !written || (exists && ::rename(temp.c_str(), path.c_str()) != 0)) {
+  if (::close(fd) != 0 || !written ||
+      (exists && ::renameat(folder, temp.c_str(), folder, name.c_str()) != 0)) {
     if (written) errno = saved;
-    if (exists) ::unlink(temp.c_str());
+    if (exists) ::unlinkat(folder, temp.c_str(), 0);
     return Failed(path, error);
   }
   return true;
@@ -233,6 +248,7 @@ struct Writer {
   const SiteInput& in;
   std::string dir;
   const SiteCache& old;
+  int folder = -1;  // the pages' folder, open
 
   bool Page(std::size_t index, Share* share) const;
   void Pages(std::size_t first, std::size_t end, Share* share) const;
@@ -241,7 +257,8 @@ struct Writer {
 
 bool Writer::Page(std::size_t index, Share* share) const {
   const long n = static_cast<long>(index) + 1;
-  const std::string path = dir + "/" + kBoardFolder + "/" + PageName(index);
+  const std::string name = PageName(index);
+  const std::string path = dir + "/" + kBoardFolder + "/" + name;
   const PageParts parts = BoardParts(in, index);
   const std::string advertPath = AdvertPath(in, index);
   PageRecord record;
@@ -250,14 +267,14 @@ bool Writer::Page(std::size_t index, Share* share) const {
   // A page the cache does not know is seldom there: PutPage finds out.
   const auto was = old.pages.find(n);
   struct stat st;
-  const bool exists = was != old.pages.end() && ::stat(path.c_str(), &st) == 0;
+  const bool exists = was != old.pages.end() && ::fstatat(folder, name.c_str(), &st, 0) == 0;
   const bool vouched = exists && static_cast<std::uint64_t>(st.st_size) == was->second.size;
   if (vouched && was->second.part == record.part && was->second.advert == record.advert) {
     share->pages[n] = was->second;
     return true;
   }
   std::string section, oldPage;
-  if (vouched && was->second.advert == record.advert && ReadFile(path, &oldPage)) {
+  if (vouched && was->second.advert == record.advert && ReadFileAt(folder, name, &oldPage)) {
     section = AdvertSectionOf(oldPage);
     if (Digest(section) != was->second.section) section.clear();
   }
@@ -277,7 +294,7 @@ bool Writer::Page(std::size_t index, Share* share) const {
       was->second.size == record.size)
     return true;
   ++share->report.pagesWritten;
-  return PutPage(path, exists, page, &share->error);
+  return PutPage(folder, name, path, exists, page, &share->error);
 }
 
 void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
@@ -285,18 +302,21 @@ void Writer::Pages(std::size_t first, std::size_t end, Share* share) const {
     if (!Page(i, share)) return;
 }
 
-// Pages are made on two threads, the shared files on a third: most of the
-// time goes in the system's file calls, and more threads than two making
-// files in one folder only wait on each other there.
+// Pages are made on several threads, the shared files on others. A site
+// written afresh is bound by making its files, a site mostly as it was by
+// making its pages to compare: as many threads as the process may run on
+// make those.
 bool MakePages(const Writer& w, SiteCache* now, SiteReport* report, std::string* error) {
   const std::size_t count = w.in.boards.size();
-  constexpr std::size_t kMostThreads = 2, kPagesPerThread = 256;
+  constexpr std::size_t kPagesPerThread = 256;
   cpu_set_t cpus;
   const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                                  ? static_cast<std::size_t>(CPU_COUNT(&cpus))
                                  : std::thread::hardware_concurrency();
-  const std::size_t threads = std::clamp<std::size_t>(
-      std::min<std::size_t>(usable, count / kPagesPerThread), 1, kMostThreads);
+  const bool mostlyThere = w.old.pages.size() >= count / 2;
+  const std::size_t threads =
+      std::clamp<std::size_t>(std::min<std::size_t>(usable, count / kPagesPerThread), 1,
+                              mostlyThere ? kMostThreads : kMostMaking);
   std::vector<Share> shares(threads);
   std::vector<std::thread> running;
   for (std::size_t t = 1; t < threads; ++t)
@@ -333,14 +353,38 @@ bool Writer::RemoveStale(SiteReport* report, std::string* error) const {
   return true;
 }
 
-// The index, its stylesheet and script, and the downloads.
-bool PutSharedFiles(const std::string& dir, const SiteInput& in, std::string* error) {
-  for (const SiteFile& f : in.downloads)
-    if (!PutShared(dir + "/" + f.name, f.make ? f.make() : f.bytes, error)) return false;
-  return PutShared(dir + "/site.css", kSiteCss, error) &&
-         PutShared(dir + "/sort.js", kSortScript, error) &&
-         PutShared(dir + "/index.html", IndexPage(in), error);
-}
+// The index, its stylesheet and script, and the downloads, each download
+// on a thread of its own (each is an export of the whole list) and the rest
+// on one more, beside the pages.
+class SharedFiles {
+ public:
+  SharedFiles(const std::string& dir, const SiteInput& in) : errors_(in.downloads.size() + 1) {
+    for (std::size_t i = 0; i < in.downloads.size(); ++i)
+      threads_.emplace_back([this, &dir, &in, i] {
+        const SiteFile& f = in.downloads[i];
+        PutShared(dir + "/" + f.name, f.make ? f.make() : f.bytes, &errors_[i]);
+      });
+    threads_.emplace_back([this, &dir, &in] {
+      std::string* error = &errors_.back();
+      PutShared(dir + "/site.css", kSiteCss, error) &&
+          PutShared(dir + "/sort.js", kSortScript, error) &&
+          PutShared(dir + "/index.html", IndexPage(in), error);
+    });
+  }
+  // Waits for them all: the first failure in the files' order, or "".
+  std::string Finish() {
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    for (const std::string& e : errors_)
+      if (!e.empty()) return e;
+    return "";
+  }
+  ~SharedFiles() { Finish(); }
+
+ private:
+  std::vector<std::string> errors_;
+  std::vector<std::thread> threads_;
+};
 
 bool MakeFolder(const std::string& path, std::string* error) {
   if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return true;
@@ -396,13 +440,18 @@ bool WriteSite(const std::string& dir, const SiteInput& in, SiteReport* report,
   const SiteCache old = ReadSiteCache(cacheText, RenderDigest());
   SiteCache now;
   now.render = old.render;
-  const Writer w{in, dir, old};
+  Writer w{in, dir, old};
+  const std::string folder = dir + "/" + kBoardFolder;
+  w.folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (w.folder < 0) return Failed(folder, error);
+  struct FolderCloser {
+    int fd;
+    ~FolderCloser() { ::close(fd); }
+  } closer{w.folder};
   error->clear();
-  // The shared files go out beside the pages, on a thread of their own.
-  std::string sharedError;
-  std::thread shared([&] { PutSharedFiles(dir, in, &sharedError); });
+  SharedFiles shared(dir, in);
   bool ok = MakePages(w, &now, report, error) && w.RemoveStale(report, error);
-  shared.join();
+  const std::string sharedError = shared.Finish();
   if (ok && !sharedError.empty()) {
     *error = sharedError;
     ok = false;

@@ -2,6 +2,8 @@
 // every page shares.
 #include "admin/html_text.h"
 
+#include <cstring>
+
 #include "common/bbs_address.h"
 #include "door/cp437.h"
 #include "door/text.h"
@@ -34,12 +36,21 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
   }
 }
 
-// The UTF-8 of every code page 437 glyph, escaped, made once.
+// The UTF-8 of every code page 437 glyph, escaped, made once; each in
+// eight bytes (the longest, "&quot;", takes six), copied whole.
 struct GlyphTable {
-  std::string text[256];
+  struct Glyph {
+    char bytes[8] = {};
+    std::uint8_t size = 0;
+  };
+  Glyph text[256];
   GlyphTable() {
-    for (int b = 0; b < 256; ++b)
-      AppendEscaped(text[b], door::GlyphUtf8(static_cast<std::uint8_t>(b)));
+    for (int b = 0; b < 256; ++b) {
+      std::string glyph;
+      AppendEscaped(glyph, door::GlyphUtf8(static_cast<std::uint8_t>(b)));
+      std::memcpy(text[b].bytes, glyph.data(), glyph.size());
+      text[b].size = static_cast<std::uint8_t>(glyph.size());
+    }
   }
 };
 const GlyphTable kGlyphs;
@@ -91,20 +102,32 @@ std::string AddressHtml(const bbs::BbsRecord& record) {
 
 std::string ScreenHtml(const std::vector<bbs::CellRow>& rows) {
   std::string out = "<pre class=\"screen\">";
-  out.reserve(rows.size() * 160);
+  out.reserve(rows.size() * 256);
   for (const bbs::CellRow& row : rows) {
     int end = static_cast<int>(row.size());
     while (end > 0 && BlankOnBlack(row[end - 1])) --end;
     for (int col = 0; col < end;) {
       const std::uint8_t attribute = row[col].attribute;
       AppendClass(out, attribute);
-      for (; col < end && row[col].attribute == attribute; ++col)
-        out += kGlyphs.text[row[col].glyph];
+      // A run's glyphs are gathered here and appended at once.
+      char run[512];
+      std::size_t used = 0;
+      for (; col < end && row[col].attribute == attribute; ++col) {
+        if (used + sizeof(GlyphTable::Glyph::bytes) > sizeof run) {
+          out.append(run, used);
+          used = 0;
+        }
+        const GlyphTable::Glyph& glyph = kGlyphs.text[row[col].glyph];
+        std::memcpy(run + used, glyph.bytes, sizeof glyph.bytes);
+        used += glyph.size;
+      }
+      out.append(run, used);
       out += "</span>";
     }
     out += '\n';
   }
-  return out + "</pre>\n";
+  out += "</pre>\n";
+  return out;
 }
 
 const std::string_view kSiteCss = R"(body { background: #111; color: #ddd; margin: 1em 2em;

@@ -1,10 +1,12 @@
 #include "common/board_state.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 
@@ -75,12 +77,18 @@ void AppendStateLine(const BoardState& s, std::string* out) {
   // Written out directly: the keys in their fixed order.
   const auto text = [out](const char* key, std::string_view value) {
     out->append(key);
-    out->append(json::Quote(value));
+    json::AppendQuoted(value, out);
   };
-  text("{\"name\":", door::Cp437ToUtf8(s.name));
-  text(",\"creator\":", door::Cp437ToUtf8(s.creator));
+  // Code page 437 text: most is ASCII, which is its own UTF-8.
+  const auto cp437 = [&text](const char* key, const std::string& value) {
+    bool ascii = true;
+    for (char c : value) ascii &= static_cast<unsigned char>(c) < 0x80;
+    text(key, ascii ? value : door::Cp437ToUtf8(value));
+  };
+  cp437("{\"name\":", s.name);
+  cp437(",\"creator\":", s.creator);
   text(",\"origin\":", s.origin);
-  if (!s.originLine.empty()) text(",\"origin_line\":", door::Cp437ToUtf8(s.originLine));
+  if (!s.originLine.empty()) cp437(",\"origin_line\":", s.originLine);
   text(",\"digest\":", s.digest);
   text(",\"created\":", s.created);
   text(",\"updated\":", s.updated);
@@ -88,8 +96,9 @@ void AppendStateLine(const BoardState& s, std::string* out) {
   if (!s.sbl.empty()) {
     // The entry is kept as the merge wrote it, one line of JSON; anything
     // else is made so here (one that is not JSON is kept as text).
-    bool oneLine = s.sbl.front() == '{' || s.sbl.front() == '[';
-    for (char c : s.sbl) oneLine &= c != '\r' && c != '\n';
+    const bool oneLine = (s.sbl.front() == '{' || s.sbl.front() == '[') &&
+                         s.sbl.find('\r') == std::string::npos &&
+                         s.sbl.find('\n') == std::string::npos;
     out->append(",\"sbl\":");
     json::Value entry;
     std::string ignored;
@@ -161,7 +170,11 @@ std::string RecordDigest(const BbsRecord& record) {
   // then the last few one by one.
   for (; i + 8 <= kTo; i += 8) {
     std::uint64_t word = 0;
-    for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[i + k];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, bytes + i, sizeof word);
+    } else {
+      for (int k = 7; k >= 0; --k) word = (word << 8) | bytes[i + k];
+    }
     hash = (hash ^ word) * 0x100000001b3ULL;
     hash ^= hash >> 29;
   }

@@ -43,15 +43,36 @@ const char* ChangeName(Change what) {
   return kChangeNames[static_cast<int>(what)];
 }
 
-std::string LogLine(const LogEntry& entry, std::time_t when) {
+namespace {
+
+std::string LocalTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   char time[32];
   std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &local);
-  std::string board = Field(entry.board);
-  if (entry.recordNumber != 0) board = "#" + std::to_string(entry.recordNumber) + " " + board;
-  return std::string(time) + "\t" + (entry.node.empty() ? ThisNode() : Field(entry.node)) + "\t" +
-         Field(entry.caller) + "\t" + ChangeName(entry.what) + "\t" + board + "\n";
+  return time;
+}
+
+void AppendLine(const LogEntry& entry, std::string_view time, std::string* out) {
+  out->append(time);
+  *out += '\t';
+  *out += entry.node.empty() ? ThisNode() : Field(entry.node);
+  *out += '\t';
+  *out += Field(entry.caller);
+  *out += '\t';
+  *out += ChangeName(entry.what);
+  *out += '\t';
+  if (entry.recordNumber != 0) *out += "#" + std::to_string(entry.recordNumber) + " ";
+  *out += Field(entry.board);
+  *out += '\n';
+}
+
+}  // namespace
+
+std::string LogLine(const LogEntry& entry, std::time_t when) {
+  std::string line;
+  AppendLine(entry, LocalTime(when), &line);
+  return line;
 }
 
 bool AppendLog(const LogEntry& entry, std::string* error) {
@@ -66,8 +87,8 @@ bool AppendLogs(const std::vector<LogEntry>& entries, std::string* error) {
   const int fd = door::OpenOwnFile(path, O_WRONLY | O_APPEND | O_CREAT, error);
   if (fd < 0) return false;
   std::string text;
-  const std::time_t now = std::time(nullptr);
-  for (const LogEntry& entry : entries) text += LogLine(entry, now);
+  const std::string now = LocalTime(std::time(nullptr));
+  for (const LogEntry& entry : entries) AppendLine(entry, now, &text);
   const bool ok = door::WriteAll(fd, text);
   if (!ok) *error = "Cannot write " + path + ": " + std::strerror(errno);
   return ::close(fd) == 0 && ok;

@@ -7,6 +7,9 @@ namespace bbs::json {
 namespace {
 
 constexpr int kMaxDepth = 64;
+// Room made for an object's members when its first is read, so that the
+// usual small object is read without moving them.
+constexpr std::size_t kMembersAtFirst = 8;
 
 void AppendUtf8(unsigned code, std::string* out) {
   if (code < 0x80) {
@@ -85,6 +88,7 @@ class Reader {
     ++at_;
     out->kind = Kind::kObject;
     if (Peek() == '}') return ++at_, true;
+    out->members.reserve(kMembersAtFirst);
     for (;;) {
       std::string key;
       if (Peek() != '"') return Fail("expected a key");
@@ -182,7 +186,7 @@ void WriteTo(const Value& v, std::string* out) {
       *out += v.text.empty() ? "0" : v.text;
       return;
     case Kind::kString:
-      *out += Quote(v.text);
+      AppendQuoted(v.text, out);
       return;
     case Kind::kArray:
       *out += '[';
@@ -196,7 +200,7 @@ void WriteTo(const Value& v, std::string* out) {
       *out += '{';
       for (std::size_t i = 0; i < v.members.size(); ++i) {
         if (i) *out += ',';
-        *out += Quote(v.members[i].first);
+        AppendQuoted(v.members[i].first, out);
         *out += ':';
         WriteTo(v.members[i].second, out);
       }
@@ -264,25 +268,31 @@ std::string Write(const Value& value) {
 }
 
 std::string Quote(std::string_view utf8) {
-  std::string out = "\"";
+  std::string out;
   out.reserve(utf8.size() + 2);
+  AppendQuoted(utf8, &out);
+  return out;
+}
+
+void AppendQuoted(std::string_view utf8, std::string* out) {
+  *out += '"';
   std::size_t from = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
     if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
-    out.append(utf8, from, i - from);
+    out->append(utf8, from, i - from);
     from = i + 1;
     if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
+      *out += '\\';
+      *out += c;
     } else {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
-      out += code;
+      *out += code;
     }
   }
-  out.append(utf8, from, std::string_view::npos);
-  return out + "\"";
+  out->append(utf8, from, std::string_view::npos);
+  *out += '"';
 }
 
 }  // namespace bbs::json

@@ -48,6 +48,8 @@ bool Parse(std::string_view text, Value* out, std::string* error);
 std::string Write(const Value& value);
 // A string as a JSON string literal, quotes included.
 std::string Quote(std::string_view utf8);
+// The same, appended to *out.
+void AppendQuoted(std::string_view utf8, std::string* out);
 
 struct Member {
   std::string first;  // the key

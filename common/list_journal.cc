@@ -327,9 +327,21 @@ std::string NewStatePath() {
 }
 
 bool StageStateFile(RebuildJournal* journal, const std::string& text, std::string* error) {
+  return StageStateFile(
+      journal,
+      [&text](door::FileReplacement& file, std::string* why) { return file.Write(text, why); },
+      error);
+}
+
+bool StageStateFile(
+    RebuildJournal* journal,
+    const std::function<bool(door::FileReplacement& file, std::string* error)>& write,
+    std::string* error) {
   const std::string target = StateTarget(), aside = NewStatePath();
+  door::FileReplacement file;
   struct stat st;
-  if (!door::ReplaceFile(aside, text, error) || ::stat(aside.c_str(), &st) != 0) {
+  if (!file.Open(aside, error) || !write(file, error) || !file.Commit(error) ||
+      ::stat(aside.c_str(), &st) != 0) {
     ::unlink(aside.c_str());
     return false;
   }

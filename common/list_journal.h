@@ -45,10 +45,12 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "door/file_lock.h"
+#include "door/replace_file.h"
 
 namespace bbs {
 
@@ -99,6 +101,13 @@ struct RebuildJournal {
 // names it in the journal, so that the commit puts it in place with the
 // list. False with a message when it cannot be written (nothing is staged).
 bool StageStateFile(RebuildJournal* journal, const std::string& text, std::string* error);
+// The same for a text made as it is written: `write` gives it to the
+// replacement part by part (door::FileReplacement::Write) and says whether
+// it could.
+bool StageStateFile(
+    RebuildJournal* journal,
+    const std::function<bool(door::FileReplacement& file, std::string* error)>& write,
+    std::string* error);
 // LIST.STA's real path (links followed) and where its new text is staged.
 std::string StateTarget();
 std::string NewStatePath();

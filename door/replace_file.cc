@@ -95,32 +95,62 @@ int OpenOwnFile(const std::string& path, int flags, std::string* error) {
   return -1;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
-                 Links links) {
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+  }
+}
+
+bool FileReplacement::Open(const std::string& path, std::string* error, Keep keep, Links links) {
+  path_ = path;
+  keep_ = keep;
   // A link put in the file's place afterwards is replaced by the rename
   // itself, never followed.
   if (links == Links::kRefuse && IsLink(path)) return FailLink(path, error);
-  const std::string target = links == Links::kFollow ? TargetOf(path) : path;
-  const std::string temp = TempNameFor(target);
+  target_ = links == Links::kFollow ? TargetOf(path) : path;
+  temp_ = TempNameFor(target_);
   constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), kCreate, 0666);
-  if (fd < 0 && errno == EEXIST) {  // left by a run of the same id that died mid-write
-    ::unlink(temp.c_str());
-    fd = ::open(temp.c_str(), kCreate, 0666);
+  fd_ = ::open(temp_.c_str(), kCreate, 0666);
+  if (fd_ < 0 && errno == EEXIST) {  // left by a run of the same id that died mid-write
+    ::unlink(temp_.c_str());
+    fd_ = ::open(temp_.c_str(), kCreate, 0666);
   }
-  if (fd < 0) return Fail(path, errno, error);
+  if (fd_ < 0) return Fail(path, errno, error);
   struct stat old;
-  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool written = WriteAll(fd, bytes) && (keep == Keep::kCall || ::fsync(fd) == 0);
-  int saved = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    saved = errno;
-  }
-  if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-  if (written) saved = errno;
-  ::unlink(temp.c_str());
-  return Fail(path, saved, error);
+  if (::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(fd_, old.st_mode & 07777);
+  return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) return Fail(path_, EBADF, error);
+  return WriteAll(fd_, bytes) || GiveUp(errno, error);
+}
+
+bool FileReplacement::Commit(std::string* error) {
+  if (fd_ < 0) return Fail(path_, EBADF, error);
+  if (keep_ == Keep::kDisk && ::fsync(fd_) != 0) return GiveUp(errno, error);
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (closed && ::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+  const int saved = errno;
+  ::unlink(temp_.c_str());
+  return Fail(path_, saved, error);
+}
+
+// The temporary file goes; the old file stays as it was.
+bool FileReplacement::GiveUp(int savedErrno, std::string* error) {
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  return Fail(path_, savedErrno, error);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error, Keep keep,
+                 Links links) {
+  FileReplacement file;
+  return file.Open(path, error, keep, links) && file.Write(bytes, error) && file.Commit(error);
 }
 
 }  // namespace door

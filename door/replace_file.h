@@ -39,6 +39,33 @@ enum class Links {
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error,
                  Keep keep = Keep::kDisk, Links links = Links::kRefuse);
 
+// The same for content made in parts, as an export of many boards makes
+// it, so that no part waits in memory for the rest: each part goes to the
+// temporary file as it comes, and Commit puts the whole in place. A
+// replacement given up before its Commit (a failed step, or destroyed
+// without one) leaves the old file as it was and no temporary file.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Begins the replacement of the file at `path`, with ReplaceFile's
+  // rules and messages.
+  bool Open(const std::string& path, std::string* error, Keep keep = Keep::kDisk,
+            Links links = Links::kRefuse);
+  bool Write(std::string_view bytes, std::string* error);
+  bool Commit(std::string* error);
+
+ private:
+  bool GiveUp(int savedErrno, std::string* error);
+
+  std::string path_, target_, temp_;
+  int fd_ = -1;
+  Keep keep_ = Keep::kDisk;
+};
+
 // open(2) of a file the door writes in place (the log it appends to, a file
 // it creates and fills): `flags` as for open, with O_NOFOLLOW and O_CLOEXEC
 // added, new files 0666 less the umask. -1 with the same messages as

@@ -10,24 +10,34 @@ namespace {
 
 constexpr std::size_t kOriginLineWidth = 79;
 
-std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
+// Calls `each` with every line of the text, without its end (CR, LF or
+// CR LF) and its soft CRs.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+  std::string cleaned;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
     bool soft = false;
     while (end < text.size() && text[end] != '\r' && text[end] != '\n')
       soft |= text[end++] == '\x8D';
-    std::string line(text.substr(start, end - start));
-    if (soft) std::erase(line, '\x8D');
-    lines.push_back(std::move(line));
+    std::string_view line = text.substr(start, end - start);
+    if (soft) {
+      cleaned.assign(line);
+      std::erase(cleaned, '\x8D');
+      line = cleaned;
+    }
+    each(line);
     // CR, LF or CR LF end a line.
     start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
   }
-  return lines;
 }
 
-void Kludge(const std::string& line, EchoText* echo) {
+bool StartsWith(std::string_view line, std::string_view lead) {
+  return line.substr(0, lead.size()) == lead;
+}
+
+void Kludge(std::string_view line, EchoText* echo) {
   const std::size_t colon = line.find(':');
   if (colon == std::string::npos) return;
   const std::string name = door::Upper(line.substr(1, colon - 1));
@@ -38,7 +48,7 @@ void Kludge(const std::string& line, EchoText* echo) {
 }
 
 // " * Origin: System Two (21:1/200.1)"
-void Origin(const std::string& line, EchoText* echo) {
+void Origin(std::string_view line, EchoText* echo) {
   std::string rest = door::TrimText(line.substr(line.find(':') + 1));
   const std::size_t open = rest.rfind('(');
   if (open != std::string::npos && rest.back() == ')') {
@@ -72,23 +82,25 @@ std::string FrameEcho(const std::string& area, const FtnAddress& from, unsigned 
 
 bool ReadEcho(std::string_view text, EchoText* echo) {
   *echo = EchoText{};
-  const std::vector<std::string> lines = Lines(text);
-  if (lines.empty() || lines[0].rfind("AREA:", 0) != 0) return false;
-  echo->area = door::TrimText(lines[0].substr(5));
-  bool torn = false;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (!line.empty() && line[0] == '\x01') {
+  bool first = true, area = false, torn = false;
+  ForEachLine(text, [&](std::string_view line) {
+    if (first) {
+      first = false;
+      area = StartsWith(line, "AREA:");
+      if (area) echo->area = door::TrimText(line.substr(5));
+    } else if (!area) {
+      return;
+    } else if (!line.empty() && line[0] == '\x01') {
       Kludge(line, echo);
-    } else if (line.rfind(" * Origin:", 0) == 0) {
+    } else if (StartsWith(line, " * Origin:")) {
       Origin(line, echo);
-    } else if (line == "---" || line.rfind("--- ", 0) == 0) {
+    } else if (line == "---" || StartsWith(line, "--- ")) {
       torn = true;
-    } else if (!torn && line.rfind("SEEN-BY:", 0) != 0) {
-      echo->body.push_back(line);
+    } else if (!torn && !StartsWith(line, "SEEN-BY:")) {
+      echo->body.emplace_back(line);
     }
-  }
-  return true;
+  });
+  return area;
 }
 
 bool OriginOf(const EchoText& echo, FtnAddress* origin) {

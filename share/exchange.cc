@@ -1,12 +1,15 @@
 #include "share/exchange.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "common/board_state.h"
 #include "common/change_log.h"
@@ -103,48 +106,107 @@ std::string Unfit(const Packet& p, const FtnConfig& config) {
   return "";
 }
 
-// Merges one packet's messages; false when anything in it was refused.
-bool MergePacket(const std::string& file, const Packet& p, Directory* d, Run* run) {
+// A message and what it says, read on a worker thread.
+struct Read {
+  PacketMessage message;
+  BoardChange change;
+  Reading reading = Reading::kNotOurs;
+  std::string why;
+};
+
+// Messages are read a batch at a time, the batch shared among the threads
+// the process may run on (reading the entries is most of a merge's work),
+// and merged one by one in the packet's order.
+constexpr std::size_t kBatch = 1024;
+constexpr std::size_t kMostThreads = 4, kLeastPerThread = 64;
+
+std::size_t ReadThreads() {
+  cpu_set_t cpus;
+  const std::size_t usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                 ? static_cast<std::size_t>(CPU_COUNT(&cpus))
+                                 : std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(usable, 1, kMostThreads);
+}
+
+void ReadBatch(std::vector<Read>& batch, std::size_t count, const std::string& echoTag,
+               std::size_t threads) {
+  const auto read = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      Read& r = batch[i];
+      r.reading = ReadChange(r.message, echoTag, &r.change, &r.why);
+    }
+  };
+  threads = std::clamp<std::size_t>(count / kLeastPerThread, 1, threads);
+  std::vector<std::thread> running;
+  for (std::size_t t = 1; t < threads; ++t)
+    running.emplace_back(read, count * t / threads, count * (t + 1) / threads);
+  read(0, count / threads);
+  for (std::thread& t : running) t.join();
+}
+
+// Merges one message that was read; false when it was refused.
+bool MergeRead(Read& r, Directory* d, Run* run) {
+  const BoardChange& c = r.change;
+  if (r.reading == Reading::kNotOurs) return true;
+  const std::string who = door::TrimText(r.message.fromName) +
+                          (r.reading == Reading::kChange ? " at " + c.origin.Text() : "");
+  if (r.reading == Reading::kBad) {
+    ++run->report->refused;
+    run->Note(Change::kRefuse, who, 0, door::TrimText(r.message.subject) + ": " + r.why);
+    return false;
+  }
+  for (const std::string& note : c.notes) run->Note(Change::kReceive, who, 0, c.name + ": " + note);
+  const std::string name = c.name;
+  switch (d->Merge(std::move(r.change), run->config.address, &r.why)) {
+    case Outcome::kAdded:
+      ++run->report->added;
+      run->Note(Change::kReceive, who, 0, "add " + name);
+      break;
+    case Outcome::kChanged:
+      ++run->report->changed;
+      run->Note(Change::kReceive, who, 0, "edit " + name);
+      break;
+    case Outcome::kRemoved:
+      ++run->report->removed;
+      run->Note(Change::kReceive, who, 0, "delete " + name);
+      break;
+    case Outcome::kIgnored:
+      break;
+    case Outcome::kRefused:
+      ++run->report->refused;
+      run->Note(Change::kRefuse, who, 0, name + ": " + r.why);
+      return false;
+  }
+  return true;
+}
+
+// Merges one packet's messages as the reader gives them; false when
+// anything in it was refused. Each batch is read while the one before it
+// is merged.
+bool MergePacket(const std::string& file, const Packet& p, PacketReader* reader, Directory* d,
+                 Run* run) {
   bool clean = p.refused.empty();
   for (const std::string& why : p.refused)
     run->Note(Change::kRefuse, "share", 0, file + ": " + why);
-  for (const PacketMessage& m : p.messages) {
-    BoardChange c;
-    std::string why;
-    const Reading reading = ReadChange(m, run->config.echoTag, &c, &why);
-    if (reading == Reading::kNotOurs) continue;
-    const std::string who =
-        door::TrimText(m.fromName) + (reading == Reading::kChange ? " at " + c.origin.Text() : "");
-    if (reading == Reading::kBad) {
-      clean = false;
-      ++run->report->refused;
-      run->Note(Change::kRefuse, who, 0, door::TrimText(m.subject) + ": " + why);
-      continue;
-    }
-    for (const std::string& note : c.notes)
-      run->Note(Change::kReceive, who, 0, c.name + ": " + note);
-    const std::string name = c.name;
-    switch (d->Merge(std::move(c), run->config.address, &why)) {
-      case Outcome::kAdded:
-        ++run->report->added;
-        run->Note(Change::kReceive, who, 0, "add " + name);
-        break;
-      case Outcome::kChanged:
-        ++run->report->changed;
-        run->Note(Change::kReceive, who, 0, "edit " + name);
-        break;
-      case Outcome::kRemoved:
-        ++run->report->removed;
-        run->Note(Change::kReceive, who, 0, "delete " + name);
-        break;
-      case Outcome::kIgnored:
-        break;
-      case Outcome::kRefused:
-        clean = false;
-        ++run->report->refused;
-        run->Note(Change::kRefuse, who, 0, name + ": " + why);
-        break;
-    }
+  const std::size_t threads = ReadThreads();
+  const std::size_t size = std::min(kBatch, reader->Count());
+  std::vector<Read> batches[2] = {std::vector<Read>(size), std::vector<Read>(size)};
+  const auto fill = [reader](std::vector<Read>& batch) {
+    std::size_t count = 0;
+    while (count < batch.size() && reader->Next(&batch[count].message)) ++count;
+    return count;
+  };
+  const std::string& tag = run->config.echoTag;
+  std::size_t count = fill(batches[0]);
+  ReadBatch(batches[0], count, tag, threads);
+  for (int now = 0; count > 0; now ^= 1) {
+    std::vector<Read>& next = batches[now ^ 1];
+    const std::size_t more = fill(next);
+    std::thread reading(ReadBatch, std::ref(next), more, std::cref(tag),
+                        std::max<std::size_t>(threads - 1, 1));
+    for (std::size_t i = 0; i < count; ++i) clean = MergeRead(batches[now][i], d, run) && clean;
+    reading.join();
+    count = more;
   }
   return clean;
 }
@@ -165,48 +227,70 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
     if (!ReadWhole(file, &bytes)) continue;  // named by a list, but not there (sent before)
     ++run->report->packets;
     Packet p;
-    if (!ReadPacket(bytes, &p, &why) || !(why = Unfit(p, run->config)).empty()) {
+    PacketReader reader;
+    if (!reader.Open(bytes, &p, &why) || !(why = Unfit(p, run->config)).empty()) {
       run->Note(Change::kRefuse, "share", 0, file + ": " + why);
       run->report->lines.push_back("refused " + file + ": " + why);
       bad->push_back(file);
       continue;
     }
-    d->Reserve(p.messages.size());
-    if (!MergePacket(file, p, d, run)) bad->push_back(file);
+    d->Reserve(reader.Count());
+    if (!MergePacket(file, p, &reader, d, run)) bad->push_back(file);
   }
   return true;
 }
 
-// The new list's bytes, and the moves of the advertisements of boards that
-// move down (received boards have none).
-std::string NewList(const Directory& d, bbs::RebuildJournal* journal) {
-  std::string bytes;
-  bytes.reserve(d.Count() * sizeof(bbs::BbsRecord));
+// Writes the new list, and plans the moves of the advertisements of boards
+// that move down (received boards have none).
+bool WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves,
+                  door::FileReplacement& file, std::string* error) {
+  std::string part;
+  bool written = true;
   d.ForEachKept([&](long to, const Board& b) {
     bbs::BbsRecord r = b.record;
     r.RecordNumber = static_cast<int>(to);
-    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    part.append(reinterpret_cast<const char*>(&r), sizeof r);
+    if (part.size() >= kWritePart) {
+      written = written && file.Write(part, error);
+      part.clear();
+    }
     const long from = b.oldPosition;
     if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
-    auto& moves = journal->moves;
-    if (!moves.empty() && moves.back().shift == from - to &&
-        moves.back().from + moves.back().count == from)
-      ++moves.back().count;
+    if (!moves->empty() && moves->back().shift == from - to &&
+        moves->back().from + moves->back().count == from)
+      ++moves->back().count;
     else
-      moves.push_back({from, 1, from - to, ""});
+      moves->push_back({from, 1, from - to, ""});
   });
-  return bytes;
+  return written && file.Write(part, error);
 }
 
 bool Commit(const Directory& d, Run* run, std::string* error) {
   if (!d.ListChanged() && !d.StatesChanged()) return true;
-  const std::string states = d.StateText();
-  if (!d.ListChanged()) return door::ReplaceFile(bbs::StateTarget(), states, error);
+  const auto states = [&d](door::FileReplacement& file, std::string* why) {
+    return d.WriteStateText(file, why);
+  };
+  if (!d.ListChanged()) {
+    door::FileReplacement file;
+    return file.Open(bbs::StateTarget(), error) && states(file, error) && file.Commit(error);
+  }
   bbs::RebuildJournal journal;
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) return false;
-  if (!door::ReplaceFile(journal.newPath, NewList(d, &journal), error) ||
-      !bbs::StageStateFile(&journal, states, error)) {
+  // The list and its state file are written side by side, each to the disk.
+  std::vector<bbs::AdvertMove> moves;
+  std::string listError;
+  bool listWritten = false;
+  std::thread writing([&] {
+    door::FileReplacement file;
+    listWritten = file.Open(journal.newPath, &listError) &&
+                  WriteNewList(d, &moves, file, &listError) && file.Commit(&listError);
+  });
+  const bool staged = bbs::StageStateFile(&journal, states, error);
+  writing.join();
+  journal.moves = std::move(moves);
+  if (!listWritten || !staged) {
+    if (!listWritten) *error = listError;
     bbs::AbandonRebuild(journal);
     ::unlink(journal.newPath.c_str());
     return false;

@@ -52,8 +52,23 @@ bool Offset(std::string_view text, std::size_t* at, long* seconds) {
 std::string IsoTime(std::time_t when) {
   std::tm utc;
   gmtime_r(&when, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  std::string text = "0000-00-00T00:00:00Z";
+  const auto put = [&text](std::size_t at, int count, int value) {
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+      text[at + i] = static_cast<char>('0' + value % 10);
+  };
+  if (utc.tm_year + 1900 < 1000 || utc.tm_year + 1900 > 9999) {  // as %Y writes them
+    char wide[48];
+    std::snprintf(wide, sizeof wide, "%d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return wide;
+  }
+  put(0, 4, utc.tm_year + 1900);
+  put(5, 2, utc.tm_mon + 1);
+  put(8, 2, utc.tm_mday);
+  put(11, 2, utc.tm_hour);
+  put(14, 2, utc.tm_min);
+  put(17, 2, utc.tm_sec);
   return text;
 }
 

@@ -168,7 +168,7 @@ Outcome Directory::Merge(BoardChange c, const FtnAddress& self, std::string* why
     return *why = "a board made here has this name; it stays", Outcome::kRefused;
   const long line = FindReceived(key, c);
   if (line < 0) {
-    if (c.kind == ChangeKind::kEntry) return Add(c, -1, why);
+    if (c.kind == ChangeKind::kEntry) return Add(c, -1, key, why);
     // A delete before its entry: kept, so that the older entry stays out.
     states_.push_back(BoardState{});
     lineBoard_.push_back(-1);
@@ -208,7 +208,7 @@ Outcome Directory::Apply(long line, BoardChange& c, std::string* why) {
     statesChanged_ = true;
     return listed ? Outcome::kRemoved : (*why = "already deleted", Outcome::kIgnored);
   }
-  if (s.standing == Standing::kDeleted) return Add(c, line, why);
+  if (s.standing == Standing::kDeleted) return Add(c, line, "", why);
   Board& b = boards_[lineBoard_[line]];
   const int number = b.record.RecordNumber;
   b.record = c.record;
@@ -218,25 +218,28 @@ Outcome Directory::Apply(long line, BoardChange& c, std::string* why) {
   return Outcome::kChanged;
 }
 
-Outcome Directory::Add(BoardChange& c, long line, std::string* why) {
-  auto local = localAddresses_.find(AddressKey(c.record));
-  if (local != localAddresses_.end() && !boards_[local->second].removed)
-    return *why = "it has the address of " + Trimmed(boards_[local->second].record.BbsName.view()) +
-                  ", made here; that one stays",
-           Outcome::kRefused;
+Outcome Directory::Add(BoardChange& c, long line, const std::string& key, std::string* why) {
+  if (!localAddresses_.empty()) {
+    auto local = localAddresses_.find(AddressKey(c.record));
+    if (local != localAddresses_.end() && !boards_[local->second].removed)
+      return *why = "it has the address of " +
+                    Trimmed(boards_[local->second].record.BbsName.view()) +
+                    ", made here; that one stays",
+             Outcome::kRefused;
+  }
   if (count_ >= kMaxBoards) return *why = "the list already holds 32,767 boards", Outcome::kRefused;
   if (line < 0) {
     line = static_cast<long>(states_.size());
-    states_.push_back(BoardState{});
+    states_.emplace_back();
     lineBoard_.push_back(-1);
-    statesByName_.emplace(NameKey(c.name), line);
+    statesByName_.emplace(key, line);
   }
-  Board b;
+  const long board = static_cast<long>(boards_.size());
+  Board& b = boards_.emplace_back();
   b.record = c.record;
   b.state = line;
-  lineBoard_[line] = static_cast<long>(boards_.size());
-  boardsByName_.emplace(IdentityKey(b.record.BbsName.view()), static_cast<long>(boards_.size()));
-  boards_.push_back(b);
+  lineBoard_[line] = board;
+  boardsByName_.emplace(IdentityKey(b.record.BbsName.view()), board);
   ++count_;
   listChanged_ = true;
   PutState(line, c, Standing::kListed);
@@ -265,17 +268,17 @@ void Directory::ForEachKept(const std::function<void(long, const Board&)>& each)
     if (!b.removed) each(++position, b);
 }
 
-std::string Directory::StateText() const {
-  std::size_t size = 0;
-  for (const BoardState& s : states_) size += 256 + s.sbl.size();
-  std::string text;
-  text.reserve(size);
+bool Directory::WriteStateText(door::FileReplacement& file, std::string* error) const {
+  std::string part;
   for (const BoardState& s : states_) {
     if (!bbs::IsReceived(s) && s.standing == Standing::kDeleted) continue;
-    bbs::AppendStateLine(s, &text);
-    text += '\n';
+    bbs::AppendStateLine(s, &part);
+    part += '\n';
+    if (part.size() < kWritePart) continue;
+    if (!file.Write(part, error)) return false;
+    part.clear();
   }
-  return text;
+  return file.Write(part, error);
 }
 
 std::vector<Board> Directory::Boards() const {

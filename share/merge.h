@@ -28,6 +28,7 @@
 
 #include "common/bbs_record.h"
 #include "common/board_state.h"
+#include "door/replace_file.h"
 #include "share/ftn_address.h"
 #include "share/sbl_entry.h"
 
@@ -35,6 +36,8 @@ namespace share {
 
 // The list can hold no more boards than its 16-bit record numbers count.
 inline constexpr long kMaxBoards = 32767;
+// The files a merge writes go out in parts of about this size.
+inline constexpr std::size_t kWritePart = 256 * 1024;
 
 struct Board {
   bbs::BbsRecord record{};
@@ -73,8 +76,9 @@ class Directory {
   // Each board the list now holds, with its new position (1, 2, ...), in
   // order; the record keeps its old RecordNumber.
   void ForEachKept(const std::function<void(long position, const Board& board)>& each) const;
-  // LIST.STA's new text: the lines States() gives.
-  std::string StateText() const;
+  // Writes LIST.STA's new text, the lines States() gives, in parts of
+  // about kWritePart bytes.
+  bool WriteStateText(door::FileReplacement& file, std::string* error) const;
   // The list as it now is, numbered by position, and its lines.
   std::vector<Board> Boards() const;
   // The lines to keep (a board made here and deleted needs none).
@@ -89,7 +93,8 @@ class Directory {
   long FindLocalBoard(const std::string& nameKey) const;
   bool IsReceivedBoard(long board) const;
   Outcome Apply(long line, BoardChange& change, std::string* why);
-  Outcome Add(BoardChange& change, long line, std::string* why);
+  // `nameKey` is the change's NameKey, needed only for a new line (line < 0).
+  Outcome Add(BoardChange& change, long line, const std::string& nameKey, std::string* why);
   // Takes the change's entry JSON.
   void PutState(long line, BoardChange& change, bbs::Standing standing);
 

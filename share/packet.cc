@@ -19,11 +19,12 @@ int Get16(std::string_view in, std::size_t at) {
   return static_cast<std::uint8_t>(in[at]) | (static_cast<std::uint8_t>(in[at + 1]) << 8);
 }
 
-// A NUL-ended field of at most `limit` bytes (its NUL included).
+// A NUL-ended field of at most `limit` bytes (its NUL included); `out` may
+// be null when only its end is wanted.
 bool Field(std::string_view in, std::size_t* at, std::size_t limit, std::string* out) {
   const std::size_t end = in.find('\0', *at);
   if (end == std::string_view::npos || end - *at >= limit) return false;
-  *out = std::string(in.substr(*at, end - *at));
+  if (out) out->assign(in, *at, end - *at);
   *at = end + 1;
   return true;
 }
@@ -57,26 +58,31 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
-bool ReadMessage(std::string_view in, std::size_t* at, const Packet& packet, PacketMessage* m,
-                 bool* tooLong, std::string* error) {
+// One message at *at; with `m` null only its frame is checked.
+bool ReadMessage(std::string_view in, std::size_t* at, const FtnAddress& from, const FtnAddress& to,
+                 PacketMessage* m, bool* tooLong, std::string* error) {
   const std::size_t start = *at;
   if (in.size() - start < kMessageHeaderSize) return Fail(error, "truncated");
   if (Get16(in, start) != 2)
     return Fail(error, "message type " + std::to_string(Get16(in, start)) + " is not 2");
-  m->from = {packet.from.zone, Get16(in, start + 6), Get16(in, start + 2), packet.from.point};
-  m->to = {packet.to.zone, Get16(in, start + 8), Get16(in, start + 4), packet.to.point};
-  m->attributes = Get16(in, start + 10);
-  m->dateTime = Cut(in.substr(start + 14, 20), 20);
   *at = start + kMessageHeaderSize;
-  if (!Field(in, at, 36, &m->toName) || !Field(in, at, 36, &m->fromName) ||
-      !Field(in, at, 72, &m->subject))
+  if (!Field(in, at, 36, m ? &m->toName : nullptr) ||
+      !Field(in, at, 36, m ? &m->fromName : nullptr) ||
+      !Field(in, at, 72, m ? &m->subject : nullptr))
     return Fail(error, in.find('\0', *at) == std::string_view::npos
                            ? "truncated"
                            : "a name or subject without its end");
   const std::size_t end = in.find('\0', *at);
   if (end == std::string_view::npos) return Fail(error, "truncated");
   *tooLong = end - *at > kMaxMessageText;
-  if (!*tooLong) m->text = std::string(in.substr(*at, end - *at));
+  if (m && !*tooLong) {
+    m->from = {from.zone, Get16(in, start + 6), Get16(in, start + 2), from.point};
+    m->to = {to.zone, Get16(in, start + 8), Get16(in, start + 4), to.point};
+    m->attributes = Get16(in, start + 10);
+    const std::string_view date = in.substr(start + 14, 19);
+    m->dateTime.assign(date.substr(0, date.find('\0')));
+    m->text.assign(in, *at, end - *at);
+  }
   *at = end + 1;
   return true;
 }
@@ -123,7 +129,7 @@ std::string WritePacket(const Packet& p, std::time_t now) {
   return out;
 }
 
-bool ReadPacket(std::string_view in, Packet* p, std::string* error) {
+bool PacketReader::Open(std::string_view in, Packet* p, std::string* error) {
   *p = Packet{};
   if (in.size() < kHeaderSize) return Fail(error, "truncated: no whole packet header");
   if (Get16(in, 18) != 2)
@@ -140,20 +146,42 @@ bool ReadPacket(std::string_view in, Packet* p, std::string* error) {
     if (p->from.net == 0xFFFF) p->from.net = Get16(in, 38);
   }
   p->password = Cut(in.substr(26, 8), 9);
-  std::size_t at = kHeaderSize;
-  for (int n = 1;; ++n) {
+  bytes_ = in;
+  from_ = p->from;
+  to_ = p->to;
+  at_ = kHeaderSize;
+  count_ = 0;
+  for (std::size_t at = kHeaderSize, n = 1;; ++n) {
     if (in.size() - at < 2) return Fail(error, "truncated: no end of packet");
     if (Get16(in, at) == 0) return true;
-    PacketMessage m;
     bool tooLong = false;
     std::string why;
-    if (!ReadMessage(in, &at, *p, &m, &tooLong, &why))
+    if (!ReadMessage(in, &at, from_, to_, nullptr, &tooLong, &why))
       return Fail(error, "message " + std::to_string(n) + ": " + why);
     if (tooLong)
       p->refused.push_back("message " + std::to_string(n) + ": longer than 16 KiB");
     else
-      p->messages.push_back(std::move(m));
+      ++count_;
   }
+}
+
+bool PacketReader::Next(PacketMessage* m) {
+  for (;;) {
+    if (bytes_.size() - at_ < 2 || Get16(bytes_, at_) == 0) return false;
+    bool tooLong = false;
+    std::string ignored;  // Open found every frame whole
+    if (!ReadMessage(bytes_, &at_, from_, to_, m, &tooLong, &ignored)) return false;
+    if (!tooLong) return true;
+  }
+}
+
+bool ReadPacket(std::string_view in, Packet* p, std::string* error) {
+  PacketReader reader;
+  if (!reader.Open(in, p, error)) return false;
+  p->messages.reserve(reader.Count());
+  PacketMessage m;
+  while (reader.Next(&m)) p->messages.push_back(m);
+  return true;
 }
 
 }  // namespace share

@@ -58,6 +58,25 @@ std::string WritePacket(const Packet& packet, std::time_t now);
 // named in packet->refused.
 bool ReadPacket(std::string_view bytes, Packet* packet, std::string* error);
 
+// ReadPacket for a reader that takes each message as it comes: Open checks
+// the whole packet first (a packet ReadPacket refuses is refused before any
+// message is handed on) and fills in everything but the messages; Next
+// then gives them one by one into the same PacketMessage, so that a packet
+// of thousands of messages is never copied whole. `bytes` must outlive it.
+class PacketReader {
+ public:
+  bool Open(std::string_view bytes, Packet* header, std::string* error);
+  // The next message that is not refused; false after the last.
+  bool Next(PacketMessage* message);
+  // How many messages Next gives.
+  std::size_t Count() const { return count_; }
+
+ private:
+  std::string_view bytes_;
+  FtnAddress from_, to_;
+  std::size_t at_ = 0, count_ = 0;
+};
+
 // FTN's message date: "26 Dec 26  06:34:22" for `when` in local time.
 std::string MessageDate(std::time_t when);
 

@@ -53,17 +53,22 @@ void Times(const Value& entry, const PacketMessage& m, const EchoText& echo, Boa
   if (c->created.empty()) c->created = c->updated;
 }
 
-// The JSON between json-begin and json-end, its lines joined; else the key
-// lines read as an entry. *oneLine: the JSON is one line, *raw, as written.
-bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* raw, bool* oneLine,
-             std::string* why) {
-  std::string& json = *raw;
+// The JSON between json-begin and json-end, its lines joined (into
+// *joined when there are several); else the key lines read as an entry.
+// *raw: the JSON as written, *oneLine when it is one line.
+bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* joined,
+             std::string_view* raw, bool* oneLine, std::string* why) {
   bool in = false, seen = false;
   int lines = 0;
+  const std::string* only = nullptr;
   for (const std::string& line : body) {
     const std::string word = line.size() > 16 ? "" : door::Lower(door::TrimText(line));
     if (in && word != "json-end") {
-      json += (lines++ ? " " : "") + line;
+      if (lines == 1) *joined = *only;
+      if (lines++ == 0)
+        only = &line;
+      else
+        *joined += " " + line;
     } else if (word == "json-begin") {
       in = seen = true;
     } else if (word == "json-end") {
@@ -71,13 +76,21 @@ bool EntryOf(const std::vector<std::string>& body, Value* entry, std::string* ra
     }
   }
   *oneLine = seen && lines == 1;
+  *raw = lines == 1 ? std::string_view(*only) : std::string_view(*joined);
   if (!seen) {
     *entry = JsonFromKeyLines(body);
     return true;
   }
-  if (!bbs::json::Parse(json, entry, why)) return *why = "its JSON: " + *why, false;
+  if (!bbs::json::Parse(*raw, entry, why)) return *why = "its JSON: " + *why, false;
   if (entry->kind != bbs::json::Kind::kObject) return *why = "its JSON is not an object", false;
   return true;
+}
+
+// The text without its leading and trailing blanks.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string Body(std::string text, const std::string& charset) {
@@ -127,9 +140,10 @@ Reading ReadChange(const PacketMessage& m, const std::string& echoTag, BoardChan
   Value json = Value::Object();
   std::vector<std::string>& lines = echo.body;
   for (std::string& line : lines) line = Body(std::move(line), echo.charset);
-  std::string raw;
+  std::string joined;
+  std::string_view raw;
   bool oneLine = false;
-  if (entry && !EntryOf(lines, &json, &raw, &oneLine, why)) return Reading::kBad;
+  if (entry && !EntryOf(lines, &json, &joined, &raw, &oneLine, why)) return Reading::kBad;
   Times(json, m, echo, c);
   if (c->updated.empty()) return *why = "no time of change", Reading::kBad;
   if (remove) return Reading::kChange;
@@ -141,8 +155,11 @@ Reading ReadChange(const PacketMessage& m, const std::string& echoTag, BoardChan
            Reading::kBad;
   // Kept as sent when it came as one line (the name was there: the JSON is
   // unchanged); made one line otherwise.
-  const std::string trimmed = door::TrimText(raw);
-  c->sbl = oneLine && named && trimmed.front() == '{' ? trimmed : bbs::json::Write(json);
+  const std::string_view trimmed = Trimmed(raw);
+  if (oneLine && named && trimmed.front() == '{')
+    c->sbl.assign(trimmed);
+  else
+    c->sbl = bbs::json::Write(json);
   if (!BoardFromJson(json, c->creator, &c->record, &c->notes, why)) return Reading::kBad;
   return Reading::kChange;
 }

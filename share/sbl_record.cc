@@ -199,28 +199,30 @@ class Fitter {
   explicit Fitter(std::vector<std::string>* notes) : notes_(notes) {}
 
   template <int N>
-  void Put(bbs::FixedText<N>& field, std::string_view utf8, const std::string& label) {
+  void Put(bbs::FixedText<N>& field, std::string_view utf8, std::string_view label) {
     field = Clean(utf8, N, label);
   }
-  std::string Clean(std::string_view utf8, std::size_t width, const std::string& label) {
-    std::string cp437, out;
+  std::string Clean(std::string_view utf8, std::size_t width, std::string_view label) {
+    std::string out;
+    out.reserve(utf8.size());
     bool unmapped = false, control = false;
     for (std::size_t at = 0; at < utf8.size();) {
       const int byte = Decode(utf8, &at);
       unmapped |= byte < 0;
-      cp437 += byte < 0 ? '?' : static_cast<char>(byte);
-    }
-    for (char c : cp437) {
+      const char c = byte < 0 ? '?' : static_cast<char>(byte);
       const bool isControl = static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
       control |= isControl;
       if (!isControl) out += c;
     }
-    out = door::TrimText(out);
-    if (unmapped) notes_->push_back(label + ": characters code page 437 lacks became ?");
-    if (control) notes_->push_back(label + ": control characters dropped");
+    const std::size_t first = out.find_first_not_of(' ');
+    out.erase(0, first == std::string::npos ? out.size() : first);
+    out.erase(out.find_last_not_of(' ') + 1);
+    if (unmapped)
+      notes_->push_back(std::string(label) + ": characters code page 437 lacks became ?");
+    if (control) notes_->push_back(std::string(label) + ": control characters dropped");
     if (out.size() > width) {
-      notes_->push_back(label + " cut to " + std::to_string(width) + " characters");
-      out = door::TrimText(out.substr(0, width));
+      notes_->push_back(std::string(label) + " cut to " + std::to_string(width) + " characters");
+      out = door::TrimText(std::string_view(out).substr(0, width));
     }
     return out;
   }
@@ -250,9 +252,9 @@ int Kind1To(const Value& own, const char* key, int most, int fallback) {
 // into BbsNumber; false when there is neither.
 bool PutServices(const Value& entry, bbs::BbsRecord* r, Fitter& fit, long* modemRate) {
   const Value* services = entry.Find("service");
+  if (!services || services->kind != Kind::kArray) return false;
   bool address = false, number = false;
-  for (const Value& s :
-       services && services->kind == Kind::kArray ? services->items : std::vector<Value>{}) {
+  for (const Value& s : services->items) {
     const std::string protocol = door::Lower(s.StringAt("protocol"));
     const std::string host = fit.Clean(s.StringAt("address"), 60, "Address");
     if (host.empty()) continue;
@@ -310,8 +312,9 @@ bool BoardFromJson(const Value& entry, const std::string& creator, bbs::BbsRecor
   const bool listed = sysops && sysops->kind == Kind::kArray;
   const std::string sysop =
       listed && !sysops->items.empty() ? sysops->items[0].StringAt("name") : "";
+  static const Value kNone = Value::Object();
   const Value* ownPtr = entry.Find("boardfolio");
-  const Value own = ownPtr && ownPtr->kind == Kind::kObject ? *ownPtr : Value::Object();
+  const Value& own = ownPtr && ownPtr->kind == Kind::kObject ? *ownPtr : kNone;
   std::string cosysop = own.StringAt("cosysop");
   if (cosysop.empty() && listed && sysops->items.size() > 1)
     cosysop = sysops->items[1].StringAt("name");
