@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "admin/board_export.h"
 #include "admin/board_formats.h"
@@ -160,22 +161,20 @@ bool ReadBoards(std::vector<Listed>* boards, std::string* error) {
          LoadBoards(boards, error);
 }
 
-// Text for -o FILE, or standard output for "-" or no -o. Only a regular
-// file (or none) is replaced: never a device, a pipe or a directory.
-bool WriteOutput(Context& c, const std::string& text, std::string* error) {
-  const std::string file = c.line.Value("--output", "");
-  if (file.empty() || file == kStandardStream) {
-    c.out << text;
-    return true;
-  }
+// The -o FILE of an export, begun: only a regular file (or none) is
+// replaced, never a device, a pipe or a directory; the sysop's own file,
+// wherever his link leads. It is written aside and renamed into place
+// without waiting for the disk: a reader finds the old file or the new one
+// whole, and an export cut short by a stop of the machine is made again.
+bool OpenOutput(Context& c, const std::string& file, door::FileReplacement* output,
+                std::string* error) {
   const std::string path = Given(c, file);
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     *error = "Will not replace \"" + file + "\": it is not a regular file";
     return false;
   }
-  // The sysop's own file, wherever his link leads.
-  return door::ReplaceFile(path, text, error, door::Keep::kDisk, door::Links::kFollow);
+  return output->Open(path, error, door::Keep::kCall, door::Links::kFollow);
 }
 
 // list ---------------------------------------------------------------------
@@ -301,14 +300,27 @@ int Export(Context& c) {
     if (!ReadBoards(&boards, &error)) return Fail(c, error);
     return ExportSite(c, boards, c.line.Value("--output", ""));
   }
+  // -o FILE is written as the list is read; standard output (- or no -o)
+  // gets the text once the lock is let go, so that no reader of the pipe
+  // holds up the door's writers.
+  const std::string file = c.line.Value("--output", "");
+  const bool toFile = !file.empty() && file != kStandardStream;
   std::string text;
+  door::FileReplacement output;
+  bool opened = false;
+  const TextSink sink = [&](std::string_view part, std::string* why) {
+    if (!toFile) return text += part, true;
+    if (!opened && !(opened = OpenOutput(c, file, &output, why))) return false;
+    return output.Write(part, why);
+  };
   {
     door::FileLock lock;
     if (!ListExists(&error) || !LockList(door::LockKind::kShared, &lock, &error) ||
-        !ExportList(format, &text, &error))
+        !ExportList(format, sink, &error))
       return Fail(c, error);
   }
-  if (!WriteOutput(c, text, &error)) return Fail(c, error);
+  if (!toFile) c.out << text;
+  if (toFile && !output.Commit(&error)) return Fail(c, error);
   return kExitOk;
 }
 
@@ -334,15 +346,15 @@ int Import(Context& c) {
   if (!LoadBoards(&listed, &error)) return Fail(c, error);
   const bool update = c.line.Has("--update");
   ImportPlan plan;
-  PlanImport(read, listed, update, sysop, &plan);
-  if (!ChangeAndAppendBoards(plan.changed, plan.added, &error)) return Fail(c, error);
+  PlanImport(&read, listed, update, sysop, &plan);
+  const std::size_t added = plan.added.size();
+  if (!ChangeAndAppendBoards(plan.changed, std::move(plan.added), &error)) return Fail(c, error);
   lock.Release();
   for (const std::string& line : plan.skipped) c.out << "skipped " << Safe(line) << "\n";
-  c.out << plan.added.size() << " added, "
-        << (update ? std::to_string(plan.changed.size()) + " updated, " : "") << plan.skipped.size()
-        << " skipped\n";
+  c.out << added << " added, " << (update ? std::to_string(plan.changed.size()) + " updated, " : "")
+        << plan.skipped.size() << " skipped\n";
   bbs::Log({bbs::Change::kImport, sysop, 0,
-            std::to_string(plan.added.size()) + " boards from " + file +
+            std::to_string(added) + " boards from " + file +
                 (update ? ", " + std::to_string(plan.changed.size()) + " updated" : ""),
             bbs::kAdminNode});
   return kExitOk;

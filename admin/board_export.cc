@@ -1,4 +1,5 @@
-// Each format built in one string, reserved ahead.
+// Each format built a board at a time into one buffer, handed on whole
+// whenever it has filled.
 #include "admin/board_export.h"
 
 #include "admin/board_formats.h"
@@ -11,6 +12,10 @@
 namespace admin {
 namespace {
 
+// A part handed to the sink: large enough that few system calls write
+// it, small enough to stay in the processor's cache.
+constexpr std::size_t kPartSize = 256 * 1024;
+
 const bbs::ProbeResult* ProbeOf(const ProbeResults& probes, std::size_t k) {
   return k < probes.size() && probes[k] ? &*probes[k] : nullptr;
 }
@@ -18,15 +23,17 @@ const bbs::ProbeResult* ProbeOf(const ProbeResults& probes, std::size_t k) {
 // The text of one format, a board at a time.
 class Exporter {
  public:
-  Exporter(const std::string& format, std::string* text) : format_(format), text_(*text) {
-    if (format_ == "csv") text_ = CsvHeader();
+  Exporter(const std::string& format, std::size_t boards, std::string* text)
+      : format_(format), text_(*text) {
+    if (format_ == "syncterm") writer_.Reserve(boards);
+    if (format_ == "csv") text_ += CsvHeader();
     if (format_ == "json") text_.push_back('[');
   }
   void Add(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
     if (format_ == "syncterm") {
       std::time_t answered = 0;
       if (!probe || !bbs::ParseIsoTime(probe->lastAnswered, &answered)) answered = 0;
-      text_ += writer_.Entry(record, answered);
+      writer_.AppendEntry(record, answered, &text_);
     } else if (format_ == "csv") {
       AppendCsvRow(record, probe, &text_);
     } else {
@@ -48,29 +55,34 @@ class Exporter {
 
 }  // namespace
 
-bool ExportList(const std::string& format, std::string* text, std::string* error) {
+bool ExportList(const std::string& format, const TextSink& sink, std::string* error) {
   ProbeIndex probes;
   bbs::ListFile list;
   if (!probes.Read(error) || !list.Open(error)) return false;
-  text->clear();
-  text->reserve(static_cast<std::size_t>(list.RecordCount() * 400));
-  Exporter exporter(format, text);
+  std::string part;
+  part.reserve(kPartSize + 4096);  // a board's text past the mark, as a rule
+  Exporter exporter(format, static_cast<std::size_t>(list.RecordCount()), &part);
+  bool handed = true;
   if (!bbs::ForEachBoard(
           list,
           [&](long, const bbs::BbsRecord& r) {
             exporter.Add(r, probes.Find(r));
-            return bbs::Walk::kGoOn;
+            if (part.size() < kPartSize) return bbs::Walk::kGoOn;
+            handed = sink(part, error);
+            part.clear();
+            return handed ? bbs::Walk::kGoOn : bbs::Walk::kStop;
           },
-          error))
+          error) ||
+      !handed)
     return false;
   exporter.Finish();
-  return true;
+  return sink(part, error);
 }
 
 std::string ExportText(const std::string& format, const std::vector<Listed>& boards,
                        const ProbeResults& probes) {
   std::string text;
-  Exporter exporter(format, &text);
+  Exporter exporter(format, boards.size(), &text);
   for (std::size_t k = 0; k < boards.size(); ++k)
     exporter.Add(boards[k].record, ProbeOf(probes, k));
   exporter.Finish();

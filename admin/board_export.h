@@ -5,8 +5,10 @@
 #ifndef BOARDFOLIO_ADMIN_BOARD_EXPORT_H_
 #define BOARDFOLIO_ADMIN_BOARD_EXPORT_H_
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "admin/listed_board.h"
@@ -20,9 +22,14 @@ using ProbeResults = std::vector<std::optional<bbs::ProbeResult>>;
 std::string ExportText(const std::string& format, const std::vector<Listed>& boards,
                        const ProbeResults& probes);
 
+// Where an export's text goes, a part at a time, in order; false (with
+// *error) ends the export.
+using TextSink = std::function<bool(std::string_view part, std::string* error)>;
+
 // The same for List.dat itself in one walk, with the list's lock held by
-// the caller: memory holds the text, never the boards.
-bool ExportList(const std::string& format, std::string* text, std::string* error);
+// the caller: the text goes to `sink` in parts of a few hundred KiB, so memory
+// holds neither the boards nor the whole text.
+bool ExportList(const std::string& format, const TextSink& sink, std::string* error);
 
 }  // namespace admin
 

@@ -1,8 +1,10 @@
 // CSV and JSON out of records and back.
 #include "admin/board_formats.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -120,22 +122,57 @@ const std::array<std::string, 128>& HighHalf() {
   return table;
 }
 
-// Bytes up to the first zero byte, blanks around them left off, appended
-// as UTF-8.
-void AppendText(const char* data, std::size_t width, std::string* out) {
+// Eight bytes at a time: a record's fields are mostly blanks.
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t EightAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ULL) & ~word & kHighBits) != 0;
+}
+
+// A field's bytes up to the first zero byte, blanks around them left off.
+std::string_view FieldText(const char* data, std::size_t width) {
   std::size_t n = 0;
+  while (n + 8 <= width && !HasZeroByte(EightAt(data + n))) n += 8;
   while (n < width && data[n] != '\0') ++n;
   std::size_t first = 0;
+  while (first + 8 <= n && EightAt(data + first) == kEightBlanks) first += 8;
   while (first < n && data[first] == ' ') ++first;
+  while (n >= first + 8 && EightAt(data + n - 8) == kEightBlanks) n -= 8;
   while (n > first && data[n - 1] == ' ') --n;
+  return std::string_view(data + first, n - first);
+}
+
+// The same appended as UTF-8.
+void AppendText(const char* data, std::size_t width, std::string* out) {
+  const std::string_view text = FieldText(data, width);
+  data = text.data();
+  const std::size_t first = 0, n = text.size();
+  std::size_t ascii = first;  // a run of ASCII goes in whole
+  while (ascii + 8 <= n && (EightAt(data + ascii) & kHighBits) == 0) ascii += 8;
+  while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
+  out->append(data + first, ascii - first);
+  if (ascii == n) return;
   const auto& high = HighHalf();
-  for (std::size_t i = first; i < n;) {
-    std::size_t ascii = i;  // a run of ASCII goes in whole
-    while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
-    out->append(data + i, ascii - i);
-    if (ascii < n) *out += high[static_cast<unsigned char>(data[ascii]) - 0x80];
-    i = ascii + 1;
+  for (std::size_t i = ascii; i < n;) {
+    std::size_t run = i;
+    while (run < n && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    out->append(data + i, run - i);
+    if (run < n) *out += high[static_cast<unsigned char>(data[run]) - 0x80];
+    i = run + 1;
   }
+}
+
+void AppendNumber(long value, std::string* out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value);
+  out->append(digits, end.ptr);
 }
 
 bool IsControl(unsigned char byte) {
@@ -154,13 +191,8 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
   auto& r = const_cast<bbs::BbsRecord&>(record);  // read only
   value->clear();
   switch (c.kind) {
-    case Kind::kNumber: {
-      char digits[8];
-      const auto end =
-          std::to_chars(digits, digits + sizeof digits, static_cast<int>(NumberOf(r, c.index)));
-      value->append(digits, end.ptr);
-      return;
-    }
+    case Kind::kNumber:
+      return AppendNumber(static_cast<int>(NumberOf(r, c.index)), value);
     case Kind::kAddress:
       AppendText(record.Address, sizeof record.Address, value);
       return ShowControls(value);
@@ -174,12 +206,13 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
 
 // Stores one column's value; false with *why when the value will not do.
 bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::string* why) {
-  std::string text, bad;
-  if (!door::Utf8ToCp437(utf8, &text, &bad)) {
+  static thread_local std::string converted;
+  std::string bad;
+  if (!door::Utf8ToCp437(utf8, &converted, &bad)) {
     *why = std::string(c.name) + " holds \"" + bad + "\", which code page 437 has not";
     return false;
   }
-  text = door::TrimText(text);
+  const std::string_view text = door::TrimmedView(converted);
   for (char ch : text)
     if (IsControl(static_cast<unsigned char>(ch))) {
       *why = std::string(c.name) + " holds a control character";
@@ -191,7 +224,7 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
       bool digits = !text.empty() && text.size() < 6;
       for (char ch : text) digits = digits && ch >= '0' && ch <= '9';
       if (!digits) {
-        *why = std::string(c.name) + " \"" + text + "\" is not a number";
+        *why = std::string(c.name) + " \"" + std::string(text) + "\" is not a number";
         return false;
       }
       for (char ch : text) value = value * 10 + (ch - '0');
@@ -221,19 +254,57 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
 // ("'=x" becomes "''=x"), so that reading the mark off gives back exactly
 // the value written.
 bool TakenForFormula(std::string_view cell) {
-  return !cell.empty() && cell[0] != '\0' && std::strchr("=+-@\t\r", cell[0]) != nullptr;
+  if (cell.empty()) return false;
+  switch (cell[0]) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
 }
 bool NeedsMark(std::string_view cell) {
   return TakenForFormula(cell) || (!cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)));
 }
-std::string Unmarked(const std::string& cell) {
-  return !cell.empty() && cell[0] == '\'' && NeedsMark(std::string_view(cell).substr(1))
-             ? cell.substr(1)
-             : cell;
+std::string_view Unmarked(std::string_view cell) {
+  return !cell.empty() && cell[0] == '\'' && NeedsMark(cell.substr(1)) ? cell.substr(1) : cell;
+}
+
+// Bytes a CSV cell or a JSON string cannot hold as they are.
+// Also, for the cells written straight from a record, the bytes that need
+// more than copying there: quoting or escaping, a control character's
+// placeholder, or UTF-8 for the high half.
+struct SpecialBytes {
+  bool csv[256] = {};
+  bool json[256] = {};
+  bool csvCopied[256] = {};
+  bool jsonCopied[256] = {};
+  constexpr SpecialBytes() {
+    for (unsigned char c : {',', '"', '\r', '\n'}) csv[c] = true;
+    for (int c = 0; c < 0x20; ++c) json[c] = true;
+    json[static_cast<unsigned char>('"')] = json[static_cast<unsigned char>('\\')] = true;
+    for (int c = 0; c < 256; ++c) {
+      const bool plain = c >= 0x20 && c < 0x7F;
+      csvCopied[c] = plain && !csv[c];
+      jsonCopied[c] = plain && !json[c];
+    }
+  }
+};
+constexpr SpecialBytes kSpecial;
+
+// The length of the start of `text` that holds none of `special`.
+std::size_t PlainLength(std::string_view text, const bool (&special)[256]) {
+  std::size_t n = 0;
+  while (n < text.size() && !special[static_cast<unsigned char>(text[n])]) ++n;
+  return n;
 }
 
 void AppendCsvField(std::string_view value, std::string* out) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (PlainLength(value, kSpecial.csv) == value.size()) {
     *out += value;
     return;
   }
@@ -245,14 +316,15 @@ void AppendCsvField(std::string_view value, std::string* out) {
   *out += '"';
 }
 
-// One row of named values into a board; false with *why.
-using Row = std::vector<std::pair<std::string, std::string>>;
-bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::string* why) {
+// One row of named values into a board; false with *why. A row is its
+// cells, each with the column its name is (nullptr for none).
+using Cell = std::pair<const Column*, std::string_view>;
+bool BoardOf(const std::vector<Cell>& cells, bbs::BbsRecord* board, ColumnSet* given,
+             std::string* why) {
   *board = BlankBoard();
   *given = 0;
   bool named = false;
-  for (const auto& [name, value] : row) {
-    const Column* c = FindColumn(name);
+  for (const auto& [c, value] : cells) {
     if (!c || !c->readBack) continue;
     *given |= BitOf(*c);
     // An empty node number stays as a new board's: zero bytes.
@@ -265,34 +337,63 @@ bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::strin
   return named;
 }
 
-// CSV records: fields split at commas outside quotes, "" inside quotes.
-std::vector<std::vector<std::string>> CsvRecords(std::string_view text) {
-  std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    auto& record = records.back();
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        record.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        record.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.emplace_back();
-    } else if (c == '\n') {
-      records.emplace_back(1);
-    } else if (c != '\r') {
-      record.back() += c;
-    }
-  }
-  return records;
+using Row = std::vector<std::pair<std::string, std::string>>;
+bool BoardOf(const Row& row, bbs::BbsRecord* board, ColumnSet* given, std::string* why) {
+  std::vector<Cell> cells;
+  for (const auto& [name, value] : row) cells.emplace_back(FindColumn(name), value);
+  return BoardOf(cells, board, given, why);
 }
+
+// CSV records one after another: fields split at commas outside quotes,
+// "" inside quotes; a record ends at a line feed outside quotes. The
+// fields' strings are kept from record to record for their room.
+class CsvRecords {
+ public:
+  explicit CsvRecords(std::string_view text) : text_(text) {}
+  // The next record into *fields; false after the last.
+  bool Next(std::vector<std::string>* fields) {
+    if (at_ > text_.size()) return false;
+    used_ = 0;
+    std::string* field = Begin(fields);
+    bool quoted = false;
+    for (; at_ < text_.size(); ++at_) {
+      const char c = text_[at_];
+      if (quoted) {
+        if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+          *field += '"';
+          ++at_;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          *field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        field = Begin(fields);
+      } else if (c == '\n') {
+        break;
+      } else if (c != '\r') {
+        *field += c;
+      }
+    }
+    ++at_;  // past the line feed, or past the end after the last record
+    fields->resize(used_);
+    return true;
+  }
+
+ private:
+  std::string* Begin(std::vector<std::string>* fields) {
+    if (used_ == fields->size()) fields->emplace_back();
+    std::string* field = &(*fields)[used_++];
+    field->clear();
+    return field;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t used_ = 0;
+};
 
 // The rows of a JSON board list: an array of objects whose values are
 // strings, numbers, true, false or null (read through common/json.h).
@@ -327,7 +428,13 @@ bool JsonRows(std::string_view text, std::vector<Row>* rows, std::string* error)
 
 void AppendJsonString(std::string_view value, std::string* out) {
   *out += '"';
-  for (char c : value) {
+  while (!value.empty()) {  // the plain runs go in whole
+    const std::size_t plain = PlainLength(value, kSpecial.json);
+    out->append(value.data(), plain);
+    value.remove_prefix(plain);
+    if (value.empty()) break;
+    const char c = value.front();
+    value.remove_prefix(1);
     if (c == '"' || c == '\\') {
       *out += '\\';
       *out += c;
@@ -396,17 +503,72 @@ std::string CsvHeader() {
   return line + ",lastanswered,lastfailure,failurereason,attempts,successes\r\n";
 }
 
-void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+namespace {
+
+// Where each text column's field lies in a record, found once.
+struct FieldPlace {
+  std::size_t offset = 0, width = 0;
+};
+const std::array<FieldPlace, std::size(kColumns)>& FieldPlaces() {
+  static const auto places = [] {
+    std::array<FieldPlace, std::size(kColumns)> p{};
+    bbs::BbsRecord r;
+    const char* start = reinterpret_cast<const char*>(&r);
+    for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+      if (kColumns[k].kind == Kind::kAddress) p[k] = {offsetof(bbs::BbsRecord, Address), 40};
+      if (kColumns[k].kind != Kind::kText) continue;
+      const TextField f = FieldOf(r, kColumns[k].index);
+      p[k] = {static_cast<std::size_t>(f.data - start), static_cast<std::size_t>(f.width)};
+    }
+    return p;
+  }();
+  return places;
+}
+
+// A text or address cell that goes out as the record holds it: ASCII,
+// nothing to quote or escape (and, in CSV, nothing a formula mark is for).
+bool CopiedAsIs(std::string_view text, const bool (&copied)[256]) {
+  for (char c : text)
+    if (!copied[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+// The cell of column k, in CSV or JSON.
+void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::string* out) {
   static thread_local std::string value;
-  bool first = true;
-  for (const Column& c : kColumns) {
-    if (!first) *out += ',';
-    first = false;
-    ValueInto(record, c, &value);
-    if (NeedsMark(value)) value.insert(value.begin(), '\'');
-    AppendCsvField(value, out);
+  const Column& c = kColumns[k];
+  if (c.kind == Kind::kNumber) {
+    const int number = NumberOf(const_cast<bbs::BbsRecord&>(record), c.index);
+    if (!csv || number >= 0) return AppendNumber(number, out);
+  } else {
+    const FieldPlace& place = FieldPlaces()[k];
+    const std::string_view text =
+        FieldText(reinterpret_cast<const char*>(&record) + place.offset, place.width);
+    if (csv && !NeedsMark(text) && CopiedAsIs(text, kSpecial.csvCopied)) {
+      *out += text;
+      return;
+    }
+    if (!csv && CopiedAsIs(text, kSpecial.jsonCopied)) {
+      *out += '"';
+      *out += text;
+      *out += '"';
+      return;
+    }
   }
-  const bbs::ProbeResult none;
+  ValueInto(record, c, &value);
+  if (!csv) return AppendJsonString(value, out);
+  if (NeedsMark(value)) value.insert(value.begin(), '\'');
+  AppendCsvField(value, out);
+}
+
+}  // namespace
+
+void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+    if (k != 0) *out += ',';
+    AppendCell(record, k, true, out);
+  }
+  static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
   *out += ',';
   *out += p.lastAnswered;
@@ -414,7 +576,11 @@ void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, s
   *out += p.lastFailure;
   *out += ',';
   AppendCsvField(p.failureReason, out);
-  *out += ',' + std::to_string(p.attempts) + ',' + std::to_string(p.successes) + "\r\n";
+  *out += ',';
+  AppendNumber(p.attempts, out);
+  *out += ',';
+  AppendNumber(p.successes, out);
+  *out += "\r\n";
 }
 
 std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
@@ -425,22 +591,15 @@ std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) 
 
 void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
                       std::string* out) {
-  static thread_local std::string value;
   *out += "  {";
-  bool first = true;
-  for (const Column& c : kColumns) {
-    if (!first) *out += ", ";
-    first = false;
+  for (std::size_t k = 0; k < std::size(kColumns); ++k) {
+    if (k != 0) *out += ", ";
     *out += '"';
-    *out += c.name;
+    *out += kColumns[k].name;
     *out += "\": ";
-    ValueInto(record, c, &value);
-    if (c.kind == Kind::kNumber)
-      *out += value;
-    else
-      AppendJsonString(value, out);
+    AppendCell(record, k, false, out);
   }
-  const bbs::ProbeResult none;
+  static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
   const auto time = [out](const std::string& t) {
     if (t.empty())
@@ -454,8 +613,11 @@ void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* prob
   time(p.lastFailure);
   *out += ", \"failurereason\": ";
   AppendJsonString(p.failureReason, out);
-  *out += ", \"attempts\": " + std::to_string(p.attempts) +
-          ", \"successes\": " + std::to_string(p.successes) + "}";
+  *out += ", \"attempts\": ";
+  AppendNumber(p.attempts, out);
+  *out += ", \"successes\": ";
+  AppendNumber(p.successes, out);
+  *out += '}';
 }
 
 std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
@@ -465,27 +627,34 @@ std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* pro
 }
 
 bool ReadCsv(std::string_view text, TableRead* read, std::string* error) {
-  auto records = CsvRecords(text);
-  if (records.empty() || records[0].size() < 1) return false;
-  const std::vector<std::string> header = records[0];
+  CsvRecords records(text);
+  std::vector<std::string> header, fields;
+  if (!records.Next(&header) || header.empty()) return false;
   bool named = false;
-  for (const std::string& h : header)
+  std::vector<const Column*> columns;
+  for (const std::string& h : header) {
     named = named || door::SameIgnoringCase(door::TrimText(h), "name");
+    columns.push_back(FindColumn(door::TrimText(h)));
+  }
   if (!named) {
     *error =
-        "The CSV's first line has no \"name\" column: \"" + door::TrimText(records[0][0]) + "...\"";
+        "The CSV's first line has no \"name\" column: \"" + door::TrimText(header[0]) + "...\"";
     return false;
   }
-  for (std::size_t line = 1; line < records.size(); ++line) {
-    const auto& fields = records[line];
-    if (fields.size() == 1 && door::TrimText(fields[0]).empty()) continue;
-    Row row;
+  // A row a line, as a rule: room made once.
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  read->boards.reserve(read->boards.size() + lines);
+  read->given.reserve(read->given.size() + lines);
+  std::vector<Cell> cells;
+  bbs::BbsRecord board;
+  std::string why;
+  for (std::size_t line = 1; records.Next(&fields); ++line) {
+    if (fields.size() == 1 && door::TrimmedView(fields[0]).empty()) continue;
+    cells.clear();
     for (std::size_t k = 0; k < fields.size() && k < header.size(); ++k)
-      row.emplace_back(door::TrimText(header[k]), Unmarked(fields[k]));
-    bbs::BbsRecord board;
+      cells.emplace_back(columns[k], Unmarked(fields[k]));
     ColumnSet given = 0;
-    std::string why;
-    if (BoardOf(row, &board, &given, &why)) {
+    if (BoardOf(cells, &board, &given, &why)) {
       read->boards.push_back(board);
       read->given.push_back(given);
     } else {

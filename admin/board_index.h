@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 
 #include "common/bbs_record.h"
+#include "common/key_table.h"
 
 namespace admin {
 
@@ -25,10 +25,17 @@ class BoardIndex {
   // Boards are added with ids that grow.
   void Add(std::size_t id, const bbs::BbsRecord& board);
   // The id of the first board added that `board` duplicates; false for none.
-  bool Find(const bbs::BbsRecord& board, std::size_t* id) const;
+  bool Find(const bbs::BbsRecord& board, std::size_t* id);
+  // Find, and Add when the board duplicates none; true when it was added.
+  bool AddNew(std::size_t id, const bbs::BbsRecord& board, std::size_t* duplicated);
 
  private:
-  std::unordered_map<std::string, std::size_t> numbers_, names_, addresses_;
+  // The board's keys into number_, name_ and address_ ("" for none).
+  void KeysOf(const bbs::BbsRecord& board);
+  void AddKeys(std::size_t id);
+
+  bbs::KeyTable numbers_, names_, addresses_;
+  std::string number_, name_, address_;
 };
 
 }  // namespace admin

@@ -8,25 +8,28 @@
 
 namespace admin {
 
-void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
+void PlanImport(TableRead* read, const std::vector<Listed>& listed, bool update,
                 const std::string& sysop, ImportPlan* plan) {
+  std::vector<bbs::BbsRecord>& boards = read->boards;
   BoardIndex index;
-  index.Reserve(listed.size() + read.boards.size());
+  index.Reserve(listed.size() + boards.size());
   std::vector<const bbs::BbsRecord*> known;  // by id: listed, then added
+  known.reserve(listed.size() + boards.size());
   for (const Listed& b : listed) index.Add(known.size(), b.record), known.push_back(&b.record);
-  std::vector<bbs::BbsRecord> added;
-  added.reserve(read.boards.size());  // `known` points into it
+  // The added boards move up in place over the skipped ones, so that
+  // `known` points at each where it stays.
+  std::size_t kept = 0;
   std::map<long, bbs::BbsRecord> changed;
-  plan->skipped = read.skipped;
-  for (std::size_t k = 0; k < read.boards.size(); ++k) {
-    bbs::BbsRecord board = read.boards[k];
+  plan->skipped = read->skipped;
+  for (std::size_t k = 0; k < boards.size(); ++k) {
+    bbs::BbsRecord& board = boards[k];
     std::size_t id = 0;
-    if (index.Find(board, &id)) {
+    if (!index.AddNew(known.size(), board, &id)) {
       const bool isListed = id < listed.size();
       const long position = isListed ? listed[id].position : 0;
       if (update && isListed) {
         auto [at, fresh] = changed.emplace(position, listed[id].record);
-        CopyColumns(board, read.given[k], &at->second);
+        CopyColumns(board, read->given[k], &at->second);
         continue;
       }
       plan->skipped.push_back(
@@ -38,11 +41,11 @@ void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool u
     }
     board.Owner = sysop;
     board.RecordNumber = 0;  // numbered by its place when it is written
-    added.push_back(board);
-    index.Add(known.size(), added.back());
-    known.push_back(&added.back());
+    if (kept != k) boards[kept] = board;
+    known.push_back(&boards[kept++]);
   }
-  plan->added = std::move(added);
+  boards.resize(kept);
+  plan->added = std::move(boards);
   for (auto& [position, record] : changed) plan->changed.push_back({position, record});
 }
 

@@ -22,7 +22,8 @@ struct ImportPlan {
   std::vector<std::string> skipped;
 };
 
-void PlanImport(const TableRead& read, const std::vector<Listed>& listed, bool update,
+// The boards `read` holds are moved into the plan.
+void PlanImport(TableRead* read, const std::vector<Listed>& listed, bool update,
                 const std::string& sysop, ImportPlan* plan);
 
 }  // namespace admin

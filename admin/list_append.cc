@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "common/list_file.h"
 #include "common/list_journal.h"
@@ -15,39 +16,47 @@ namespace {
 
 using bbs::kListUnchanged;
 
-// The old list's records (the changed ones changed), then the new boards,
-// at newPath.
+// Records copied from the old list at a time.
+constexpr long kRun = 256;
+
+// The old list's records (the changed ones changed), then the new boards
+// (numbered here), at newPath.
 bool WriteNewList(const bbs::RebuildJournal& journal, const std::vector<Listed>& changed,
-                  const std::vector<bbs::BbsRecord>& boards, std::string* error) {
+                  std::vector<bbs::BbsRecord>& boards, std::string* error) {
   // Made here under its own spelling, so that opening it is no case-blind
   // search of the directory, and never through a link.
   bbs::ListFile oldList, newList;
   if (!oldList.Open(journal.listPath, error) || !newList.Create(journal.newPath, error))
     return false;
-  const long count = static_cast<long>(std::ceil(oldList.RecordCount()));
-  bbs::BbsRecord record;
+  const long count = oldList.LastRecord();
+  std::vector<bbs::BbsRecord> run(static_cast<std::size_t>(std::min(kRun, count)));
   auto next = changed.begin();
-  for (long n = 1; n <= count; ++n) {
-    if (!oldList.Read(n, &record, error)) return false;
-    if (next != changed.end() && next->position == n) record = (next++)->record;
-    if (!newList.Write(n, record, error)) return false;
+  for (long n = 1; n <= count;) {
+    const long want = std::min(kRun, count - n + 1);
+    long got = 0;
+    if (!oldList.ReadRun(n, run.data(), want, &got, error)) return false;
+    for (long k = got; k < want; ++k) run[k].Clear();  // past the end: zero bytes
+    for (long k = 0; k < want; ++k)
+      if (next != changed.end() && next->position == n + k) run[k] = (next++)->record;
+    if (!newList.WriteRun(n, run.data(), want, error)) return false;
+    n += want;
   }
-  long n = count;
-  for (bbs::BbsRecord board : boards) {
-    board.RecordNumber = static_cast<int>(++n);
-    if (!newList.Write(n, board, error)) return false;
-  }
+  for (std::size_t k = 0; k < boards.size(); ++k)
+    boards[k].RecordNumber = static_cast<int>(count + 1 + static_cast<long>(k));
+  if (!boards.empty() &&
+      !newList.WriteRun(count + 1, boards.data(), static_cast<long>(boards.size()), error))
+    return false;
   return newList.Flush(error);
 }
 
 }  // namespace
 
-bool AppendBoards(const std::vector<bbs::BbsRecord>& boards, std::string* error) {
-  return ChangeAndAppendBoards({}, boards, error);
+bool AppendBoards(std::vector<bbs::BbsRecord> boards, std::string* error) {
+  return ChangeAndAppendBoards({}, std::move(boards), error);
 }
 
-bool ChangeAndAppendBoards(const std::vector<Listed>& changed,
-                           const std::vector<bbs::BbsRecord>& boards, std::string* error) {
+bool ChangeAndAppendBoards(const std::vector<Listed>& changed, std::vector<bbs::BbsRecord> boards,
+                           std::string* error) {
   if (boards.empty() && changed.empty()) return true;
   bbs::RebuildJournal journal;
   journal.deleted = 0;

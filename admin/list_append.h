@@ -20,12 +20,12 @@ namespace admin {
 // position. False with "List.dat is unchanged: ..."
 // when the list is as it was, or with the reason when the new list is in
 // place but its journal could not be cleared yet (the next start does it).
-bool AppendBoards(const std::vector<bbs::BbsRecord>& boards, std::string* error);
+bool AppendBoards(std::vector<bbs::BbsRecord> boards, std::string* error);
 
 // The same, with the records of `changed` (ascending by position) put in
 // place of the listed ones at their positions.
-bool ChangeAndAppendBoards(const std::vector<Listed>& changed,
-                           const std::vector<bbs::BbsRecord>& boards, std::string* error);
+bool ChangeAndAppendBoards(const std::vector<Listed>& changed, std::vector<bbs::BbsRecord> boards,
+                           std::string* error);
 
 }  // namespace admin
 

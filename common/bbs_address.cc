@@ -84,9 +84,13 @@ const char* SchemeName(Scheme scheme) {
 }
 
 std::string AddressText(const BbsRecord& record) {
+  return std::string(AddressView(record));
+}
+
+std::string_view AddressView(const BbsRecord& record) {
   std::size_t n = 0;
   while (n < sizeof record.Address && record.Address[n] != '\0') ++n;
-  return door::TrimText(std::string_view(record.Address, n));
+  return door::TrimmedView(std::string_view(record.Address, n));
 }
 
 void SetAddress(BbsRecord& record, std::string_view text) {
@@ -95,13 +99,22 @@ void SetAddress(BbsRecord& record, std::string_view text) {
 }
 
 bool HasAddress(const BbsRecord& record) {
-  return !AddressText(record).empty();
+  return !AddressView(record).empty();
 }
 
 bool ParseAddress(std::string_view typed, InternetAddress* address, std::string* error) {
-  const std::string trimmed = door::TrimText(typed);
-  const std::string_view text = trimmed;
+  std::string_view host;
   *address = InternetAddress{};
+  if (!ParseAddressView(typed, address, &host, error)) return false;
+  address->host = std::string(host);
+  return true;
+}
+
+bool ParseAddressView(std::string_view typed, InternetAddress* address, std::string_view* hostView,
+                      std::string* error) {
+  const std::string_view text = door::TrimmedView(typed);
+  address->scheme = Scheme::kNone;
+  address->port = 0;
   if (text.empty()) return Fail(error, "No internet address given");
   if (text.size() > static_cast<std::size_t>(kAddressWidth))
     return Fail(error, "Internet address " + Quoted(text) + " is longer than 40 characters");
@@ -154,7 +167,7 @@ bool ParseAddress(std::string_view typed, InternetAddress* address, std::string*
                   "Port " + Quoted(port) + " of " + Quoted(text) + " is not from 1 to 65535");
     address->port = static_cast<int>(value);
   }
-  address->host = std::string(host);
+  *hostView = host;
   return true;
 }
 

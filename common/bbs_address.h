@@ -30,6 +30,8 @@ struct InternetAddress {
 // The address text of a record: its bytes up to the first NUL, trailing
 // blanks removed. "" for no address (an old list's zero bytes).
 std::string AddressText(const BbsRecord& record);
+// The same as a view into the record.
+std::string_view AddressView(const BbsRecord& record);
 // Stores text NUL-padded (cut to the 40 bytes).
 void SetAddress(BbsRecord& record, std::string_view text);
 bool HasAddress(const BbsRecord& record);
@@ -38,6 +40,10 @@ bool HasAddress(const BbsRecord& record);
 // value, for example
 //   Port "70000" of "bbs.example.net:70000" is not from 1 to 65535
 bool ParseAddress(std::string_view text, InternetAddress* address, std::string* error);
+// The same without a copy of the host: *host views `typed`, and
+// address->host is left as it was.
+bool ParseAddressView(std::string_view typed, InternetAddress* address, std::string_view* host,
+                      std::string* error);
 
 // The same host (letter case ignored) and the same effective port.
 bool SameAddress(const InternetAddress& a, const InternetAddress& b);

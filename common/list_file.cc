@@ -133,6 +133,29 @@ bool ListFile::Read(long n, BbsRecord* record, std::string* error) {
   return true;
 }
 
+bool ListFile::ReadRun(long n, BbsRecord* records, long count, long* got, std::string* error) {
+  *got = 0;
+  if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
+  // Records still in the stream's buffer reach the file first.
+  if (writing_ && std::fflush(file_) != 0) return Failed("write", error);
+  auto* bytes = reinterpret_cast<char*>(records);
+  const std::size_t want = static_cast<std::size_t>(count) * kRecordSize;
+  const off_t offset = static_cast<off_t>(n - 1) * kRecordSize;
+  std::size_t done = 0;
+  while (done < want) {
+    const ssize_t r =
+        ::pread(::fileno(file_), bytes + done, want - done, offset + static_cast<off_t>(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return Failed("read", error);
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  const std::size_t whole = (done + kRecordSize - 1) / kRecordSize;
+  std::memset(bytes + done, 0, whole * kRecordSize - done);
+  *got = static_cast<long>(whole);
+  return true;
+}
+
 bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
   if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
   long offset = (n - 1) * kRecordSize;
@@ -143,6 +166,28 @@ bool ListFile::Write(long n, const BbsRecord& record, std::string* error) {
   }
   position_ = offset + kRecordSize;
   if (position_ > writtenEnd_) writtenEnd_ = position_;
+  return true;
+}
+
+bool ListFile::WriteRun(long n, const BbsRecord* records, long count, std::string* error) {
+  if (!CheckNumber(n, error) || !CheckOpen(error)) return false;
+  if (writing_ && std::fflush(file_) != 0) return Failed("write", error);
+  const auto* bytes = reinterpret_cast<const char*>(records);
+  const std::size_t size = static_cast<std::size_t>(count) * kRecordSize;
+  const off_t offset = static_cast<off_t>(n - 1) * kRecordSize;
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t w =
+        ::pwrite(::fileno(file_), bytes + done, size - done, offset + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return Failed("write", error);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  const long end = static_cast<long>(offset + static_cast<off_t>(size));
+  if (end > writtenEnd_) writtenEnd_ = end;
+  position_ = -1;  // what the stream read ahead may be older: it seeks first
   return true;
 }
 

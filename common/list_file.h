@@ -47,8 +47,16 @@ class ListFile {
   // Record n >= 1; bytes past the end read as zero. n < 1 (or a number
   // whose offset cannot be reached) is an error: "Bad record number 0".
   bool Read(long n, BbsRecord* record, std::string* error);
+  // Up to `count` records from record n on, in one read of the file past
+  // the stream's buffer: *got says how many (0 at the end of the list),
+  // the last one filled out with zero bytes where the file ends inside it.
+  // The stream's own position stays where it was.
+  bool ReadRun(long n, BbsRecord* records, long count, long* got, std::string* error);
   // Writing past the end lengthens the file.
   bool Write(long n, const BbsRecord& record, std::string* error);
+  // `count` records from record n on, in one write past the stream's
+  // buffer (records the buffer held reach the file first).
+  bool WriteRun(long n, const BbsRecord* records, long count, std::string* error);
   // Flushes written records to the file system (before a rename over it).
   bool Flush(std::string* error);
   // Hands written records to the file system without waiting for the disk:

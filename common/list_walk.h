@@ -10,8 +10,8 @@
 // the same rule. The walk passes over empty slots, so no board after a
 // hole or past a wrap is out of reach.
 //
-// The list's length is taken once, and looked at again when the walk gets
-// there, so a board appended meanwhile is still met.
+// The walk reads on until the file ends, so a board appended meanwhile is
+// still met.
 #ifndef BOARDFOLIO_COMMON_LIST_WALK_H_
 #define BOARDFOLIO_COMMON_LIST_WALK_H_
 

@@ -2,6 +2,7 @@
 #include "common/syncterm_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "common/bbs_address.h"
@@ -11,11 +12,14 @@
 namespace bbs {
 namespace {
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::string_view Trim(std::string_view text) {
-  const char* blanks = " \t\r";
-  std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // SyncTERM's connection types, in the order of its own table (a type may
@@ -98,11 +102,17 @@ const char* TypeOf(Scheme scheme) {
 }
 
 // SyncTERM's own layout: a tab, the key padded to 15, "=", the value.
-std::string KeyLine(const char* key, std::string_view value) {
-  std::string line = "\t";
-  line += key;
-  if (line.size() < 16) line.resize(16, ' ');
-  return line + "=" + std::string(value) + "\r\n";
+void AppendKey(std::string_view key, std::string* out) {
+  *out += '\t';
+  *out += key;
+  if (key.size() < 15) out->append(15 - key.size(), ' ');
+  *out += '=';
+}
+
+void AppendKeyLine(std::string_view key, std::string_view value, std::string* out) {
+  AppendKey(key, out);
+  *out += value;
+  *out += "\r\n";
 }
 
 // SyncTERM keeps 30 characters of a name (LIST_NAME_MAX in bbslist.h).
@@ -113,19 +123,43 @@ constexpr std::size_t kNameWidth = 30;
 // name into names that each answer a look-up (section_match in xpdev's
 // ini_file.c), so "Mallory|The Pit" would also answer for "The Pit".
 // Control characters, which would cut the line, show as the door shows them.
-std::string SectionName(std::string_view name, int recordNumber) {
-  std::string out = door::VerbatimShown(Trim(name));
-  for (char& c : out) {
-    if (c == '[') c = '(';
-    if (c == ']') c = ')';
-    if (c == '|') c = '!';
-  }
-  return out.empty() ? "Board " + std::to_string(recordNumber) : out;
+struct SectionBytes {
+  char of[256];
+};
+const SectionBytes& SectionByteTable() {
+  static const SectionBytes table = [] {
+    SectionBytes t;
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      char c = door::VerbatimShown(std::string_view(&byte, 1))[0];
+      if (c == '[') c = '(';
+      if (c == ']') c = ')';
+      if (c == '|') c = '!';
+      t.of[b] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+void SectionName(std::string_view name, int recordNumber, std::string* out) {
+  const SectionBytes& section = SectionByteTable();
+  name = Trim(name);
+  out->resize(name.size());
+  char* to = out->data();
+  for (char c : name) *to++ = section.of[static_cast<unsigned char>(c)];
+  if (out->empty()) *out = "Board " + std::to_string(recordNumber);
 }
 
 // `base` with `suffix`, cut to fit SyncTERM's 30 characters.
-std::string Fitted(const std::string& base, const std::string& suffix) {
-  return std::string(Trim(base.substr(0, kNameWidth - suffix.size()))) + suffix;
+void Fit(std::string_view base, std::string_view suffix, std::string* out) {
+  out->assign(Trim(base.substr(0, kNameWidth - suffix.size())));
+  *out += suffix;
+}
+
+void Capitals(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out) c = door::UpperChar(c);
 }
 
 struct Section {
@@ -218,39 +252,61 @@ std::string AddressForConnection(std::string_view type, std::string_view host, i
 }
 
 std::string SyncTermWriter::Entry(const BbsRecord& record, std::time_t lastConnected) {
+  std::string entry;
+  AppendEntry(record, lastConnected, &entry);
+  return entry;
+}
+
+void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnected,
+                                 std::string* out) {
   InternetAddress address;
-  std::string error;
-  if (!ParseAddress(AddressText(record), &address, &error)) return "";
-  std::string base = SectionName(record.BbsName.view(), record.RecordNumber);
-  const auto capitals = [](std::string text) {
-    for (char& c : text) c = door::UpperChar(c);
-    return text;
-  };
-  std::string name = Fitted(base, "");
-  std::string key = capitals(name);
-  if (names_.count(key) != 0) {  // taken: the next free " (n)" for this name
-    int& n = nextSuffix_.try_emplace(capitals(base), 2).first->second;
-    do {
-      name = Fitted(base, " (" + std::to_string(n++) + ")");
-      key = capitals(name);
-    } while (names_.count(key) != 0);
-  }
-  names_.insert(std::move(key));
-  ++written_;
-  std::string entry = "[" + name + "]\r\n";
-  entry += KeyLine("ConnectionType", TypeOf(address.scheme));
-  entry += KeyLine("Address", address.host);
-  entry += KeyLine("Port", std::to_string(address.EffectivePort()));
+  std::string_view host;
+  std::string refused;
+  if (!ParseAddressView(AddressView(record), &address, &host, &refused)) return;
+  // The name's slot in the table of names taken comes from memory while
+  // the entry's keys are made.
+  SectionName(record.BbsName.view(), record.RecordNumber, &base_);
+  Fit(base_, "", &name_);
+  Capitals(name_, &key_);
+  names_.Prefetch(key_);
+  lines_.clear();
+  AppendKeyLine("ConnectionType", TypeOf(address.scheme), &lines_);
+  AppendKeyLine("Address", host, &lines_);
+  char port[8];
+  const auto end = std::to_chars(port, port + sizeof port, address.EffectivePort()).ptr;
+  AppendKeyLine("Port", std::string_view(port, end - port), &lines_);
   if (lastConnected != 0) {
     std::tm local{};
     ::localtime_r(&lastConnected, &local);
     char when[32];
     std::strftime(when, sizeof when, "%b %e %Y %H:%M:%S", &local);
-    entry += KeyLine("LastConnected", when);
+    AppendKeyLine("LastConnected", when, &lines_);
   }
   std::string_view location = Trim(record.Location.view());
-  if (!location.empty()) entry += KeyLine("Comment", door::VerbatimShown(location));
-  return entry + "\r\n";
+  if (!location.empty()) {
+    AppendKey("Comment", &lines_);
+    door::AppendVerbatimShown(location, &lines_);
+    lines_ += "\r\n";
+  }
+  bool added = false;
+  names_.Insert(key_, 0, &added);
+  if (!added) {  // taken: the next free " (n)" for this name
+    std::string baseKey;
+    Capitals(base_, &baseKey);
+    std::uint32_t n = nextSuffix_.Insert(baseKey, 2);
+    do {
+      Fit(base_, " (" + std::to_string(n++) + ")", &name_);
+      Capitals(name_, &key_);
+      names_.Insert(key_, 0, &added);
+    } while (!added);
+    nextSuffix_.Insert(baseKey, 0) = n;
+  }
+  ++written_;
+  *out += '[';
+  *out += name_;
+  *out += "]\r\n";
+  *out += lines_;
+  *out += "\r\n";
 }
 
 DirectoryRead ReadSyncTermList(std::string_view text) {

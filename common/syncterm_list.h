@@ -17,11 +17,10 @@
 #include <ctime>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "common/bbs_record.h"
+#include "common/key_table.h"
 
 namespace bbs {
 
@@ -40,11 +39,16 @@ class SyncTermWriter {
   // lastConnected (0 for none) becomes SyncTERM's LastConnected key, in
   // its own form: local time, "Dec 20 2026 10:00:00".
   std::string Entry(const BbsRecord& record, std::time_t lastConnected = 0);
+  // The same appended to *out, as a directory of many boards is written.
+  void AppendEntry(const BbsRecord& record, std::time_t lastConnected, std::string* out);
   int Written() const { return written_; }
+  // Room for the names of `boards` entries, made ahead.
+  void Reserve(std::size_t boards) { names_.Reserve(boards); }
 
  private:
-  std::unordered_set<std::string> names_;            // those taken, in capitals
-  std::unordered_map<std::string, int> nextSuffix_;  // by base name, in capitals
+  KeyTable names_;                         // those taken, in capitals
+  KeyTable nextSuffix_;                    // by base name, in capitals
+  std::string base_, name_, key_, lines_;  // one entry's, kept for their room
   int written_ = 0;
 };
 

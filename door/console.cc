@@ -2,8 +2,6 @@
 // terminal of the sysop's, absent otherwise.
 #include "door/console.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "door/console_ncurses.h"
 #include "door/cp437.h"
 #include "door/line/caller_line.h"
+#include "door/line/line_device.h"
 #include "door/output.h"
 #include "door/session.h"
 
@@ -34,18 +33,8 @@ bool HaveTerminal() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term != nullptr && *term != '\0';
 }
 
-// The same open file or terminal: one inode, or one character device
-// (a terminal reached by two paths). /dev/tty is always the process's
-// own terminal.
-bool SameTerminal(int a, int b) {
-  struct stat x, y;
-  if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0) return false;
-  if (S_ISCHR(x.st_mode) && x.st_rdev == makedev(5, 0)) return true;
-  if (x.st_dev == y.st_dev && x.st_ino == y.st_ino) return true;
-  return S_ISCHR(x.st_mode) && S_ISCHR(y.st_mode) && x.st_rdev == y.st_rdev;
-}
-
 bool IsCallerLine(int callerLine) {
+  using serial::SameTerminal;
   return callerLine >= 0 &&
          (SameTerminal(callerLine, STDIN_FILENO) || SameTerminal(callerLine, STDOUT_FILENO));
 }

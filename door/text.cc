@@ -29,10 +29,14 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 }
 
 std::string TrimText(std::string_view text) {
+  return std::string(TrimmedView(text));
+}
+
+std::string_view TrimmedView(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return text.substr(text.size());  // empty, where text is
   std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
 
 std::string DeleteText(std::string_view text, int first, int last) {

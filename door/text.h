@@ -22,6 +22,8 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 
 // Leading and trailing blanks removed.
 std::string TrimText(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view TrimmedView(std::string_view text);
 // Removes characters first to last (1-based, inclusive).
 std::string DeleteText(std::string_view text, int first, int last);
 

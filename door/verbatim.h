@@ -13,6 +13,8 @@ namespace door {
 inline constexpr char kControlPlaceholder = '?';
 
 std::string VerbatimShown(std::string_view typed);
+// The same appended to *shown.
+void AppendVerbatimShown(std::string_view typed, std::string* shown);
 
 }  // namespace door
 

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,6 +133,14 @@ bool OpenLine(const std::string& name, LineEnds* ends, std::string* error) {
 
 void CloseLine(const LineEnds& ends) {
   if (ends.owned) close(ends.readFd);
+}
+
+bool SameTerminal(int a, int b) {
+  struct stat x, y;
+  if (::fstat(a, &x) != 0 || ::fstat(b, &y) != 0) return false;
+  if (S_ISCHR(x.st_mode) && x.st_rdev == makedev(5, 0)) return true;
+  if (x.st_dev == y.st_dev && x.st_ino == y.st_ino) return true;
+  return S_ISCHR(x.st_mode) && S_ISCHR(y.st_mode) && x.st_rdev == y.st_rdev;
 }
 
 }  // namespace door::serial

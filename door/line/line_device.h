@@ -27,6 +27,11 @@ struct LineEnds {
 bool OpenLine(const std::string& name, LineEnds* ends, std::string* error);
 void CloseLine(const LineEnds& ends);
 
+// Whether two descriptors reach one terminal or file: one inode, or one
+// character device reached by two paths. `a` open on /dev/tty, the
+// process's own terminal, counts as the same as anything.
+bool SameTerminal(int a, int b);
+
 }  // namespace door::serial
 
 #endif  // BOARDFOLIO_DOOR_LINE_LINE_DEVICE_H_

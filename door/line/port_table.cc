@@ -14,6 +14,9 @@ constexpr std::array<int, 6> kPs2Addresses = {0x3220, 0x3228, 0x4220, 0x4228, 0x
 
 std::array<PortEntry, kPortCount> table;
 bool filled = false;
+// Ports 1 to 4 whose device the kernel has been asked about: each only at
+// its own first use, so that a call on port 1 looks up no other device.
+std::array<bool, 4> asked = {};
 std::array<std::string, kPortCount> handedLines;
 
 PortEntry DefaultEntry(int port) {
@@ -37,18 +40,23 @@ int KernelAddress(const std::string& name) {
 
 void Fill() {
   for (int port = 1; port <= kPortCount; ++port) table[port - 1] = DefaultEntry(port);
-  for (int port = 1; port <= 4; ++port) {
-    std::string name = LineName(port);
-    if (name.empty() || name[0] != '/') continue;
-    if (int address = KernelAddress(name); address != 0) table[port - 1].address = address;
-  }
+  asked = {};
   filled = true;
+}
+
+void AskKernel(int port) {
+  if (port > 4 || asked[port - 1]) return;
+  asked[port - 1] = true;
+  std::string name = LineName(port);
+  if (name.empty() || name[0] != '/') return;
+  if (int address = KernelAddress(name); address != 0) table[port - 1].address = address;
 }
 
 }  // namespace
 
 PortEntry& TableEntry(int port) {
   if (!filled) Fill();
+  AskKernel(port);
   return table[port - 1];
 }
 
@@ -58,6 +66,7 @@ void ResetPortTable() {
 
 void LoadPs2Table() {
   if (!filled) Fill();
+  asked[2] = asked[3] = true;  // the PS/2 addresses stand in for the kernel's
   for (int i = 0; i < 6; ++i) table[2 + i].address = kPs2Addresses[i];
   for (int port = 2; port <= kPortCount; ++port) table[port - 1].irq = 3;
 }

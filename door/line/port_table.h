@@ -16,9 +16,9 @@ struct PortEntry {
   bool chosenBySysop = false;  // set through SetPortIrqAddress
 };
 
-// The entry of port 1 to 16. The first use fills the defaults, with the
-// addresses of ports 1 to 4 taken from their devices where the kernel
-// reports one (the PC's BIOS port list).
+// The entry of port 1 to 16. The first use fills the defaults; ports 1 to
+// 4 take, at their own first use, the address the kernel reports for their
+// device, where it reports one (the PC's BIOS port list).
 PortEntry& TableEntry(int port);
 // Back to the defaults, as at the driver's first use.
 void ResetPortTable();

@@ -232,10 +232,6 @@ void SetNonBlocking(const Slot& s, bool on) {
   }
 }
 
-bool SameTerminal(int a, int b) {
-  return ttyname(a) && ttyname(b) && std::string(ttyname(a)) == ttyname(b);
-}
-
 // Saves what the line has and puts its terminal ends in raw mode.
 bool TakeLine(Slot& s, const Framing& framing) {
   s.readFlags = fcntl(s.ends.readFd, F_GETFL);
