@@ -10,6 +10,7 @@
 //   end
 #include "common/list_journal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +51,9 @@ bool RemoveFile(const std::string& path, std::string* error) {
   return Fail("Cannot delete " + path, error);
 }
 
-// Step 5: the old list, now LIST.OLD, gets the mark and becomes LIST.BAK.
-bool MarkBackup(long deleted, std::string* error) {
+// Step 6: the old list, now LIST.OLD, gets the mark and becomes LIST.BAK
+// (`backup`, as the directory spells it).
+bool MarkBackup(long deleted, const std::string& backup, std::string* error) {
   std::string aside = std::string(kBackupAsideName);
   if (deleted == 0 || !Exists(aside)) return true;  // none to make, or done before
   ListFile old;
@@ -60,7 +62,6 @@ bool MarkBackup(long deleted, std::string* error) {
   record.BbsName = "DELETED RECORD";
   if (!old.Write(deleted, record, error) || !old.FlushBuffer(error)) return false;
   old.Close();
-  std::string backup = door::ResolveName(kBackupName);
   if (::rename(aside.c_str(), backup.c_str()) != 0)
     return Fail("Cannot rename " + aside + " to " + backup, error);
   return true;
@@ -161,6 +162,29 @@ bool ParseLine(const std::string& line, RebuildJournal* journal, bool* ended) {
   return *ended;
 }
 
+std::string JournalText(const RebuildJournal& journal) {
+  std::string text = std::string(kHeader) + "\n";
+  text += "list " + journal.listPath + "\n";
+  text += "new " + std::to_string(static_cast<unsigned long long>(journal.newDevice)) + " " +
+          std::to_string(static_cast<unsigned long long>(journal.newInode)) + " " +
+          journal.newPath + "\n";
+  text += "deleted " + std::to_string(journal.deleted) + "\n";
+  for (const std::string& name : journal.removals) text += "remove " + name + "\n";
+  for (const AdvertMove& move : journal.moves) {
+    text += "move " + std::to_string(move.from) + " " + std::to_string(move.count) + " " +
+            std::to_string(move.shift);
+    text += (move.name.empty() ? "" : " " + move.name) + "\n";
+  }
+  if (!journal.stateNewPath.empty()) {
+    text += "statefile " + journal.statePath + "\n";
+    text += "state " + std::to_string(static_cast<unsigned long long>(journal.stateDevice)) + " " +
+            std::to_string(static_cast<unsigned long long>(journal.stateInode)) + " " +
+            journal.stateNewPath + "\n";
+  }
+  text += "end\n";
+  return text;
+}
+
 bool Identify(RebuildJournal* journal, std::string* error) {
   struct stat st;
   if (::stat(journal->newPath.c_str(), &st) != 0)
@@ -175,7 +199,7 @@ bool IsFile(const std::string& path, dev_t device, ino_t inode) {
   return ::lstat(path.c_str(), &st) == 0 && st.st_ino == inode && st.st_dev == device;
 }
 
-// Step 4a: the staged state file goes into place, unless that was done.
+// Step 5a: the staged state file goes into place, unless that was done.
 bool InstallState(const RebuildJournal& journal, std::string* error) {
   if (journal.stateNewPath.empty() ||
       !IsFile(journal.stateNewPath, journal.stateDevice, journal.stateInode))
@@ -191,6 +215,17 @@ std::string Beside(const std::string& target, const char* name) {
   return target.substr(0, slash + 1) + name;
 }
 
+// Steps 5a to 8.
+bool FinishSteps(const RebuildJournal& journal, bool justCommitted, const std::string& backup,
+                 Finish* finish, std::string* error) {
+  *finish = Finish::kDone;
+  if (!InstallState(journal, error) || !MarkBackup(journal.deleted, backup, error) ||
+      !MoveAdverts(journal, justCommitted, finish, error))
+    return false;
+  if (*finish == Finish::kStopped) return true;
+  return RemoveFile(std::string(kJournalName), error);
+}
+
 Commit Unchanged(const RebuildJournal& journal) {
   ::unlink(journal.newPath.c_str());  // ours: the lock has been held since it was made
   AbandonRebuild(journal);
@@ -204,8 +239,8 @@ bool StartRebuild(RebuildJournal* journal, std::string* error) {
   journal->newPath = NewListPath();
   journal->statePath.clear();
   journal->stateNewPath.clear();
-  for (const std::string& stale :
-       {journal->newPath, std::string(kBackupAsideName), NewStatePath()}) {
+  for (const std::string& stale : {std::string(kJournalAsideName), journal->newPath,
+                                   std::string(kBackupAsideName), NewStatePath()}) {
     if (!RemoveFile(stale, error)) return false;
   }
   return true;
@@ -225,17 +260,40 @@ bool CommitRebuildOrSay(RebuildJournal* journal, const std::string& pending, std
   return true;
 }
 
-Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
-  if (!Identify(journal, error)) return Unchanged(*journal);
+StagedCommit::~StagedCommit() {
+  newLock_.Release();
+  for (int fd : {superseded_, journal_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+bool StagedCommit::Stage(RebuildJournal* journal, std::string* error) {
   // The new list is locked before it becomes List.dat, so that a node
   // arriving after the rename waits until the files have moved.
-  door::FileLock newLock;
-  if (!newLock.Acquire(journal->newPath, door::LockKind::kExclusive, error,
-                       std::chrono::milliseconds{0}) ||
-      !WriteJournal(*journal, error))
-    return Unchanged(*journal);
+  if (!Identify(journal, error) ||
+      !newLock_.Acquire(journal->newPath, door::LockKind::kExclusive, error,
+                        std::chrono::milliseconds{0}) ||
+      !door::ReplaceFile(std::string(kJournalAsideName), JournalText(*journal), error)) {
+    newLock_.Release();
+    return false;
+  }
+  journal_ = ::open(kJournalAsideName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (journal->deleted != 0) {
+    backup_ = door::ResolveName(kBackupName);
+    superseded_ = ::open(backup_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // -1: none yet
+  }
+  staged_ = true;
+  return true;
+}
+
+Commit CommitRebuild(RebuildJournal* journal, StagedCommit* staged, std::string* error) {
+  if (!staged->Staged() && !staged->Stage(journal, error)) return Unchanged(*journal);
   if (door::HangupSignalled()) {
     *error = "the line was hung up";
+    return Unchanged(*journal);
+  }
+  if (::rename(kJournalAsideName, kJournalName) != 0) {
+    Fail(std::string("Cannot rename ") + kJournalAsideName + " to " + kJournalName, error);
     return Unchanged(*journal);
   }
   if (::rename(journal->newPath.c_str(), journal->listPath.c_str()) != 0) {
@@ -243,9 +301,15 @@ Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
     return Unchanged(*journal);
   }
   Finish finish;  // stopped by a hang-up: the next start finishes the moves
-  if (!FinishRebuild(*journal, /*justCommitted=*/true, &finish, error))
-    return Commit::kFilesPending;
-  return Commit::kDone;
+  const bool finished =
+      FinishSteps(*journal, /*justCommitted=*/true, staged->backup_, &finish, error);
+  staged->newLock_.Release();
+  return finished ? Commit::kDone : Commit::kFilesPending;
+}
+
+Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
+  StagedCommit staged;
+  return CommitRebuild(journal, &staged, error);
 }
 
 std::string StateTarget() {
@@ -297,26 +361,7 @@ std::string AdvertMove::Target(long i) const {
 }
 
 bool WriteJournal(const RebuildJournal& journal, std::string* error) {
-  std::string text = std::string(kHeader) + "\n";
-  text += "list " + journal.listPath + "\n";
-  text += "new " + std::to_string(static_cast<unsigned long long>(journal.newDevice)) + " " +
-          std::to_string(static_cast<unsigned long long>(journal.newInode)) + " " +
-          journal.newPath + "\n";
-  text += "deleted " + std::to_string(journal.deleted) + "\n";
-  for (const std::string& name : journal.removals) text += "remove " + name + "\n";
-  for (const AdvertMove& move : journal.moves) {
-    text += "move " + std::to_string(move.from) + " " + std::to_string(move.count) + " " +
-            std::to_string(move.shift);
-    text += (move.name.empty() ? "" : " " + move.name) + "\n";
-  }
-  if (!journal.stateNewPath.empty()) {
-    text += "statefile " + journal.statePath + "\n";
-    text += "state " + std::to_string(static_cast<unsigned long long>(journal.stateDevice)) + " " +
-            std::to_string(static_cast<unsigned long long>(journal.stateInode)) + " " +
-            journal.stateNewPath + "\n";
-  }
-  text += "end\n";
-  return door::ReplaceFile(std::string(kJournalName), text, error);
+  return door::ReplaceFile(std::string(kJournalName), JournalText(journal), error);
 }
 
 bool ReadJournal(RebuildJournal* journal, std::string* error) {
@@ -338,16 +383,12 @@ bool ReadJournal(RebuildJournal* journal, std::string* error) {
 
 bool FinishRebuild(const RebuildJournal& journal, bool justCommitted, Finish* finish,
                    std::string* error) {
-  *finish = Finish::kDone;
-  if (!InstallState(journal, error) || !MarkBackup(journal.deleted, error) ||
-      !MoveAdverts(journal, justCommitted, finish, error))
-    return false;
-  if (*finish == Finish::kStopped) return true;
-  return RemoveFile(std::string(kJournalName), error);
+  return FinishSteps(journal, justCommitted, door::ResolveName(kBackupName), finish, error);
 }
 
 void AbandonRebuild(const RebuildJournal& journal) {
   std::string ignored;
+  RemoveFile(std::string(kJournalAsideName), &ignored);  // first: never left without LIST.NEW
   struct stat st;
   // Only the new list this journal made: the name may be a newer file.
   if (::lstat(journal.newPath.c_str(), &st) == 0 && st.st_ino == journal.newInode &&

@@ -10,6 +10,7 @@
 #include "common/list_file.h"
 #include "common/list_lock.h"
 #include "common/scratch_dir_for_test.h"
+#include "door/file_lock.h"
 
 namespace bbs {
 namespace {
@@ -68,6 +69,41 @@ TEST(StateInJournal, AJournalNamingOnlyHalfTheStateIsNotWhole) {
   std::string error;
   EXPECT_FALSE(ReadJournal(&journal, &error));
   EXPECT_EQ(error, "LIST.JNL is not a rebuild journal (at \"end\")");
+}
+
+// A delete stages its commit under the shared lock: until the commit,
+// readers find no journal to recover and read the old list; a program
+// stopped there leaves nothing the next start keeps.
+TEST(StagedCommit, ReadersKeepTheOldListUntilTheCommit) {
+  for (const bool committed : {false, true}) {
+    SCOPED_TRACE(committed ? "committed" : "stopped before the commit");
+    ScratchDir dir;
+    ScratchDir::Put(kListName, "old list");
+    std::string error;
+    {
+      door::FileLock deleter;
+      ASSERT_TRUE(LockList(door::LockKind::kShared, &deleter, &error)) << error;
+      RebuildJournal journal;
+      ASSERT_TRUE(StartRebuild(&journal, &error)) << error;
+      ScratchDir::Put(journal.newPath, "new list");
+      StagedCommit staged;
+      ASSERT_TRUE(staged.Stage(&journal, &error)) << error;
+      EXPECT_TRUE(std::filesystem::exists(kJournalAsideName));
+      EXPECT_FALSE(std::filesystem::exists(kJournalName));
+      door::FileLock reader;
+      ASSERT_TRUE(LockList(door::LockKind::kShared, &reader, &error)) << error;
+      EXPECT_EQ(ScratchDir::Slurp(kListName), "old list");
+      reader.Release();
+      if (committed) {
+        ASSERT_TRUE(deleter.Change(door::LockKind::kExclusive, &error)) << error;
+        ASSERT_EQ(CommitRebuild(&journal, &staged, &error), Commit::kDone) << error;
+      }
+    }
+    ASSERT_TRUE(RecoverListAtStart(&error)) << error;
+    EXPECT_EQ(ScratchDir::Slurp(kListName), committed ? "new list" : "old list");
+    for (const char* gone : {kJournalAsideName, kJournalName, kRebuildName})
+      EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+  }
 }
 
 TEST(StateInJournal, AStartRemovesAStagedStateNoJournalNames) {

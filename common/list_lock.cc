@@ -53,11 +53,13 @@ bool RecoverListAtStart(std::string* error) {
   if (!JournalLeft() && !Exists(aside) && !Exists(fresh) && !Exists(freshState)) return true;
   door::FileLock lock;
   if (!LockList(door::LockKind::kExclusive, &lock, error)) return false;
-  // A rebuild stopped before it wrote its journal leaves only these.
+  // A rebuild stopped before its journal was in place leaves only these
+  // (its journal aside among them: it is never made without LIST.NEW).
   if (!JournalLeft()) {
     ::unlink(aside.c_str());
     ::unlink(fresh.c_str());
     ::unlink(freshState.c_str());
+    ::unlink(kJournalAsideName);
   }
   return true;
 }

@@ -49,7 +49,8 @@ Found FindBoard(bbs::ListFile& list, std::string_view typed, std::string_view us
 
 bool DeleteAt(long position, std::string* error) {
   door::FileLock lock;
-  return bbs::LockList(door::LockKind::kExclusive, &lock, error) && RebuildList(position, error);
+  return bbs::LockList(door::LockKind::kExclusive, &lock, error) &&
+         RebuildList(position, error, &lock);
 }
 
 void DeleteBoard(bbs::ScreenWriter& out) {
@@ -83,9 +84,9 @@ void DeleteBoard(bbs::ScreenWriter& out) {
     return ShowNotice(found == Found::kNotYours ? Notice::kNotYours : Notice::kNoSuchAccount, out);
   }
   // Other nodes go on reading while the new list is written aside; the
-  // lock becomes exclusive only to put it in place.
+  // lock becomes exclusive only to put it in place, and is let go before
+  // the log is written (it has its own lock: no reader waits on it).
   const bool rebuilt = RebuildList(position, &error, &lock);
-  lock.Release();  // the log has its own lock: no reader waits on it
   if (rebuilt)
     bbs::Log({bbs::Change::kDelete, door::Door().UserName, static_cast<int>(position), name});
   if (!rebuilt) ShowFault(error, out);

@@ -81,8 +81,8 @@ bool CopyBoards(const std::string& oldPath, const std::string& newPath, long del
     return bbs::Walk::kGoOn;
   };
   if (!bbs::ForEachBoard(oldList, copy, {.empty = &drop}, error) || failed) return false;
-  // On the disk before the lock turns exclusive: the journal's own flush
-  // would otherwise wait for these blocks while every other node waits.
+  // On the disk before the commit, and before the lock turns exclusive, so
+  // that no other node waits for these blocks.
   return newList.Flush(error);
 }
 
@@ -93,13 +93,8 @@ bool Abandon(const bbs::RebuildJournal& journal, const std::string& why, std::st
   return false;
 }
 
-}  // namespace
-
-bool RebuildList(long deleted, std::string* why) {
-  return RebuildList(deleted, why, nullptr);
-}
-
-bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
+// The rebuild up to its commit, staged under whatever lock the caller holds.
+bool Rebuild(long deleted, door::FileLock* listLock, bbs::StagedCommit* staged, std::string* why) {
   SetContext(Context::kRebuild);
   bbs::RebuildJournal journal;
   journal.deleted = deleted;
@@ -115,17 +110,18 @@ bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   bbs::PlanAdverts(walk, bbs::ReadAdvertFiles(walk.oldCount), &journal);
 
   // The old list is kept aside while it cannot change (a shared lock is
-  // enough for that); a program stopped before the journal is written
+  // enough for that); a program stopped before the journal is in place
   // leaves only files the next start removes.
   std::string step;
   if (::link(journal.listPath.c_str(), bbs::kBackupAsideName) != 0 &&
       LinkOrCopy(journal.listPath, bbs::kBackupAsideName, &step) != Failure::kNone)
     return Abandon(journal, step, why);
+  if (!staged->Stage(&journal, &error)) return Abandon(journal, error, why);
   // From here on the list changes: the lock must be exclusive.
   if (listLock != nullptr && listLock->Kind() != door::LockKind::kExclusive &&
       !listLock->Change(door::LockKind::kExclusive, &error))
     return Abandon(journal, error, why);
-  switch (bbs::CommitRebuild(&journal, &error)) {
+  switch (bbs::CommitRebuild(&journal, staged, &error)) {
     case bbs::Commit::kDone:
       return true;
     case bbs::Commit::kUnchanged:
@@ -137,6 +133,19 @@ bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
   *why =
       "The board was deleted; its advertisement screens are set right at the next start: " + error;
   return false;
+}
+
+}  // namespace
+
+bool RebuildList(long deleted, std::string* why) {
+  return RebuildList(deleted, why, nullptr);
+}
+
+bool RebuildList(long deleted, std::string* why, door::FileLock* listLock) {
+  bbs::StagedCommit staged;  // goes after the lock: the backup it replaced is freed then
+  const bool rebuilt = Rebuild(deleted, listLock, &staged, why);
+  if (listLock != nullptr) listLock->Release();
+  return rebuilt;
 }
 
 }  // namespace bfmain

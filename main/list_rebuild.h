@@ -37,6 +37,9 @@ bool RebuildList(long deleted, std::string* why);
 // No other change can come between, as none is made under a shared lock;
 // the caller also holds its delete turn (bbs::TakeDeleteTurn), so no other
 // delete holds the shared lock and waits to make it exclusive meanwhile.
+// The lock is let go on return, before the backup the delete replaced is
+// closed: the kernel frees that old list's pages then, while no other node
+// waits on the lock.
 bool RebuildList(long deleted, std::string* why, door::FileLock* listLock);
 
 }  // namespace bfmain

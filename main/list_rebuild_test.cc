@@ -402,7 +402,7 @@ TEST(RebuildList, SurvivesAKillAtAnyMoment) {
       EXPECT_EQ(Trimmed(backup[deleted - 1]), "DELETED RECORD");
       ++newSeen;
     }
-    for (const char* gone : {"LIST.NEW", "LIST.OLD", "LIST.JNL"})
+    for (const char* gone : {"LIST.NEW", "LIST.OLD", "LIST.JNL", "LISTJNL.NEW"})
       ASSERT_FALSE(TempDoorDir::Exists(gone)) << gone << " after kill " << k;
   }
   RecordProperty("old_lists", oldSeen);

@@ -132,7 +132,8 @@ void Check(int kill) {
     for (const auto& m : p.messages) ++sent[m.subject];
   }
   EXPECT_EQ(sent.size(), static_cast<std::size_t>(kLocal));
-  for (const char* gone : {bbs::kJournalName, bbs::kRebuildName, bbs::kStateRebuildName})
+  for (const char* gone :
+       {bbs::kJournalName, bbs::kRebuildName, bbs::kStateRebuildName, bbs::kJournalAsideName})
     EXPECT_FALSE(fs::exists(gone)) << gone;
   EXPECT_FALSE(fs::exists("point/00000001.out"));
 }
