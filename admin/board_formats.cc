@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "admin/field_text.h"
 #include "common/bbs_address.h"
 #include "common/json.h"
 #include "door/cp437.h"
@@ -122,40 +123,12 @@ const std::array<std::string, 128>& HighHalf() {
   return table;
 }
 
-// Eight bytes at a time: a record's fields are mostly blanks.
-constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-std::uint64_t EightAt(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-bool HasZeroByte(std::uint64_t word) {
-  return ((word - 0x0101010101010101ULL) & ~word & kHighBits) != 0;
-}
-
-// A field's bytes up to the first zero byte, blanks around them left off.
-std::string_view FieldText(const char* data, std::size_t width) {
-  std::size_t n = 0;
-  while (n + 8 <= width && !HasZeroByte(EightAt(data + n))) n += 8;
-  while (n < width && data[n] != '\0') ++n;
-  std::size_t first = 0;
-  while (first + 8 <= n && EightAt(data + first) == kEightBlanks) first += 8;
-  while (first < n && data[first] == ' ') ++first;
-  while (n >= first + 8 && EightAt(data + n - 8) == kEightBlanks) n -= 8;
-  while (n > first && data[n - 1] == ' ') --n;
-  return std::string_view(data + first, n - first);
-}
-
-// The same appended as UTF-8.
+// A field's text appended as UTF-8.
 void AppendText(const char* data, std::size_t width, std::string* out) {
   const std::string_view text = FieldText(data, width);
   data = text.data();
   const std::size_t first = 0, n = text.size();
   std::size_t ascii = first;  // a run of ASCII goes in whole
-  while (ascii + 8 <= n && (EightAt(data + ascii) & kHighBits) == 0) ascii += 8;
   while (ascii < n && static_cast<unsigned char>(data[ascii]) < 0x80) ++ascii;
   out->append(data + first, ascii - first);
   if (ascii == n) return;
@@ -275,23 +248,13 @@ std::string_view Unmarked(std::string_view cell) {
 }
 
 // Bytes a CSV cell or a JSON string cannot hold as they are.
-// Also, for the cells written straight from a record, the bytes that need
-// more than copying there: quoting or escaping, a control character's
-// placeholder, or UTF-8 for the high half.
 struct SpecialBytes {
   bool csv[256] = {};
   bool json[256] = {};
-  bool csvCopied[256] = {};
-  bool jsonCopied[256] = {};
   constexpr SpecialBytes() {
     for (unsigned char c : {',', '"', '\r', '\n'}) csv[c] = true;
     for (int c = 0; c < 0x20; ++c) json[c] = true;
     json[static_cast<unsigned char>('"')] = json[static_cast<unsigned char>('\\')] = true;
-    for (int c = 0; c < 256; ++c) {
-      const bool plain = c >= 0x20 && c < 0x7F;
-      csvCopied[c] = plain && !csv[c];
-      jsonCopied[c] = plain && !json[c];
-    }
   }
 };
 constexpr SpecialBytes kSpecial;
@@ -321,7 +284,8 @@ void AppendCsvField(std::string_view value, std::string* out) {
 using Cell = std::pair<const Column*, std::string_view>;
 bool BoardOf(const std::vector<Cell>& cells, bbs::BbsRecord* board, ColumnSet* given,
              std::string* why) {
-  *board = BlankBoard();
+  static const bbs::BbsRecord blank = BlankBoard();
+  *board = blank;
   *given = 0;
   bool named = false;
   for (const auto& [c, value] : cells) {
@@ -525,14 +489,6 @@ const std::array<FieldPlace, std::size(kColumns)>& FieldPlaces() {
   return places;
 }
 
-// A text or address cell that goes out as the record holds it: ASCII,
-// nothing to quote or escape (and, in CSV, nothing a formula mark is for).
-bool CopiedAsIs(std::string_view text, const bool (&copied)[256]) {
-  for (char c : text)
-    if (!copied[static_cast<unsigned char>(c)]) return false;
-  return true;
-}
-
 // The cell of column k, in CSV or JSON.
 void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::string* out) {
   static thread_local std::string value;
@@ -544,11 +500,13 @@ void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::stri
     const FieldPlace& place = FieldPlaces()[k];
     const std::string_view text =
         FieldText(reinterpret_cast<const char*>(&record) + place.offset, place.width);
-    if (csv && !NeedsMark(text) && CopiedAsIs(text, kSpecial.csvCopied)) {
+    // Cells that go out as the record holds them: printable ASCII, nothing
+    // to quote or escape, and in CSV nothing a formula mark is for.
+    if (csv && !NeedsMark(text) && PrintableAsciiWithout(text, ',', '"')) {
       *out += text;
       return;
     }
-    if (!csv && CopiedAsIs(text, kSpecial.jsonCopied)) {
+    if (!csv && PrintableAsciiWithout(text, '"', '\\')) {
       *out += '"';
       *out += text;
       *out += '"';

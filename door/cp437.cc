@@ -112,8 +112,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 }
 
 bool Utf8ToCp437(std::string_view text, std::string* out, std::string* bad) {
-  out->clear();
-  for (std::size_t i = 0; i < text.size();) {
+  // ASCII is the same in both, and most text is ASCII: it goes across whole.
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  out->assign(text.substr(0, ascii));
+  for (std::size_t i = ascii; i < text.size();) {
     char32_t ch = 0;
     const std::size_t n = DecodeUtf8(text, i, &ch);
     const int byte = n == 0 ? -1 : ch < 0x80 ? static_cast<int>(ch) : UnicodeToCp437(ch);
