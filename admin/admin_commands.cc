@@ -338,12 +338,11 @@ int Import(Context& c) {
   door::FileLock lock;
   if (!LockList(door::LockKind::kExclusive, &lock, &error)) return Fail(c, error);
   std::vector<std::string> findings;
-  if (!VerifyList(&findings, &error)) return Fail(c, error);
+  std::vector<Listed> listed;  // read by the same walk as the check
+  if (!VerifyList(&findings, &error, &listed)) return Fail(c, error);
   if (!findings.empty())
     return Fail(
         c, "List.dat is not sound (" + findings[0] + "): run bfolio-admin repair before an import");
-  std::vector<Listed> listed;
-  if (!LoadBoards(&listed, &error)) return Fail(c, error);
   const bool update = c.line.Has("--update");
   ImportPlan plan;
   PlanImport(&read, listed, update, sysop, &plan);

@@ -30,7 +30,8 @@ namespace {
 struct Slot {
   long position = 0;
   bbs::BbsRecord record{};
-  bool empty = false;    // no board, by the walk's rule (common/list_walk.h)
+  bool walked = false;   // a board, by the walk's rule (common/list_walk.h)
+  bool empty = false;    // no board: the walk's empty slots, and a nameless partial one
   bool partial = false;  // the bytes of a cut-off last record, zero-filled
   long sameAs = 0;       // the earlier position of the same board, 0 for none
   std::string file;      // the board's AD_ file as named on disk, "" for none
@@ -135,6 +136,7 @@ bool ReadSlots(Scan* scan, std::string* error) {
       Slot slot;
       slot.position = position;
       slot.record = r;
+      slot.walked = !empty;
       slot.empty = empty;
       slot.partial = position == last && scan->partialBytes != 0;
       // A cut-off last record with no name holds no board a caller could
@@ -323,10 +325,14 @@ bool MakeBackup(std::time_t now, const std::vector<std::string>& aside,
 
 }  // namespace
 
-bool VerifyList(std::vector<std::string>* findings, std::string* error) {
+bool VerifyList(std::vector<std::string>* findings, std::string* error,
+                std::vector<Listed>* boards) {
   Scan scan;
   if (!ScanDirectory(&scan, error)) return false;
   Findings(scan, findings);
+  if (boards)
+    for (const Slot& slot : scan.slots)
+      if (slot.walked) boards->push_back({slot.position, slot.record});
   return true;
 }
 

@@ -32,11 +32,16 @@
 #include <string>
 #include <vector>
 
+#include "admin/listed_board.h"
+
 namespace admin {
 
 // The findings, in list order then the orphan files; false with *error
-// when the list cannot be read.
-bool VerifyList(std::vector<std::string>* findings, std::string* error);
+// when the list cannot be read. *boards, when given, gets the boards the
+// same reading met (as the walk gives them), so that a command that
+// verifies before it reads the boards reads the list once.
+bool VerifyList(std::vector<std::string>* findings, std::string* error,
+                std::vector<Listed>* boards = nullptr);
 
 // What repair did, a line each (backup, records dropped, renumbered, files
 // moved); false with *error naming what failed. `now` names the backup.
