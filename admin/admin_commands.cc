@@ -248,8 +248,7 @@ int Show(Context& c) {
   row("Advertisement", r.HasAdvert == 1 ? bbs::AdvertName(at->position) : "none");
   bbs::BoardState state;
   bool found = false;
-  if (!bbs::FindState(door::ResolveName(bbs::kStateName), r, &state, &found, &error))
-    return Fail(c, error);
+  if (!bbs::FindState(bbs::kStateName, r, &state, &found, &error)) return Fail(c, error);
   if (found && bbs::IsReceived(state))
     row("Listed by",
         Shown(state.originLine) + " (" + state.origin + "), last change " + state.updated);
@@ -284,7 +283,7 @@ int ExportSite(Context& c, const std::vector<Listed>& boards, const std::string&
     in.boards.push_back(b.record);
     in.positions.push_back(b.position);
   }
-  if (!ReadBoardStates(door::ResolveName(bbs::kStateName), &in, &error)) return Fail(c, error);
+  if (!ReadBoardStates(bbs::kStateName, &in, &error)) return Fail(c, error);
   SiteReport report;
   if (!WriteSite(Given(c, dir), in, &report, &error)) return Fail(c, error);
   return kExitOk;

@@ -7,7 +7,6 @@
 #include "common/last_answered.h"
 #include "common/list_lock.h"
 #include "common/list_walk.h"
-#include "door/dos_name.h"
 #include "door/file_lock.h"
 #include "door/text.h"
 
@@ -23,7 +22,7 @@ std::string Identity(const bbs::BbsRecord& r) {
 }
 
 std::string StatePath() {
-  return door::ResolveName(bbs::kStateName);
+  return bbs::kStateName;
 }
 
 // A result into a board's results.

@@ -15,7 +15,6 @@
 #include "common/board_state.h"
 #include "common/list_file.h"
 #include "common/list_journal.h"
-#include "door/dos_name.h"
 
 namespace admin {
 namespace {
@@ -67,7 +66,7 @@ bool StageStates(const std::vector<bbs::BbsRecord>& gone, bbs::RebuildJournal* j
                  std::string* error) {
   std::vector<bbs::BoardState> states, kept;
   std::vector<std::string> skipped;
-  if (!bbs::ReadStates(door::ResolveName(bbs::kStateName), &states, error, &skipped)) return false;
+  if (!bbs::ReadStates(bbs::kStateName, &states, error, &skipped)) return false;
   if (!skipped.empty()) {
     *error = skipped[0] + "; nothing is pruned, so that no line is lost";
     return false;

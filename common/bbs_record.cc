@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/board_state.h"
-#include "door/dos_name.h"
 #include "door/text.h"
 
 namespace bbs {
@@ -44,7 +43,7 @@ bool MayChange(std::string_view typedName, const BbsRecord& record, std::string_
   BoardState state;
   bool found = false;
   std::string error;
-  if (!FindState(door::ResolveName(kStateName), record, &state, &found, &error)) return false;
+  if (!FindState(kStateName, record, &state, &found, &error)) return false;
   if (!found || !IsReceived(state)) return true;
   return right == Right::kDelete && sysop;
 }

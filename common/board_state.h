@@ -48,6 +48,9 @@
 
 namespace bbs {
 
+// The file's name, spelt so wherever it is read or written: only the sysop
+// tool makes it, always so, and a look-up ignoring case would read the
+// whole folder (thousands of advertisement files) whenever there is none.
 inline constexpr const char* kStateName = "LIST.STA";
 
 struct ProbeResult {

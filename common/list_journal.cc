@@ -313,7 +313,7 @@ Commit CommitRebuild(RebuildJournal* journal, std::string* error) {
 }
 
 std::string StateTarget() {
-  std::string named = door::ResolveName(kStateName);
+  std::string named = kStateName;
   char resolved[PATH_MAX];
   struct stat st;
   if (::lstat(named.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||

@@ -12,7 +12,6 @@
 #include "common/frame.h"
 #include "common/last_answered.h"
 #include "door/cp437.h"
-#include "door/dos_name.h"
 
 namespace bbs {
 namespace {
@@ -157,7 +156,7 @@ void DrawRecordScreen(BbsRecord* record, void (*carrierCheck)(), ScreenWriter& o
   BoardState state;
   bool found = false;
   std::string ignored;  // an unreadable state file shows as none
-  FindState(door::ResolveName(kStateName), *record, &state, &found, &ignored);
+  FindState(kStateName, *record, &state, &found, &ignored);
   DrawRecordScreen(record, carrierCheck, out, {found ? &state : nullptr, std::time(nullptr)});
 }
 
