@@ -59,8 +59,8 @@ std::string_view PlainFieldText(const char* data, std::size_t width) {
   return std::string_view(data + first, n - first);
 }
 
-// The first byte of [from, end) whose flag `flags` gives, else end; the
-// words lie within [0, width).
+// The first byte of [from, end) that `flags` flags, else end; the words
+// lie within [0, width).
 template <typename Flags>
 std::size_t FirstFlagged(const char* data, std::size_t width, std::size_t from, std::size_t end,
                          Flags flags) {
@@ -76,21 +76,23 @@ std::size_t FirstFlagged(const char* data, std::size_t width, std::size_t from, 
 
 std::string_view FieldText(const char* data, std::size_t width) {
   if (!kWordsWork || width < 8) return PlainFieldText(data, width);
-  const std::size_t n = FirstFlagged(data, width, 0, width, Zero);
-  const std::size_t first =
-      FirstFlagged(data, width, 0, n, [](std::uint64_t w) { return NonZero(w ^ kBlanks); });
-  std::size_t last = first;  // one past the last byte that is not a blank
-  for (std::size_t end = n; end > first;) {
-    const std::size_t at = end >= 8 ? end - 8 : 0;
-    const std::uint64_t text =
-        NonZero(WordAt(data + at) ^ kBlanks) & Bytes(std::max(at, first) - at, end - at);
+  // One pass: the first and the last byte of text (neither a blank nor a
+  // zero byte) before the first zero byte.
+  std::size_t first = width, last = 0;
+  for (std::size_t i = 0; i < width; i += 8) {
+    const std::size_t at = std::min(i, width - 8);
+    const std::uint64_t word = WordAt(data + at);
+    const std::uint64_t fresh = Bytes(i - at, 8);
+    const std::uint64_t zero = Zero(word) & fresh;
+    std::uint64_t text = NonZero(word ^ kBlanks) & NonZero(word) & fresh;
+    if (zero != 0) text &= (zero & (~zero + 1)) - 1;  // the bytes below the first zero byte
     if (text != 0) {
+      if (first == width) first = at + LowestByte(text);
       last = at + HighestByte(text) + 1;
-      break;
     }
-    end = at;
+    if (zero != 0) break;
   }
-  return std::string_view(data + first, last - first);
+  return first == width ? std::string_view(data, 0) : std::string_view(data + first, last - first);
 }
 
 bool PrintableAsciiWithout(std::string_view text, char a, char b) {
