@@ -1,4 +1,5 @@
 #include "admin/board_formats.h"
+#include "admin/board_table_read.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "admin/board_formats.h"
+#include "admin/board_table_read.h"
 #include "common/syncterm_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

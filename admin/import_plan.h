@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/board_formats.h"
+#include "admin/board_table_read.h"
 #include "admin/listed_board.h"
 
 namespace admin {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "admin/board_formats.h"
+#include "admin/board_table_read.h"
 
 namespace admin {
 
