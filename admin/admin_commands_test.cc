@@ -270,6 +270,16 @@ TEST(AdminTest, EveryCommandSeesTheBoardsTheWalkSees) {
     if (f.format == std::string("csv")) exported.erase(exported.begin());  // the header's
     EXPECT_EQ(exported, names) << f.format;
   }
+  // The record column is the board's place, as list and show number it,
+  // not its 16-bit number, which wraps past 32,767.
+  const std::string csv = Admin({"export", "--format", "csv"}).out;
+  const std::string json = Admin({"export", "--format", "json"}).out;
+  for (const auto& [position, name] : bbs::kWalkBoards) {
+    const std::string n = std::to_string(position);
+    EXPECT_NE(csv.find("\n" + n + "," + name + ","), std::string::npos) << name;
+    EXPECT_NE(json.find("{\"record\": " + n + ", \"name\": \"" + name + "\""), std::string::npos)
+        << name;
+  }
   EXPECT_NE(Admin({"show", "65536"}).out.find("Name          : Wrap0\n"), std::string::npos);
   const Result hole = Admin({"show", "4"});
   EXPECT_EQ(hole.err, "bfolio-admin: No record 4: the list holds 7 boards\n");

@@ -29,16 +29,16 @@ class Exporter {
     if (format_ == "csv") text_ += CsvHeader();
     if (format_ == "json") text_.push_back('[');
   }
-  void Add(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
+  void Add(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe) {
     if (format_ == "syncterm") {
       std::time_t answered = 0;
       if (!probe || !bbs::ParseIsoTime(probe->lastAnswered, &answered)) answered = 0;
-      writer_.AppendEntry(record, answered, &text_);
+      writer_.AppendEntry(record, position, answered, &text_);
     } else if (format_ == "csv") {
-      AppendCsvRow(record, probe, &text_);
+      AppendCsvRow(record, position, probe, &text_);
     } else {
       text_ += count_ == 0 ? "\n" : ",\n";
-      AppendJsonObject(record, probe, &text_);
+      AppendJsonObject(record, position, probe, &text_);
     }
     ++count_;
   }
@@ -65,8 +65,8 @@ bool ExportList(const std::string& format, const TextSink& sink, std::string* er
   bool handed = true;
   if (!bbs::ForEachBoard(
           list,
-          [&](long, const bbs::BbsRecord& r) {
-            exporter.Add(r, probes.Find(r));
+          [&](long position, const bbs::BbsRecord& r) {
+            exporter.Add(r, position, probes.Find(r));
             if (part.size() < kPartSize) return bbs::Walk::kGoOn;
             handed = sink(part, error);
             part.clear();
@@ -84,7 +84,7 @@ std::string ExportText(const std::string& format, const std::vector<Listed>& boa
   std::string text;
   Exporter exporter(format, boards.size(), &text);
   for (std::size_t k = 0; k < boards.size(); ++k)
-    exporter.Add(boards[k].record, ProbeOf(probes, k));
+    exporter.Add(boards[k].record, boards[k].position, ProbeOf(probes, k));
   exporter.Finish();
   return text;
 }

@@ -19,7 +19,9 @@
 namespace admin {
 namespace {
 
-enum class Kind { kText, kNumber, kAddress };
+// kPosition: the board's place in List.dat, which its 16-bit RecordNumber
+// gives only up to 32,767.
+enum class Kind { kText, kNumber, kAddress, kPosition };
 
 struct Column {
   const char* name;
@@ -68,8 +70,6 @@ TextField FieldOf(bbs::BbsRecord& r, int index) {
 }
 bbs::LeInt16& NumberOf(bbs::BbsRecord& r, int index) {
   switch (index) {
-    case 0:
-      return r.RecordNumber;
     case 1:
       return r.AccessKind;
     case 2:
@@ -84,7 +84,7 @@ bbs::LeInt16& NumberOf(bbs::BbsRecord& r, int index) {
 }
 
 const Column kColumns[] = {
-    {"record", Kind::kNumber, 0, false},     {"name", Kind::kText, 0, true},
+    {"record", Kind::kPosition, 0, false},   {"name", Kind::kText, 0, true},
     {"sysop", Kind::kText, 1, true},         {"cosysop", Kind::kText, 2, true},
     {"number", Kind::kText, 3, true},        {"address", Kind::kAddress, 0, true},
     {"location", Kind::kText, 4, true},      {"maxbaud", Kind::kText, 5, true},
@@ -166,6 +166,8 @@ void ValueInto(const bbs::BbsRecord& record, const Column& c, std::string* value
   switch (c.kind) {
     case Kind::kNumber:
       return AppendNumber(static_cast<int>(NumberOf(r, c.index)), value);
+    case Kind::kPosition:  // written by AppendCell
+      return;
     case Kind::kAddress:
       AppendText(record.Address, sizeof record.Address, value);
       return ShowControls(value);
@@ -204,6 +206,8 @@ bool Store(bbs::BbsRecord& r, const Column& c, std::string_view utf8, std::strin
       NumberOf(r, c.index) = value;
       return true;
     }
+    case Kind::kPosition:  // not read back
+      return true;
     case Kind::kAddress: {
       bbs::InternetAddress parsed;
       if (!text.empty() && !bbs::ParseAddress(text, &parsed, why)) return false;
@@ -450,6 +454,8 @@ void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to
       case Kind::kNumber:
         NumberOf(*to, c.index) = static_cast<int>(NumberOf(source, c.index));
         break;
+      case Kind::kPosition:  // the import places the board
+        break;
       case Kind::kAddress:
         std::memcpy(to->Address, from.Address, sizeof to->Address);
         break;
@@ -490,9 +496,11 @@ const std::array<FieldPlace, std::size(kColumns)>& FieldPlaces() {
 }
 
 // The cell of column k, in CSV or JSON.
-void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::string* out) {
+void AppendCell(const bbs::BbsRecord& record, long position, std::size_t k, bool csv,
+                std::string* out) {
   static thread_local std::string value;
   const Column& c = kColumns[k];
+  if (c.kind == Kind::kPosition) return AppendNumber(position, out);
   if (c.kind == Kind::kNumber) {
     const int number = NumberOf(const_cast<bbs::BbsRecord&>(record), c.index);
     if (!csv || number >= 0) return AppendNumber(number, out);
@@ -521,10 +529,11 @@ void AppendCell(const bbs::BbsRecord& record, std::size_t k, bool csv, std::stri
 
 }  // namespace
 
-void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out) {
+void AppendCsvRow(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe,
+                  std::string* out) {
   for (std::size_t k = 0; k < std::size(kColumns); ++k) {
     if (k != 0) *out += ',';
-    AppendCell(record, k, true, out);
+    AppendCell(record, position, k, true, out);
   }
   static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
@@ -541,13 +550,13 @@ void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, s
   *out += "\r\n";
 }
 
-std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
+std::string CsvRow(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe) {
   std::string line;
-  AppendCsvRow(record, probe, &line);
+  AppendCsvRow(record, position, probe, &line);
   return line;
 }
 
-void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
+void AppendJsonObject(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe,
                       std::string* out) {
   *out += "  {";
   for (std::size_t k = 0; k < std::size(kColumns); ++k) {
@@ -555,7 +564,7 @@ void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* prob
     *out += '"';
     *out += kColumns[k].name;
     *out += "\": ";
-    AppendCell(record, k, false, out);
+    AppendCell(record, position, k, false, out);
   }
   static const bbs::ProbeResult none;
   const bbs::ProbeResult& p = probe ? *probe : none;
@@ -578,9 +587,9 @@ void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* prob
   *out += '}';
 }
 
-std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe) {
+std::string JsonObject(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe) {
   std::string out;
-  AppendJsonObject(record, probe, &out);
+  AppendJsonObject(record, position, probe, &out);
   return out;
 }
 

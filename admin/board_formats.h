@@ -12,7 +12,9 @@
 // =, +, -, @, a tab or a CR, gets a "'" in front, which reading takes off
 // again. The
 // address is "" for a board without one; access, cost, audience, nodes,
-// record and hasadvert are numbers. Reading takes any of the columns in any
+// record and hasadvert are numbers. record is the board's place in
+// List.dat, as list and show number it, not its 16-bit RecordNumber, which
+// wraps past 32,767. Reading takes any of the columns in any
 // order (CSV by its header, letter case ignored) and needs "name"; record,
 // owner and hasadvert are not read back, since an imported board is placed,
 // owned and flagged by the import.
@@ -41,13 +43,18 @@ ColumnSet ColumnsNamed(std::initializer_list<const char*> names);
 // Copies the fields of the columns in `given` from one record to another.
 void CopyColumns(const bbs::BbsRecord& from, ColumnSet given, bbs::BbsRecord* to);
 
+// A board's row; `position` is its place in List.dat (1-based, empty
+// slots counted), the record column.
 std::string CsvHeader();
-std::string CsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
+std::string CsvRow(const bbs::BbsRecord& record, long position,
+                   const bbs::ProbeResult* probe = nullptr);
 // The same appended to *out, as an export of many boards writes them.
-void AppendCsvRow(const bbs::BbsRecord& record, const bbs::ProbeResult* probe, std::string* out);
+void AppendCsvRow(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe,
+                  std::string* out);
 // "[\n", the objects joined by ",\n", "\n]\n": JsonObject gives one.
-std::string JsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe = nullptr);
-void AppendJsonObject(const bbs::BbsRecord& record, const bbs::ProbeResult* probe,
+std::string JsonObject(const bbs::BbsRecord& record, long position,
+                       const bbs::ProbeResult* probe = nullptr);
+void AppendJsonObject(const bbs::BbsRecord& record, long position, const bbs::ProbeResult* probe,
                       std::string* out);
 
 // Boards read from a table: each record has the columns given filled in,

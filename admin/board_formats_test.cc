@@ -28,7 +28,7 @@ TEST(CsvTest, FormulaCellsAreMarkedAndReadBackAsWritten) {
   for (const auto& c : cases) {
     bbs::BbsRecord board = BlankBoard();
     board.BbsName = c.value;
-    const std::string row = CsvRow(board);
+    const std::string row = CsvRow(board, 1);
     const std::size_t name = row.find(',') + 1;  // after the record column
     EXPECT_EQ(row.substr(name, std::string(c.cell).size() + 1), std::string(c.cell) + ",")
         << c.value;
@@ -62,17 +62,17 @@ TEST(TableTest, ExportsReadBackWithControlCharactersShownAsTheDoorShowsThem) {
     bbs::BbsRecord board = BlankBoard();
     board.BbsName = "Board";
     board.Location = c.location;
-    const std::string row = CsvRow(board);
+    const std::string row = CsvRow(board, 1);
     EXPECT_NE(row.find("," + std::string(c.cell) + ","), std::string::npos) << row;
     for (const bool csv : {true, false}) {
       TableRead read;
       std::string error;
       ASSERT_TRUE(csv ? ReadCsv(CsvHeader() + row, &read, &error)
-                      : ReadJson("[" + JsonObject(board) + "]", &read, &error))
+                      : ReadJson("[" + JsonObject(board, 1) + "]", &read, &error))
           << error;
       ASSERT_EQ(read.boards.size(), 1u) << c.cell << ": " << read.skipped[0];
       EXPECT_EQ(door::TrimText(read.boards[0].Location.view()), c.back) << csv;
-      EXPECT_EQ(CsvRow(read.boards[0]), row) << csv;
+      EXPECT_EQ(CsvRow(read.boards[0], 1), row) << csv;
     }
   }
 }

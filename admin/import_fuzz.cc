@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
   }
   std::string csv = admin::CsvHeader();
-  for (const auto& board : read.boards) csv += admin::CsvRow(board);
+  for (std::size_t k = 0; k < read.boards.size(); ++k)
+    csv += admin::CsvRow(read.boards[k], static_cast<long>(k) + 1);
   admin::TableRead again;
   if (!admin::ReadCsv(csv, &again, &error) || again.boards.size() != read.boards.size())
     __builtin_trap();

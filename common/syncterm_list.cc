@@ -142,13 +142,13 @@ const SectionBytes& SectionByteTable() {
   return table;
 }
 
-void SectionName(std::string_view name, int recordNumber, std::string* out) {
+void SectionName(std::string_view name, long position, std::string* out) {
   const SectionBytes& section = SectionByteTable();
   name = Trim(name);
   out->resize(name.size());
   char* to = out->data();
   for (char c : name) *to++ = section.of[static_cast<unsigned char>(c)];
-  if (out->empty()) *out = "Board " + std::to_string(recordNumber);
+  if (out->empty()) *out = "Board " + std::to_string(position);
 }
 
 // `base` with `suffix`, cut to fit SyncTERM's 30 characters.
@@ -251,13 +251,14 @@ std::string AddressForConnection(std::string_view type, std::string_view host, i
   return text;
 }
 
-std::string SyncTermWriter::Entry(const BbsRecord& record, std::time_t lastConnected) {
+std::string SyncTermWriter::Entry(const BbsRecord& record, long position,
+                                  std::time_t lastConnected) {
   std::string entry;
-  AppendEntry(record, lastConnected, &entry);
+  AppendEntry(record, position, lastConnected, &entry);
   return entry;
 }
 
-void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnected,
+void SyncTermWriter::AppendEntry(const BbsRecord& record, long position, std::time_t lastConnected,
                                  std::string* out) {
   InternetAddress address;
   std::string_view host;
@@ -265,7 +266,7 @@ void SyncTermWriter::AppendEntry(const BbsRecord& record, std::time_t lastConnec
   if (!ParseAddressView(AddressView(record), &address, &host, &refused)) return;
   // The name's slot in the table of names taken comes from memory while
   // the entry's keys are made.
-  SectionName(record.BbsName.view(), record.RecordNumber, &base_);
+  SectionName(record.BbsName.view(), position, &base_);
   Fit(base_, "", &name_);
   Capitals(name_, &key_);
   names_.Prefetch(key_);

@@ -35,12 +35,14 @@ inline constexpr const char* kSyncTermListName = "syncterm.lst";
 // entry hides another. Lines end in CR LF.
 class SyncTermWriter {
  public:
-  // The entry of one board, "" for a board without a usable address.
+  // The entry of one board, "" for a board without a usable address; a
+  // board without a name is "Board <position>", its place in List.dat.
   // lastConnected (0 for none) becomes SyncTERM's LastConnected key, in
   // its own form: local time, "Dec 20 2026 10:00:00".
-  std::string Entry(const BbsRecord& record, std::time_t lastConnected = 0);
+  std::string Entry(const BbsRecord& record, long position, std::time_t lastConnected = 0);
   // The same appended to *out, as a directory of many boards is written.
-  void AppendEntry(const BbsRecord& record, std::time_t lastConnected, std::string* out);
+  void AppendEntry(const BbsRecord& record, long position, std::time_t lastConnected,
+                   std::string* out);
   int Written() const { return written_; }
   // Room for the names of `boards` entries, made ahead.
   void Reserve(std::size_t boards) { names_.Reserve(boards); }

@@ -19,25 +19,28 @@ BbsRecord Board(int n, const char* name, const char* address, const char* locati
 
 TEST(SyncTermListTest, WritesSyncTermsLayoutAndKeepsNamesApart) {
   SyncTermWriter writer;
-  EXPECT_EQ(writer.Entry(Board(1, "Starbase [HQ]", "ssh://Bbs.Example.net", "Dayton, OH")),
+  EXPECT_EQ(writer.Entry(Board(1, "Starbase [HQ]", "ssh://Bbs.Example.net", "Dayton, OH"), 1),
             "[Starbase (HQ)]\r\n"
             "\tConnectionType =SSH\r\n"
             "\tAddress        =Bbs.Example.net\r\n"
             "\tPort           =22\r\n"
             "\tComment        =Dayton, OH\r\n"
             "\r\n");
-  EXPECT_EQ(writer.Entry(Board(2, "No Address", "")), "");
-  const std::string second = writer.Entry(Board(3, "STARBASE (HQ)", "10.0.0.1:2323"));
+  EXPECT_EQ(writer.Entry(Board(2, "No Address", ""), 2), "");
+  const std::string second = writer.Entry(Board(3, "STARBASE (HQ)", "10.0.0.1:2323"), 3);
   EXPECT_EQ(second.substr(0, second.find('\n') + 1), "[STARBASE (HQ) (2)]\r\n");
   EXPECT_NE(second.find("ConnectionType =Telnet\r\n"), std::string::npos);
   EXPECT_NE(second.find("Port           =2323\r\n"), std::string::npos);
-  EXPECT_EQ(writer.Written(), 2);
+  // A board without a name is named by its place, past the 16-bit wrap too.
+  const std::string nameless = writer.Entry(Board(-32768, "", "far.example.net"), 32768);
+  EXPECT_EQ(nameless.substr(0, nameless.find('\n') + 1), "[Board 32768]\r\n");
+  EXPECT_EQ(writer.Written(), 3);
 }
 
 TEST(SyncTermListTest, ReadsWhatItWritesAndWhatOthersWriteAsSyncTermDoes) {
   SyncTermWriter writer;
   std::string text = "; a comment\n\tPort=513\n";  // SyncTERM's defaults, before any board
-  text += writer.Entry(Board(1, "Starbase", "rlogin://bbs.example.net:1513"));
+  text += writer.Entry(Board(1, "Starbase", "rlogin://bbs.example.net:1513"), 1);
   text +=
       "[Plain]\n"
       "  connectiontype = telnet\n  address = plain.example.org:2323  \n"  // keys in any case
@@ -100,11 +103,11 @@ TEST(SyncTermListTest, NamesReachSyncTermAsOneNameEach) {
       {"Thirty Characters Long Nam (2)", "Thirty Characters Long Nam (4)"},
   };
   for (const auto& c : cases) {
-    const std::string entry = writer.Entry(Board(1, c.name.c_str(), "bbs.example.net"));
+    const std::string entry = writer.Entry(Board(1, c.name.c_str(), "bbs.example.net"), 1);
     EXPECT_EQ(entry.substr(0, entry.find("\r\n")), "[" + c.section + "]") << c.name;
     EXPECT_LE(c.section.size(), 30u);
   }
-  const std::string located = writer.Entry(Board(2, "Far", "far.example.net", "Here\r\n[Evil]"));
+  const std::string located = writer.Entry(Board(2, "Far", "far.example.net", "Here\r\n[Evil]"), 2);
   EXPECT_NE(located.find("Comment        =Here?"
                          "?[Evil]\r\n"),
             std::string::npos)

@@ -83,12 +83,12 @@ bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, std::string* error) {
   return ExportList(
       listName, textName, heading,
-      [](const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, error);
+      [](long, const bbs::BbsRecord& r) { return ShortListLine(r) + "\r\n"; }, error);
 }
 
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading,
-                const std::function<std::string(const bbs::BbsRecord&)>& boardText,
+                const std::function<std::string(long position, const bbs::BbsRecord&)>& boardText,
                 std::string* error) {
   door::FileLock lock;  // whole records only, while the export reads
   if (listName == bbs::kListName) bbs::LockListForReading(&lock);
@@ -104,8 +104,8 @@ bool ExportList(const std::string& listName, const std::string& textName,
   if (fd >= 0 && !out) ::close(fd);
   if (!out) return Fail(fd < 0 ? reason : "Cannot create " + path, error);
   bool ok = std::fwrite(heading.data(), 1, heading.size(), out.get()) == heading.size();
-  const auto write = [&](long, const bbs::BbsRecord& record) {
-    std::string line = boardText(record);
+  const auto write = [&](long position, const bbs::BbsRecord& record) {
+    std::string line = boardText(position, record);
     ok = std::fwrite(line.data(), 1, line.size(), out.get()) == line.size();
     return ok ? bbs::Walk::kGoOn : bbs::Walk::kStop;
   };
@@ -120,14 +120,17 @@ bool WriteShortListFile(std::string* error) {
 }
 
 bool WriteDownloadFile(std::string* error) {
-  return ExportList(bbs::kListName, kDownloadListName, DownloadHeading(), DownloadLines, error);
+  return ExportList(
+      bbs::kListName, kDownloadListName, DownloadHeading(),
+      [](long, const bbs::BbsRecord& r) { return DownloadLines(r); }, error);
 }
 
 bool WriteSyncTermFile(std::string* error) {
   bbs::SyncTermWriter writer;
   return ExportList(
       bbs::kListName, bbs::kSyncTermListName, "",
-      [&writer](const bbs::BbsRecord& r) { return writer.Entry(r); }, error);
+      [&writer](long position, const bbs::BbsRecord& r) { return writer.Entry(r, position); },
+      error);
 }
 
 }  // namespace bfmain

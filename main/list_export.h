@@ -37,12 +37,13 @@ bool WriteDownloadFile(std::string* error);
 // Rewrites syncterm.lst from List.dat.
 bool WriteSyncTermFile(std::string* error);
 // The same from any list into any file (DOS names): the heading, then the
-// text `boardText` gives for each board (ShortListLine and CR LF when none).
+// text `boardText` gives for each board and its place in the list
+// (ShortListLine and CR LF when none).
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading, std::string* error);
 bool ExportList(const std::string& listName, const std::string& textName,
                 const std::string& heading,
-                const std::function<std::string(const bbs::BbsRecord&)>& boardText,
+                const std::function<std::string(long position, const bbs::BbsRecord&)>& boardText,
                 std::string* error);
 
 }  // namespace bfmain

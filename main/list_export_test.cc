@@ -108,7 +108,8 @@ TEST(ListExport, ListsEveryBoardTheWalkSees) {
   std::string error;
   ASSERT_TRUE(ExportList(
       bbs::kListName, "Names.txt", "",
-      [](const bbs::BbsRecord& r) { return door::TrimText(r.BbsName.view()) + "\n"; }, &error))
+      [](long, const bbs::BbsRecord& r) { return door::TrimText(r.BbsName.view()) + "\n"; },
+      &error))
       << error;
   std::string expected;
   for (const auto& [position, name] : bbs::kWalkBoards) expected += name + "\n";
