@@ -240,10 +240,8 @@ bool Take(Directory* d, Run* run, Inbound* in, std::vector<std::string>* bad, st
   return true;
 }
 
-// Writes the new list, and plans the moves of the advertisements of boards
-// that move down (received boards have none).
-bool WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves,
-                  door::FileReplacement& file, std::string* error) {
+// Writes the new list.
+bool WriteNewList(const Directory& d, door::FileReplacement& file, std::string* error) {
   std::string part;
   bool written = true;
   d.ForEachKept([&](long to, const Board& b) {
@@ -254,13 +252,6 @@ bool WriteNewList(const Directory& d, std::vector<bbs::AdvertMove>* moves,
       written = written && file.Write(part, error);
       part.clear();
     }
-    const long from = b.oldPosition;
-    if (from == 0 || from == to || r.HasAdvert != 1 || !Exists(bbs::AdvertName(from))) return;
-    if (!moves->empty() && moves->back().shift == from - to &&
-        moves->back().from + moves->back().count == from)
-      ++moves->back().count;
-    else
-      moves->push_back({from, 1, from - to, ""});
   });
   return written && file.Write(part, error);
 }
@@ -278,17 +269,19 @@ bool Commit(const Directory& d, Run* run, std::string* error) {
   journal.deleted = 0;
   if (!bbs::StartRebuild(&journal, error)) return false;
   // The list and its state file are written side by side, each to the disk.
-  std::vector<bbs::AdvertMove> moves;
   std::string listError;
   bool listWritten = false;
   std::thread writing([&] {
     door::FileReplacement file;
-    listWritten = file.Open(journal.newPath, &listError) &&
-                  WriteNewList(d, &moves, file, &listError) && file.Commit(&listError);
+    listWritten = file.Open(journal.newPath, &listError) && WriteNewList(d, file, &listError) &&
+                  file.Commit(&listError);
   });
   const bool staged = bbs::StageStateFile(&journal, states, error);
   writing.join();
-  journal.moves = std::move(moves);
+  // The advertisements of the boards dropped go, those of the boards that
+  // move down follow them, under every spelling the door opens.
+  const bbs::ListMoves moves = d.Moves();
+  bbs::PlanAdverts(moves, bbs::ReadAdvertFiles(moves.oldCount), &journal);
   if (!listWritten || !staged) {
     if (!listWritten) *error = listError;
     bbs::AbandonRebuild(journal);

@@ -66,24 +66,37 @@ std::vector<std::string> Names() {
   return names;
 }
 
-// A packet from the host to the door holding `boards`' entries as made at
-// another system, left as the tosser leaves it: a .out in the point folder.
-void Arrives(const std::vector<bbs::BbsRecord>& boards, const std::string& password = "secret",
-             const std::string& to = "21:1/100.1") {
+Sender There() {
   Sender s;
   ParseAddress("21:1/200.1", &s.from);
   s.to = Config().address;
   s.echoTag = "BFOLIO";
   s.originText = "There";
   s.now = kNow;
+  return s;
+}
+
+// A packet from the host to the door holding `messages`, left as the
+// tosser leaves it: a .out in the point folder.
+void ArrivesMessages(std::vector<PacketMessage> messages, const std::string& password = "secret",
+                     const std::string& to = "21:1/100.1") {
   Packet p;
   p.from = Config().host;
   ParseAddress(to, &p.to);
   p.password = password;
-  for (const auto& b : boards)
-    p.messages.push_back(EntryMessage(b, "2026-12-01T00:00:00Z", "2026-12-01T00:00:00Z", &s));
+  p.messages = std::move(messages);
   fs::create_directories("point");
   ScratchDir::Put("point/00000001.out", WritePacket(p, kNow));
+}
+
+// The same holding `boards`' entries as made at another system.
+void Arrives(const std::vector<bbs::BbsRecord>& boards, const std::string& password = "secret",
+             const std::string& to = "21:1/100.1") {
+  Sender s = There();
+  std::vector<PacketMessage> messages;
+  for (const auto& b : boards)
+    messages.push_back(EntryMessage(b, "2026-12-01T00:00:00Z", "2026-12-01T00:00:00Z", &s));
+  ArrivesMessages(std::move(messages), password, to);
 }
 
 int Files(const std::string& folder) {
@@ -115,6 +128,32 @@ TEST(Exchange, SendsBoardsMadeHereOnceAndMergesWhatArrives) {
   ASSERT_TRUE(Exchange(Config(), kNow + 60, &again, &error)) << error;
   EXPECT_EQ(again.sent, 0);
   EXPECT_EQ(Files("tosser"), 1);
+}
+
+// A received board deleted at its origin takes its advertisement with it,
+// and the boards after it take theirs down, under whatever spelling the
+// door opens and whatever HasAdvert says.
+TEST(Exchange, AdvertisementsFollowTheirBoardsWhenAReceivedBoardGoes) {
+  ScratchDir dir;
+  fs::create_directory("tosser");
+  Arrives({Board("Theirs", "Jane")});
+  ExchangeReport report;
+  std::string error;
+  ASSERT_TRUE(Exchange(Config(), kNow, &report, &error)) << error;
+  bbs::BbsRecord mine = Board("Mine", "Sam");
+  mine.RecordNumber = 2;
+  mine.HasAdvert = 0;  // out of step with its file
+  bbs::ListFile list;
+  ASSERT_TRUE(list.Open(&error) && list.Write(2, mine, &error) && list.Flush(&error)) << error;
+  list.Close();
+  ScratchDir::Put("AD_1", "the screen Theirs left");
+  ScratchDir::Put("ad_2", "Mine's screen");
+  Sender s = There();
+  ArrivesMessages({RemoveMessage("Theirs", "Jane", &s)});
+  ASSERT_TRUE(Exchange(Config(), kNow + 60, &report, &error)) << error;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Mine"}));
+  EXPECT_EQ(ScratchDir::Slurp("AD_1"), "Mine's screen");
+  EXPECT_FALSE(fs::exists("ad_2"));
 }
 
 TEST(Exchange, ChangesStayQueuedWhileTheTosserCannotBeReached) {

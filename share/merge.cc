@@ -268,6 +268,23 @@ void Directory::ForEachKept(const std::function<void(long, const Board&)>& each)
     if (!b.removed) each(++position, b);
 }
 
+bbs::ListMoves Directory::Moves() const {
+  bbs::ListMoves moves;
+  long position = 0;
+  for (const Board& b : boards_) {
+    if (!b.removed) ++position;
+    if (b.oldPosition == 0) continue;  // received now, at the end
+    moves.oldCount = b.oldPosition;
+    if (b.removed) {
+      if (moves.firstDrop == 0) moves.firstDrop = b.oldPosition;
+    } else if (position != b.oldPosition) {
+      moves.movedFrom.push_back(b.oldPosition);
+      moves.movedTo.push_back(position);
+    }
+  }
+  return moves;
+}
+
 bool Directory::WriteStateText(door::FileReplacement& file, std::string* error) const {
   std::string part;
   for (const BoardState& s : states_) {

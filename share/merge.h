@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/advert_files.h"
 #include "common/bbs_record.h"
 #include "common/board_state.h"
 #include "door/replace_file.h"
@@ -76,6 +77,9 @@ class Directory {
   // Each board the list now holds, with its new position (1, 2, ...), in
   // order; the record keeps its old RecordNumber.
   void ForEachKept(const std::function<void(long position, const Board& board)>& each) const;
+  // What the merge did to List.dat's records as read: the boards dropped
+  // and those that moved down, for their advertisement files.
+  bbs::ListMoves Moves() const;
   // Writes LIST.STA's new text, the lines States() gives, in parts of
   // about kWritePart bytes.
   bool WriteStateText(door::FileReplacement& file, std::string* error) const;
