@@ -161,18 +161,23 @@ def search_nothing(listseek, door, needle):
     p = Program([listseek, "BFOLIO.CFG", "DOORSYS"], door)
     try:
         p.wait_for("Quit Search Menu")
-        p.drain(0.1)
-        p.send("a")
-        p.wait_for("Full or Partial BBS name to search for:")
-        p.drain(0.1)
-        p.send(needle)
-        p.drain(0.1)
-        start = time.monotonic()
-        p.send("\r")
-        took = p.wait_for("matches found") - start
-        return took, p.peak_kib()
+        return timed_search(p, needle, 0.1), p.peak_kib()
     finally:
         p.kill()
+
+
+def timed_search(p, needle, settle):
+    """From the search menu, a name search from Enter to its end message,
+    each key sent once the screen has been still for `settle` seconds."""
+    p.drain(settle)
+    p.send("a")
+    p.wait_for("Full or Partial BBS name to search for:")
+    p.drain(settle)
+    p.send(needle)
+    p.drain(settle)
+    start = time.monotonic()
+    p.send("\r")
+    return p.wait_for("matches found") - start
 
 
 def raw(argv):
@@ -296,15 +301,7 @@ def searches_beside_deletes(listseek, bfolio19, door, needle, rounds, per_round,
         idle.set()
 
     def search_once():
-        seeker.drain(0.05)
-        seeker.send("a")
-        seeker.wait_for("Full or Partial BBS name to search for:")
-        seeker.drain(0.05)
-        seeker.send(needle)
-        seeker.drain(0.05)
-        start = time.monotonic()
-        seeker.send("\r")
-        took = seeker.wait_for("matches found") - start
+        took = timed_search(seeker, needle, 0.05)
         seeker.wait_for("ANY KEY")
         seeker.send(" ")
         seeker.wait_for("Quit Search Menu")
