@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -36,7 +35,7 @@ bool WriteNewList(const std::vector<long>& doomed, bbs::RebuildJournal* journal,
   if (!oldList.Open(journal->listPath, error) || !newList.Open(journal->newPath, error))
     return false;
   bbs::ListMoves moves;
-  moves.oldCount = static_cast<long>(std::ceil(oldList.RecordCount()));
+  moves.oldCount = oldList.LastRecord();
   auto next = doomed.begin();
   long q = 0;
   bbs::BbsRecord r;
